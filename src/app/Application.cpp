@@ -1,0 +1,42 @@
+#include "Application.h"
+
+#include "ExternalActions.h"
+#include "MDIForm1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace crvn {
+
+StartUp startUp(const QString& dataPath)
+{
+    auto file = std::make_unique<DataFile>();
+    const DataFile::OpenResult opened = file->open(dataPath);
+    switch (opened.status) {
+    case DataFile::OpenStatus::Ok:
+        return {std::make_unique<MDIForm1>(std::move(file)), 0};
+    case DataFile::OpenStatus::Missing:
+    case DataFile::OpenStatus::WrongMagic:
+        QMessageBox::information(nullptr, kApplicationTitle, kDataFileMissingMessage);
+        return {nullptr, 1};
+    case DataFile::OpenStatus::OpenFailed:
+        QMessageBox::critical(nullptr, kApplicationTitle,
+                              QStringLiteral("%1\n\n%2").arg(dataPath, opened.errorText));
+        return {nullptr, 2};
+    }
+    return {nullptr, 1};
+}
+
+int runProgram(const QString& dataPath)
+{
+    StartUp started = startUp(dataPath);
+    if (!started.window)
+        return started.exitCode;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(started.window.get(), &MDIForm1::closed, qApp, &QApplication::quit,
+                     Qt::QueuedConnection);
+    started.window->show();
+    return QApplication::exec();
+}
+
+} // namespace crvn

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace crvn {
+
+// The toolbar's icon for a button key, drawn by the program so that it stays crisp at any scale.
+QIcon toolbarIcon(const QString& key);
+// The program's own icon.
+QIcon applicationIcon();
+
+} // namespace crvn

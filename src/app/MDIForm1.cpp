@@ -1,0 +1,601 @@
+#include "MDIForm1.h"
+
+#include "CustomToolBar.h"
+#include "ExternalActions.h"
+#include "Icons.h"
+#include "calculators/Percentage1.h"
+#include "calculators/frmLoan.h"
+#include "calculators/frmNonlinearPower.h"
+#include "calculators/frmSolution.h"
+#include "calculators/frmTemperature.h"
+#include "clocks/FunClock.h"
+#include "clocks/frmWorldClock.h"
+#include "converter/GeneralConverter.h"
+#include "converter/frmNewUnit.h"
+#include "info/PhysicalConstants.h"
+#include "info/frmInfo.h"
+#include "info/frmReadme.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+#include <limits>
+
+using namespace crvn;
+
+namespace {
+
+// Slot buttons by slot number, top to bottom.
+constexpr std::array<int, 21> kSlotButtonNumbers = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                    12, 15, 21, 14, 13, 16, 19, 18, 17, 23};
+
+struct ToolSlot {
+    const char* name;
+    Tool tool;
+};
+constexpr std::array<ToolSlot, 9> kToolSlots = {{{"Temperature", Tool::Temperature},
+                                                 {"dB-dBm", Tool::DbDbm},
+                                                 {"Percentage", Tool::Percentage},
+                                                 {"Solution", Tool::Solution},
+                                                 {"Loan", Tool::Loan},
+                                                 {"Constants", Tool::Constants},
+                                                 {"Calculator", Tool::Calculator},
+                                                 {"Fun Clock", Tool::FunClock},
+                                                 {"About", Tool::About}}};
+
+struct ToolbarButton {
+    const char* key; // nullptr for a separator
+    const char* tooltip;
+};
+constexpr std::array<ToolbarButton, 25> kToolbarButtons = {{{"Area", "Area"},
+                                                            {"Density", "Density"},
+                                                            {"Energy", "Energy"},
+                                                            {"Flow", "Flow"},
+                                                            {"Force", "Force"},
+                                                            {"Length", "Length"},
+                                                            {"Mass", "Mass, Weight"},
+                                                            {"Power", "Power"},
+                                                            {"Pressure", "Pressure, Strength"},
+                                                            {"Speed", "Speed, Velocity"},
+                                                            {"Time", "Time"},
+                                                            {"Volume", "Volume"},
+                                                            {"Temperature", "Temperature"},
+                                                            {"dB", "dB-dBm"},
+                                                            {nullptr, nullptr},
+                                                            {"Percentage", "Percentage"},
+                                                            {"Solution", "Solution Calculation"},
+                                                            {"Loan", "Loan Calculation"},
+                                                            {"Constants", "Constants"},
+                                                            {"Calculator", "Calculator"},
+                                                            {"MyClock", "My Fun Clock"},
+                                                            {"WorldClock", "World Clock"},
+                                                            {nullptr, nullptr},
+                                                            {"About", "About Corvane"},
+                                                            {"Disclaimer", "Disclaimer"}}};
+
+const std::map<QString, Tool>& toolbarTools()
+{
+    static const std::map<QString, Tool> tools = {
+        {QStringLiteral("Temperature"), Tool::Temperature},
+        {QStringLiteral("dB"), Tool::DbDbm},
+        {QStringLiteral("Percentage"), Tool::Percentage},
+        {QStringLiteral("Solution"), Tool::Solution},
+        {QStringLiteral("Loan"), Tool::Loan},
+        {QStringLiteral("Constants"), Tool::Constants},
+        {QStringLiteral("Calculator"), Tool::Calculator},
+        {QStringLiteral("MyClock"), Tool::FunClock},
+        {QStringLiteral("WorldClock"), Tool::WorldClock},
+        {QStringLiteral("About"), Tool::About}};
+    return tools;
+}
+
+const std::array<const char*, 8> kGroupButtonNames = {"Command26", "Command27", "Command28",
+                                                      "Command29", "Command32", "Command30",
+                                                      "Command31", "Command20"};
+const std::array<const char*, 8> kGroupCaptions = {"Unit 1",   "Unit 2",   "Custom 1",
+                                                   "Custom 2", "Custom 3", "Recipe 1",
+                                                   "Recipe 2", "Recipe 3"};
+
+// Twips of the fixed strips.
+constexpr int kToolStripHeight = 375;
+constexpr int kGroupStripHeight = 345;
+constexpr int kSlotPanelWidth = 1650;
+constexpr int kStatusBarTop = 0;
+
+std::optional<std::int16_t> asInt16(double value)
+{
+    const double rounded = std::round(value);
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+} // namespace
+
+namespace crvn {
+
+int converterNumberOfSlot(int group, int slot)
+{
+    if (slot < 1 || slot > 21 || group < 1 || group > 8)
+        return 0;
+    if (group == 1)
+        return slot <= 12 ? slot : 0;
+    return 21 * group - 30 + slot;
+}
+
+int slotOfConverter(int group, int converter)
+{
+    return group == 1 ? converter : converter - 21 * group + 30;
+}
+
+QString toolNameOfSlot(int slot)
+{
+    if (slot < 13 || slot > 21)
+        return {};
+    return QString::fromLatin1(kToolSlots[slot - 13].name);
+}
+
+Tool toolOfSlot(int slot)
+{
+    return kToolSlots.at(slot - 13).tool;
+}
+
+int converterNumberOfToolbarKey(const QString& key)
+{
+    for (int i = 0; i < 12; ++i) {
+        if (key == QLatin1String(kToolbarButtons[i].key))
+            return i + 1;
+    }
+    return 0;
+}
+
+twips::Rect restoredPlacement(const WindowPlacementRecord& stored, int screenWidth,
+                              int screenHeight)
+{
+    twips::Rect r;
+    r.left = stored.left;
+    if (stored.left < 0 || stored.left > screenWidth - kInitialWidth)
+        r.left = (screenWidth - kInitialWidth) / 2;
+    r.top = stored.top;
+    if (stored.top < 0 || stored.top > screenHeight - kInitialHeight)
+        r.top = (screenHeight - kInitialHeight) / 2;
+    r.width = std::max<int>(stored.width, kLeastWidth);
+    r.height = std::max<int>(stored.height, kLeastHeight);
+    return r;
+}
+
+int groupButtonWidth(int mainWidth)
+{
+    return (mainWidth - 120) / 8;
+}
+
+int statusBarLeft(int mainWidth)
+{
+    return mainWidth - 1150;
+}
+
+} // namespace crvn
+
+MDIForm1::MDIForm1(std::unique_ptr<DataFile> dataFile, QWidget* parent)
+    : QMainWindow(parent), m_dataFile(std::move(dataFile))
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(kApplicationTitle);
+    setWindowIcon(crvn::applicationIcon());
+    buildControls();
+    connectControls();
+    MDIForm_Load();
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildControls()
+{
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+    setMinimumSize(twips::size(kLeastWidth, kLeastHeight));
+
+    Picture3 = new QWidget(m_central);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setAutoFillBackground(true);
+    QPalette grey = Picture3->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    Picture3->setPalette(grey);
+
+    Toolbar1 = new QToolBar(Picture3);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setGeometry(twips::rect(0, 0, 8445, 390));
+    Toolbar1->setIconSize(QSize(18, 18));
+    for (const auto& b : kToolbarButtons) {
+        if (!b.key) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(b.key);
+        QAction* action = Toolbar1->addAction(crvn::toolbarIcon(key), key);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromLatin1(b.tooltip));
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+
+    StatusBar1 = new QStatusBar(Picture3);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_statusTime = new QLabel(StatusBar1);
+    m_statusTime->setObjectName(QStringLiteral("StatusBar1Time"));
+    m_statusTime->setAlignment(Qt::AlignCenter);
+    StatusBar1->addPermanentWidget(m_statusTime, 1);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(1000);
+    auto updateClock = [this] {
+        m_statusTime->setText(QLocale().toString(QTime::currentTime(), QStringLiteral("h:mm AP")));
+    };
+    connect(m_statusTimer, &QTimer::timeout, this, updateClock);
+    updateClock();
+    m_statusTimer->start();
+
+    Picture1 = new QWidget(m_central);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    Picture1->setBackgroundRole(QPalette::Base);
+    QFont groupFont = font();
+    groupFont.setBold(true);
+    for (int g = 1; g <= 8; ++g) {
+        auto* button = new QPushButton(QString::fromLatin1(kGroupCaptions[g - 1]), Picture1);
+        button->setObjectName(QString::fromLatin1(kGroupButtonNames[g - 1]));
+        button->setFont(groupFont);
+        button->setFocusPolicy(Qt::TabFocus);
+        m_groupButtons[g - 1] = button;
+    }
+    Command26 = m_groupButtons[0];
+    Command27 = m_groupButtons[1];
+    Command28 = m_groupButtons[2];
+    Command29 = m_groupButtons[3];
+    Command32 = m_groupButtons[4];
+    Command30 = m_groupButtons[5];
+    Command31 = m_groupButtons[6];
+    Command20 = m_groupButtons[7];
+    Command26->setEnabled(false);
+
+    Picture2 = new QWidget(m_central);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    ActiveOrNot = new QPushButton(QStringLiteral("ActiveOrNot"), Picture2);
+    ActiveOrNot->setObjectName(QStringLiteral("ActiveOrNot"));
+    ActiveOrNot->setGeometry(twips::rect(240, 5640, 1095, 375));
+    ActiveOrNot->setFocusPolicy(Qt::NoFocus);
+    ActiveOrNot->hide(); // only its enabled state matters
+    for (int s = 1; s <= 21; ++s) {
+        auto* button = new QPushButton(Picture2);
+        button->setObjectName(QStringLiteral("Command%1").arg(kSlotButtonNumbers[s - 1]));
+        button->setGeometry(twips::rect(0, 300 * (s - 1), 1575, 300));
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        button->setFocusPolicy(Qt::TabFocus);
+        m_slotButtons[s - 1] = button;
+    }
+
+    m_mdiArea = new QMdiArea(m_central);
+    m_mdiArea->setObjectName(QStringLiteral("MdiClient"));
+    m_mdiArea->setBackground(QBrush(Qt::white));
+}
+
+void MDIForm1::connectControls()
+{
+    for (int g = 1; g <= 8; ++g)
+        connect(m_groupButtons[g - 1], &QPushButton::clicked, this, [this, g] { SelectGroup(g); });
+    for (int s = 1; s <= 21; ++s)
+        connect(m_slotButtons[s - 1], &QPushButton::clicked, this,
+                [this, s] { SlotButton_Click(s); });
+}
+
+twips::Rect MDIForm1::twipsGeometry() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
+    const QPoint topLeft = (isMinimized() || isMaximized()) ? inner.topLeft() : frame.topLeft();
+    return {twips::fromPixels(topLeft.x()), twips::fromPixels(topLeft.y()),
+            twips::fromPixels(inner.width()), twips::fromPixels(inner.height())};
+}
+
+void MDIForm1::setTwipsGeometry(const twips::Rect& r)
+{
+    move(twips::point(r.left, r.top));
+    resize(twips::size(r.width, r.height));
+}
+
+void MDIForm1::MDIForm_Load()
+{
+    // The first size the window takes: the designed one, until the stored one replaces it.
+    setTwipsGeometry({kInitialLeft, kInitialTop, kInitialWidth, kInitialHeight});
+
+    if (const auto stored = m_dataFile->readPlacement(rec::kPlacement)) {
+        m_placementAtStart = *stored;
+        int screenWidth = 15360;
+        int screenHeight = 11520;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            screenWidth = twips::fromPixels(screen->geometry().width());
+            screenHeight = twips::fromPixels(screen->geometry().height());
+        }
+        setTwipsGeometry(restoredPlacement(*stored, screenWidth, screenHeight));
+    } else {
+        m_placementAtStart.rest = QByteArray(field::kPlacementRest, ' ');
+    }
+
+    for (int g = 1; g <= 8; ++g) {
+        if (const auto caption = m_dataFile->readUnit(rec::kGroupCaption(g)))
+            m_groupButtons[g - 1]->setText(caption->name.trimmed());
+    }
+    SelectGroup(1);
+    MDIForm_Resize();
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void MDIForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+}
+
+void MDIForm1::MDIForm_Resize()
+{
+    if (!m_central)
+        return;
+    twips::Rect r = twipsGeometry();
+    if (r.width < kLeastWidth || r.height < kLeastHeight) {
+        // Springs back to the least size; the resize this causes lays out again.
+        resize(twips::size(std::max(r.width, kLeastWidth), std::max(r.height, kLeastHeight)));
+        return;
+    }
+
+    const int widthPx = m_central->width();
+    const int heightPx = m_central->height();
+    Picture3->setGeometry(0, 0, widthPx, twips::toPixels(kToolStripHeight));
+    Picture1->setGeometry(0, twips::toPixels(kToolStripHeight), widthPx,
+                          twips::toPixels(kGroupStripHeight));
+    const int stripsPx = twips::toPixels(kToolStripHeight + kGroupStripHeight);
+    Picture2->setGeometry(0, stripsPx, twips::toPixels(kSlotPanelWidth), heightPx - stripsPx);
+    m_mdiArea->setGeometry(twips::toPixels(kSlotPanelWidth), stripsPx,
+                           widthPx - twips::toPixels(kSlotPanelWidth), heightPx - stripsPx);
+
+    const int w = groupButtonWidth(r.width);
+    for (int k = 0; k < 8; ++k)
+        m_groupButtons[k]->setGeometry(twips::rect(k * w, 0, w, 300));
+    StatusBar1->setGeometry(twips::rect(statusBarLeft(r.width), kStatusBarTop, 975, 330));
+
+    if (ActiveOrNot->isEnabled())
+        return;
+    if (m_sheet)
+        m_sheet->Relayout(r.width, r.height);
+}
+
+void MDIForm1::SelectGroup(int group)
+{
+    m_groupNumber = group;
+    EnableAllSlots();
+    EnableAllGroups();
+    m_groupButtons[group - 1]->setEnabled(false);
+
+    if (group == 1) {
+        for (int s = 1; s <= 12; ++s) {
+            if (const auto title = m_dataFile->readUnit(rec::kConverterTitle(s)))
+                m_slotButtons[s - 1]->setText(title->name.trimmed());
+        }
+        for (int s = 13; s <= 21; ++s)
+            m_slotButtons[s - 1]->setText(toolNameOfSlot(s));
+        return;
+    }
+    for (int s = 1; s <= 21; ++s) {
+        const int converter = converterNumberOfSlot(group, s);
+        if (const auto title = m_dataFile->readUnit(rec::kConverterTitle(converter)))
+            m_slotButtons[s - 1]->setText(title->name.trimmed());
+    }
+}
+
+void MDIForm1::SlotButton_Click(int slot)
+{
+    if (slot >= 13 && m_slotButtons[slot - 1]->text() == toolNameOfSlot(slot)) {
+        openTool(toolOfSlot(slot));
+        return;
+    }
+    openConverter(converterNumberOfSlot(m_groupNumber, slot), slot);
+}
+
+void MDIForm1::SlotButton_MouseMove(int slot)
+{
+    if (m_slotButtons[slot - 1]->text().isEmpty())
+        openTool(Tool::NewUnitHelp);
+}
+
+void MDIForm1::Toolbar1_ButtonClick(const QString& key)
+{
+    if (const int converter = converterNumberOfToolbarKey(key)) {
+        openConverter(converter, 0);
+        return;
+    }
+    const auto& tools = toolbarTools();
+    if (const auto it = tools.find(key); it != tools.end()) {
+        openTool(it->second);
+        return;
+    }
+    if (key == QLatin1String("Disclaimer"))
+        ShowDisclaimer(this);
+}
+
+void MDIForm1::openConverter(int converter, int disabledSlot)
+{
+    m_converterNumber = converter;
+    GeneralConverter* sheet = showConverterSheet();
+    EnableAllSlots();
+    if (disabledSlot > 0)
+        m_slotButtons[disabledSlot - 1]->setEnabled(false);
+    sheet->LoadConverter();
+    sheet->setFocus();
+}
+
+void MDIForm1::EnableAllSlots()
+{
+    for (QPushButton* button : m_slotButtons)
+        button->setEnabled(true);
+}
+
+void MDIForm1::EnableAllGroups()
+{
+    for (QPushButton* button : m_groupButtons)
+        button->setEnabled(true);
+}
+
+void MDIForm1::OpenWebPage()
+{
+    openWithDesktop(kWebAddress);
+}
+
+void MDIForm1::OpenMailMessage()
+{
+    openWithDesktop(QStringLiteral("mailto:") + kMailAddress);
+}
+
+GeneralConverter* MDIForm1::showConverterSheet()
+{
+    if (!m_sheet) {
+        m_sheet = new GeneralConverter(*this);
+        m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+        m_mdiArea->addSubWindow(m_sheet);
+    }
+    m_sheet->show();
+    m_sheet->raise();
+    return m_sheet;
+}
+
+GeneralConverter* MDIForm1::converterSheet() const
+{
+    return m_sheet;
+}
+
+QWidget* MDIForm1::createToolWindow(Tool tool)
+{
+    QMdiSubWindow* child = nullptr;
+    QWidget* window = nullptr;
+    switch (tool) {
+    case Tool::Temperature:
+        window = new frmTemperature(*this);
+        break;
+    case Tool::DbDbm:
+        window = new frmNonlinearPower(*this);
+        break;
+    case Tool::Percentage:
+        window = new Percentage1(*this);
+        break;
+    case Tool::Solution:
+        window = new frmSolution(*this);
+        break;
+    case Tool::Loan:
+        window = new frmLoan(*this);
+        break;
+    case Tool::Constants:
+        window = new PhysicalConstants(*this);
+        break;
+    case Tool::FunClock:
+        window = new FunClock(*this);
+        break;
+    case Tool::WorldClock:
+        window = new frmWorldClock(*this);
+        break;
+    case Tool::Readme:
+        window = new frmReadme(*this);
+        break;
+    case Tool::About:
+        child = new frmInfo(*this);
+        break;
+    case Tool::GroupRenaming:
+        child = new CustomToolBar(*this);
+        break;
+    case Tool::NewUnitHelp:
+        child = new frmNewUnit(*this);
+        break;
+    case Tool::Calculator:
+        return nullptr;
+    }
+    if (child) {
+        m_mdiArea->addSubWindow(child);
+        window = child;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+QWidget* MDIForm1::openTool(Tool tool)
+{
+    if (tool == Tool::Calculator) {
+        StartCalculator();
+        return nullptr;
+    }
+    QPointer<QWidget>& instance = m_tools[tool];
+    if (!instance)
+        instance = createToolWindow(tool);
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+    return instance;
+}
+
+QWidget* MDIForm1::toolWindow(Tool tool) const
+{
+    const auto it = m_tools.find(tool);
+    return it == m_tools.end() ? nullptr : it->second.data();
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        for (int s = 1; s <= 21; ++s) {
+            if (watched == m_slotButtons[s - 1]) {
+                SlotButton_MouseMove(s);
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    MDIForm_Unload();
+    event->accept();
+}
+
+void MDIForm1::MDIForm_Unload()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+
+    const twips::Rect r = twipsGeometry();
+    WindowPlacementRecord placement = m_placementAtStart;
+    if (const auto v = asInt16(r.left))
+        placement.left = *v;
+    if (const auto v = asInt16(r.top))
+        placement.top = *v;
+    if (const auto v = asInt16(r.width))
+        placement.width = *v;
+    if (const auto v = asInt16(r.height))
+        placement.height = *v;
+    m_dataFile->write(rec::kPlacement, placement);
+    m_dataFile->close();
+    emit closed();
+}

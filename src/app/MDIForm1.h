@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Twips.h"
+#include "store/DataFile.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QStatusBar;
+class GeneralConverter;
+
+// The tools and small windows the main window opens. Each exists once at a time.
+enum class Tool {
+    Temperature,
+    DbDbm,
+    Percentage,
+    Solution,
+    Loan,
+    Constants,
+    Calculator,
+    FunClock,
+    About,
+    WorldClock,
+    Readme,
+    GroupRenaming,
+    NewUnitHelp,
+};
+
+namespace crvn {
+
+// Slot table: the converter number that slot s (1..21) opens in group g (1..8); 0 for the tool
+// slots 13..21 of group 1.
+int converterNumberOfSlot(int group, int slot);
+// The inverse, as the sheet's title mirror uses it: the slot that shows converter n in group g,
+// or a number outside 1..21 when no slot of that group shows it.
+int slotOfConverter(int group, int converter);
+// The fixed tool name of a tool slot (13..21), empty for a converter slot.
+QString toolNameOfSlot(int slot);
+// The tool a tool slot opens.
+Tool toolOfSlot(int slot);
+// The key's converter (1..12) on the toolbar, or 0.
+int converterNumberOfToolbarKey(const QString& key);
+
+// Placement at start-up: the stored record clamped to the screen (twips).
+twips::Rect restoredPlacement(const WindowPlacementRecord& stored, int screenWidth,
+                              int screenHeight);
+// The group buttons' width and the status bar's left edge for a main window width (twips).
+int groupButtonWidth(int mainWidth);
+int statusBarLeft(int mainWidth);
+
+constexpr int kInitialWidth = 9540;
+constexpr int kInitialHeight = 7080;
+constexpr int kInitialLeft = 1395;
+constexpr int kInitialTop = 1815;
+constexpr int kLeastWidth = 9600;
+constexpr int kLeastHeight = 7485;
+
+} // namespace crvn
+
+// The main window: a frame whose client area holds the converter sheet and a few small child
+// windows, with the toolbar, the group buttons and the slot buttons that open converters and
+// tools. It owns the open data file for the whole run.
+class MDIForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Takes a data file that opened and passed its magic check; restores the placement, loads
+    // the group captions and selects group 1. Nothing is shown and nothing is written.
+    explicit MDIForm1(std::unique_ptr<crvn::DataFile> dataFile, QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    crvn::DataFile& dataFile() { return *m_dataFile; }
+
+    int groupNumber() const { return m_groupNumber; }
+    int converterNumber() const { return m_converterNumber; }
+
+    // Position and outer size in twips, as the layout rules use them.
+    crvn::twips::Rect twipsGeometry() const;
+    void setTwipsGeometry(const crvn::twips::Rect& r);
+
+    QPushButton* slotButton(int slot) const { return m_slotButtons.at(slot - 1); }
+    QPushButton* groupButton(int group) const { return m_groupButtons.at(group - 1); }
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+
+    // Shows the window of a tool, creating it on first use and bringing it to the front
+    // otherwise; starts the calculator for Tool::Calculator. Returns the window, or null.
+    QWidget* openTool(Tool tool);
+    // The tool's open window, or null.
+    QWidget* toolWindow(Tool tool) const;
+
+    // The converter sheet, created (and filled once) on first show.
+    GeneralConverter* showConverterSheet();
+    GeneralConverter* converterSheet() const;
+
+    // Handlers and operations offered to the other windows.
+    void SelectGroup(int group);
+    void SlotButton_Click(int slot);
+    void SlotButton_MouseMove(int slot);
+    void Toolbar1_ButtonClick(const QString& key);
+    void EnableAllSlots();
+    void EnableAllGroups();
+    void OpenWebPage();
+    void OpenMailMessage();
+
+    // The sheet-closed mark: enabled while no converter sheet is open.
+    QPushButton* ActiveOrNot = nullptr;
+
+    QWidget* Picture1 = nullptr; // group button strip
+    QWidget* Picture2 = nullptr; // slot button panel
+    QWidget* Picture3 = nullptr; // toolbar strip
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    QPushButton* Command26 = nullptr; // groups 1..8, left to right
+    QPushButton* Command27 = nullptr;
+    QPushButton* Command28 = nullptr;
+    QPushButton* Command29 = nullptr;
+    QPushButton* Command32 = nullptr;
+    QPushButton* Command30 = nullptr;
+    QPushButton* Command31 = nullptr;
+    QPushButton* Command20 = nullptr;
+
+signals:
+    // Emitted when shutdown has written the placement and closed the data file.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void MDIForm_Load();
+    void MDIForm_Resize();
+    void MDIForm_Unload();
+    void openConverter(int converter, int disabledSlot);
+    QWidget* createToolWindow(Tool tool);
+
+    std::unique_ptr<crvn::DataFile> m_dataFile;
+    crvn::WindowPlacementRecord m_placementAtStart;
+    int m_groupNumber = 1;
+    int m_converterNumber = 0;
+    bool m_shutDown = false;
+
+    std::array<QPushButton*, 21> m_slotButtons{};
+    std::array<QPushButton*, 8> m_groupButtons{};
+    QMdiArea* m_mdiArea = nullptr;
+    QWidget* m_central = nullptr;
+    QLabel* m_statusTime = nullptr;
+    QTimer* m_statusTimer = nullptr;
+    QPointer<GeneralConverter> m_sheet;
+    std::map<Tool, QPointer<QWidget>> m_tools;
+};

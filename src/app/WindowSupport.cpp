@@ -1,0 +1,45 @@
+#include "WindowSupport.h"
+
+#include "MDIForm1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QWidget>
+
+namespace crvn {
+
+QPoint toolWindowTopLeft(const twips::Rect& main, int width, int height)
+{
+    return {main.left + 830 + (main.width - width) / 2, main.top + 350 + (main.height - height) / 2};
+}
+
+void placeToolWindow(QWidget& window, const MDIForm1& main, int widthTwips, int heightTwips)
+{
+    window.setFixedSize(twips::size(widthTwips, heightTwips));
+    const QPoint topLeft = toolWindowTopLeft(main.twipsGeometry(), widthTwips, heightTwips);
+    window.move(twips::point(topLeft.x(), topLeft.y()));
+}
+
+void installDefaultButton(QWidget& scope, QAbstractButton& button)
+{
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &scope);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &button, &QAbstractButton::click);
+    }
+}
+
+void sendTab(QWidget& window)
+{
+    QWidget* target = window.focusWidget();
+    if (!target)
+        target = &window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+} // namespace crvn

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+class MDIForm1;
+
+// Placeholder: the window's controls and handlers are still to be built.
+class frmLoan : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmLoan(MDIForm1& main);
+
+private:
+    MDIForm1& m_main;
+};

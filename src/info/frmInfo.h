@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+class MDIForm1;
+
+// Placeholder: the window's controls and handlers are still to be built.
+class frmInfo : public QMdiSubWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmInfo(MDIForm1& main);
+
+private:
+    MDIForm1& m_main;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace crvn {
+
+// Windows-1252 is the code page the data file's texts are stored in. Characters the code page
+// lacks are stored as '?'.
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(const QByteArray& bytes);
+
+} // namespace crvn
