@@ -1,28 +1,899 @@
 #include "Format.h"
 
+#include <QChar>
+#include <QStringView>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
-// First cut; the full service follows.
-namespace crvn::fmt {
-
-QString formatNumber(double value, const QString&, const QLocale& locale)
+// Numbers are made text from their decimal digits (std::to_chars) and read with std::from_chars or
+// QLocale, never with the C library's locale-dependent functions: the application object sets the
+// C locale from the environment, so strtod and printf would follow the user's decimal comma.
+namespace crvn::fmt
 {
-    return generalForm(value, locale);
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------
+// What the service needs to know about a locale, worked out once per locale.
+
+enum class DayOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
+struct LocaleFacts {
+    QLocale locale;
+    QString decimalPoint;
+    QString groupSeparator;
+    bool groups = true;
+    QString currencySymbol;
+    QString negativeSign;
+    QString positiveSign;
+    QString dateSeparator;
+    DayOrder order = DayOrder::MonthDayYear;
+    QString longTimeFormat;
+    QString amText;
+    QString pmText;
+    std::vector<std::pair<QString, int>> months; // lower-case name -> month 1..12
+    std::vector<QString> weekdays;               // lower-case names
+};
+
+QString withoutTrailingDot(QString name)
+{
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name;
 }
 
-QString generalForm(double value, const QLocale&)
+// The locale's numeric date order and separator, from its short date format.
+void readShortDateFormat(const QString& format, LocaleFacts& facts)
 {
-    return QString::number(value, 'g', 15);
+    int year = -1, month = -1, day = -1;
+    bool quoted = false;
+    QString separator;
+    bool afterFirstField = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (c == u'y' && year < 0)
+            year = i;
+        else if (c == u'M' && month < 0)
+            month = i;
+        else if (c == u'd' && day < 0)
+            day = i;
+        if (c.isLetter()) {
+            if (!separator.isEmpty())
+                break;
+            afterFirstField = true;
+        } else if (afterFirstField) {
+            separator += c;
+        }
+    }
+    const QString trimmed = separator.trimmed();
+    facts.dateSeparator =
+        trimmed.isEmpty() ? (separator.isEmpty() ? QStringLiteral("/") : separator) : trimmed;
+    if (year >= 0 && year < month && year < day)
+        facts.order = DayOrder::YearMonthDay;
+    else if (day >= 0 && month >= 0 && day < month)
+        facts.order = DayOrder::DayMonthYear;
+    else
+        facts.order = DayOrder::MonthDayYear;
+}
+
+// The locale's long time format without the time-zone name (the "t" fields) that Qt appends.
+QString withoutZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            continue;
+        }
+        out += c;
+    }
+    out.replace(QStringLiteral("()"), QString());
+    return out.trimmed();
+}
+
+void addMonthNames(const QLocale& locale, LocaleFacts& facts)
+{
+    for (int m = 1; m <= 12; ++m) {
+        for (auto form : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            facts.months.emplace_back(withoutTrailingDot(locale.monthName(m, form).toLower()), m);
+            facts.months.emplace_back(
+                withoutTrailingDot(locale.standaloneMonthName(m, form).toLower()), m);
+        }
+    }
+    for (int d = 1; d <= 7; ++d) {
+        for (auto form : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            facts.weekdays.push_back(withoutTrailingDot(locale.dayName(d, form).toLower()));
+            facts.weekdays.push_back(
+                withoutTrailingDot(locale.standaloneDayName(d, form).toLower()));
+        }
+    }
+}
+
+std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
+{
+    auto facts = std::make_unique<LocaleFacts>();
+    facts->locale = locale;
+    facts->decimalPoint = locale.decimalPoint();
+    facts->groupSeparator = locale.groupSeparator();
+    facts->groups = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
+    facts->currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    facts->negativeSign = locale.negativeSign();
+    facts->positiveSign = locale.positiveSign();
+    readShortDateFormat(locale.dateFormat(QLocale::ShortFormat), *facts);
+    facts->longTimeFormat = withoutZone(locale.timeFormat(QLocale::LongFormat));
+    facts->amText = locale.amText();
+    facts->pmText = locale.pmText();
+    addMonthNames(locale, *facts);
+    addMonthNames(QLocale(QLocale::English, QLocale::UnitedStates), *facts);
+    return facts;
+}
+
+// A few locales are in use at a time (the user's, and in tests two or three); keep their facts.
+const LocaleFacts& factsFor(const QLocale& locale)
+{
+    thread_local std::vector<std::unique_ptr<LocaleFacts>> cache;
+    for (const auto& facts : cache) {
+        if (facts->locale == locale)
+            return *facts;
+    }
+    if (cache.size() >= 8)
+        cache.erase(cache.begin());
+    cache.push_back(makeFacts(locale));
+    return *cache.back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decimal digits of a double.
+
+// |value| = d1.d2d3... x 10^exponent; digits holds at most 15 significant digits, trailing zeros
+// dropped, at least one digit ("0" for zero).
+struct Significant {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+Significant significant(double value)
+{
+    Significant s;
+    s.negative = std::signbit(value);
+    if (value == 0) {
+        s.negative = false;
+        s.digits = "0";
+        return s;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, 14);
+    const std::string_view text(buffer, result.ptr);
+    const auto e = text.find('e');
+    for (char c : text.substr(0, e)) {
+        if (c != '.')
+            s.digits += c;
+    }
+    while (s.digits.size() > 1 && s.digits.back() == '0')
+        s.digits.pop_back();
+    int exponent = 0;
+    const char* from = text.data() + e + 1;
+    if (*from == '+')
+        ++from;
+    std::from_chars(from, text.data() + text.size(), exponent);
+    s.exponent = exponent;
+    return s;
+}
+
+// Adds one unit in the last place of a string of decimal digits; true when it carries out.
+bool incrementDigits(std::string& digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it == '9') {
+            *it = '0';
+        } else {
+            ++*it;
+            return false;
+        }
+    }
+    return true;
+}
+
+// A number rounded half away from zero to a number of decimals, as integer and fraction digits.
+struct Fixed {
+    bool negative = false;
+    std::string integer;
+    std::string fraction;
+};
+
+Fixed fixed(const Significant& s, int decimals)
+{
+    Fixed f;
+    if (s.exponent >= 0) {
+        const auto integerDigits = std::size_t(s.exponent) + 1;
+        f.integer = s.digits.substr(0, std::min(integerDigits, s.digits.size()));
+        f.integer.resize(integerDigits, '0');
+        if (s.digits.size() > integerDigits)
+            f.fraction = s.digits.substr(integerDigits);
+    } else {
+        f.integer = "0";
+        f.fraction = std::string(std::size_t(-s.exponent - 1), '0') + s.digits;
+    }
+    if (f.fraction.size() > std::size_t(decimals)) {
+        const bool up = f.fraction[std::size_t(decimals)] >= '5';
+        f.fraction.resize(std::size_t(decimals));
+        if (up) {
+            std::string all = f.integer + f.fraction;
+            if (incrementDigits(all))
+                all.insert(all.begin(), '1');
+            f.integer = all.substr(0, all.size() - std::size_t(decimals));
+            f.fraction = all.substr(all.size() - std::size_t(decimals));
+        }
+    }
+    f.fraction.resize(std::size_t(decimals), '0');
+    const bool zero = f.integer.find_first_not_of('0') == std::string::npos &&
+                      f.fraction.find_first_not_of('0') == std::string::npos;
+    f.negative = s.negative && !zero;
+    return f;
+}
+
+QString groupedDigits(const std::string& integer, const LocaleFacts& facts)
+{
+    QString out;
+    out.reserve(int(integer.size() + integer.size() / 3));
+    const auto n = integer.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (facts.groups && i > 0 && (n - i) % 3 == 0)
+            out += facts.groupSeparator;
+        out += QLatin1Char(integer[i]);
+    }
+    return out;
+}
+
+QString fixedText(const Fixed& f, bool grouped, const LocaleFacts& facts)
+{
+    QString out;
+    if (f.negative)
+        out += u'-';
+    out += grouped ? groupedDigits(f.integer, facts) : QString::fromLatin1(f.integer);
+    if (!f.fraction.empty()) {
+        out += facts.decimalPoint;
+        out += QLatin1StringView(f.fraction.data(), qsizetype(f.fraction.size()));
+    }
+    return out;
+}
+
+QString twoDigitExponent(int exponent)
+{
+    QString out = QString::number(std::abs(exponent));
+    if (out.size() < 2)
+        out.prepend(u'0');
+    return out;
+}
+
+QString generalText(double value, const LocaleFacts& facts)
+{
+    if (!std::isfinite(value))
+        return QString();
+    const Significant s = significant(value);
+    QString out;
+    if (s.negative)
+        out += u'-';
+    if (s.exponent >= -4 && s.exponent < 15) {
+        // Exactly the significant digits: nothing is rounded here.
+        const Fixed f = fixed(s, std::max(0, int(s.digits.size()) - s.exponent - 1));
+        out += QString::fromLatin1(f.integer);
+        if (!f.fraction.empty()) {
+            out += facts.decimalPoint;
+            out += QString::fromLatin1(f.fraction);
+        }
+        return out;
+    }
+    out += QLatin1Char(s.digits[0]);
+    if (s.digits.size() > 1) {
+        out += facts.decimalPoint;
+        out += QString::fromLatin1(s.digits.substr(1));
+    }
+    out += u'E';
+    out += s.exponent < 0 ? u'-' : u'+';
+    out += twoDigitExponent(s.exponent);
+    return out;
+}
+
+QString scientificText(double value, int decimals, const LocaleFacts& facts)
+{
+    if (!std::isfinite(value))
+        return QString();
+    Significant s = significant(value);
+    std::string mantissa = s.digits;
+    int exponent = s.exponent;
+    const auto keep = std::size_t(decimals) + 1;
+    if (mantissa.size() > keep) {
+        const bool up = mantissa[keep] >= '5';
+        mantissa.resize(keep);
+        if (up && incrementDigits(mantissa)) {
+            mantissa.insert(mantissa.begin(), '1');
+            mantissa.pop_back();
+            ++exponent;
+        }
+    }
+    mantissa.resize(keep, '0');
+    QString out;
+    if (s.negative)
+        out += u'-';
+    out += QLatin1Char(mantissa[0]);
+    if (decimals > 0) {
+        out += facts.decimalPoint;
+        out += QString::fromLatin1(mantissa.substr(1));
+    }
+    out += QStringLiteral(" E");
+    if (exponent < 0)
+        out += u'-';
+    out += twoDigitExponent(exponent);
+    return out;
+}
+
+QString currencyText(double value, const LocaleFacts& facts)
+{
+    if (!std::isfinite(value))
+        return QString();
+    // Round the decimal digits first, so that 1.005 shows as 1.01 as it does in every other form.
+    const Fixed f = fixed(significant(value), 2);
+    const std::string text = f.integer + "." + f.fraction;
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    if (f.negative)
+        rounded = -rounded;
+    return facts.locale.toCurrencyString(rounded, facts.currencySymbol, 2);
+}
+
+// The decimals of a pattern tail "", ".0", ".00", ...; -1 when the tail is something else.
+int decimalsOf(QStringView tail, int most)
+{
+    if (tail.isEmpty())
+        return 0;
+    if (tail.front() != u'.' || tail.size() < 2 || tail.size() - 1 > most)
+        return -1;
+    for (QChar c : tail.mid(1)) {
+        if (c != u'0')
+            return -1;
+    }
+    return int(tail.size()) - 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading numbers.
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+// The plain form: "." as decimal point, no grouping, optional sign and exponent.
+std::optional<double> plainNumber(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 1000)
+        return std::nullopt;
+    std::string ascii;
+    ascii.reserve(std::size_t(text.size()));
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == 'e' || u == 'E' || u == '+' || u == '-'))
+            return std::nullopt;
+        ascii += char(u);
+    }
+    const char* begin = ascii.data();
+    const char* end = begin + ascii.size();
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin == '-' || *begin == '+')
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ptr != end)
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold reads as zero; too large fails. Tell them apart by the decimal exponent
+        // of the first significant digit.
+        const char* p = begin;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        long long position = 0; // decimal exponent of the first significant digit
+        bool seenPoint = false, found = false;
+        long long integerDigits = 0, leadingFractionZeros = 0;
+        for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') {
+                seenPoint = true;
+            } else if (!found && *p == '0') {
+                if (seenPoint)
+                    ++leadingFractionZeros;
+            } else {
+                found = true;
+                if (!seenPoint)
+                    ++integerDigits;
+            }
+        }
+        position = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+        long long exponent = 0;
+        if (p != end) {
+            ++p;
+            const bool negativeExponent = *p == '-';
+            if (*p == '-' || *p == '+')
+                ++p;
+            for (; p != end; ++p)
+                exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+            if (negativeExponent)
+                exponent = -exponent;
+        }
+        if (position + exponent < 0)
+            return negative ? -0.0 : 0.0;
+        return std::nullopt;
+    }
+    if (ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> localeNumber(const QString& text, const QLocale& locale)
+{
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool isSign(QStringView text, const LocaleFacts& facts)
+{
+    return text == u"-" || text == u"+" || text == facts.negativeSign || text == facts.positiveSign;
+}
+
+// The money form that formatNumber(..., "currency") writes: the locale's number form with its
+// currency symbol before or after it, negatives with a sign or in parentheses.
+std::optional<double> moneyNumber(QString text, const LocaleFacts& facts)
+{
+    if (facts.currencySymbol.isEmpty())
+        return std::nullopt;
+    bool parenthesised = false;
+    if (text.startsWith(u'(') && text.endsWith(u')')) {
+        parenthesised = true;
+        text = text.mid(1, text.size() - 2).trimmed();
+    }
+    const auto at = text.indexOf(facts.currencySymbol);
+    if (at < 0)
+        return std::nullopt;
+    const QString before = text.left(at).trimmed();
+    const QString after = text.mid(at + facts.currencySymbol.size()).trimmed();
+    QString number;
+    if (before.isEmpty() || isSign(before, facts))
+        number = before + after;
+    else if (after.isEmpty())
+        number = before;
+    else
+        return std::nullopt;
+    // A sign may stand apart from the digits ("- 1.234,56").
+    if (number.size() > 1 && isSign(number.left(1), facts) && number.at(1).isSpace())
+        number = number.left(1) + number.mid(1).trimmed();
+    if (number.isEmpty() || number.contains(facts.currencySymbol))
+        return std::nullopt;
+    std::optional<double> value = localeNumber(number, facts.locale);
+    if (!value && facts.groupSeparator.size() == 1 && facts.groupSeparator.at(0).isSpace()) {
+        // Locales that group with a (narrow) no-break space may write another kind of blank.
+        QString regrouped = number;
+        for (QChar& c : regrouped) {
+            if (c.isSpace())
+                c = facts.groupSeparator.at(0);
+        }
+        value = localeNumber(regrouped, facts.locale);
+    }
+    if (!value)
+        value = plainNumber(number);
+    if (!value)
+        return std::nullopt;
+    if (parenthesised) {
+        if (std::signbit(*value) && *value != 0)
+            return std::nullopt;
+        return -*value;
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading dates.
+
+enum class TokenKind { Number, Word, Separator, Blank };
+
+struct Token {
+    explicit Token(TokenKind k) : kind(k) {}
+    TokenKind kind;
+    int value = 0;   // a number's value
+    int digits = 0;  // a number's count of digits
+    QChar separator; // '/', '-', '.', ':' or ','
+    QString word;    // a word, lower case
+};
+
+std::optional<std::vector<Token>> tokenize(QStringView text)
+{
+    std::vector<Token> tokens;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c.isDigit()) {
+            Token t{TokenKind::Number};
+            while (i < text.size() && text.at(i).isDigit()) {
+                if (t.digits >= 9)
+                    return std::nullopt;
+                t.value = t.value * 10 + text.at(i).digitValue();
+                ++t.digits;
+                ++i;
+            }
+            tokens.push_back(t);
+        } else if (c.isLetter()) {
+            const qsizetype start = i;
+            while (i < text.size() && text.at(i).isLetter())
+                ++i;
+            Token t{TokenKind::Word};
+            t.word = text.mid(start, i - start).toString().toLower();
+            tokens.push_back(t);
+        } else if (c.isSpace()) {
+            while (i < text.size() && text.at(i).isSpace())
+                ++i;
+            tokens.push_back(Token{TokenKind::Blank});
+        } else if (c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u',') {
+            Token t{TokenKind::Separator};
+            t.separator = c;
+            tokens.push_back(t);
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return tokens;
+}
+
+using Tokens = std::vector<Token>;
+
+bool isSeparator(const Token& t, char16_t c)
+{
+    return t.kind == TokenKind::Separator && t.separator == c;
+}
+
+// 0 for an AM text, 1 for a PM text, -1 otherwise.
+int meridiem(const Token& t, const LocaleFacts& facts)
+{
+    if (t.kind != TokenKind::Word)
+        return -1;
+    if (t.word == u"am" || t.word == facts.amText.toLower())
+        return 0;
+    if (t.word == u"pm" || t.word == facts.pmText.toLower())
+        return 1;
+    return -1;
+}
+
+// A time of day filling tokens [begin, end): "15:30", "15:30:00", "3:30 PM", "3:30:00 pm", "3 PM".
+std::optional<QTime> readTime(const Tokens& tokens, std::size_t begin, std::size_t end,
+                              const LocaleFacts& facts)
+{
+    std::vector<const Token*> items;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (tokens[i].kind != TokenKind::Blank)
+            items.push_back(&tokens[i]);
+    }
+    if (items.empty())
+        return std::nullopt;
+    // Blanks may stand only before the AM/PM text.
+    for (std::size_t i = begin; i < end; ++i) {
+        if (tokens[i].kind == TokenKind::Blank &&
+            (i == begin || i + 1 == end || meridiem(tokens[i + 1], facts) < 0))
+            return std::nullopt;
+    }
+    int half = -1;
+    if (meridiem(*items.back(), facts) >= 0) {
+        half = meridiem(*items.back(), facts);
+        items.pop_back();
+    }
+    std::vector<const Token*> numbers;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i % 2 == 0) {
+            if (items[i]->kind != TokenKind::Number || items[i]->digits > 2)
+                return std::nullopt;
+            numbers.push_back(items[i]);
+        } else if (!isSeparator(*items[i], u':')) {
+            return std::nullopt;
+        }
+    }
+    if (items.size() % 2 == 0 || numbers.empty() || numbers.size() > 3)
+        return std::nullopt;
+    if (numbers.size() == 1 && half < 0)
+        return std::nullopt;
+    int hour = numbers[0]->value;
+    const int minute = numbers.size() > 1 ? numbers[1]->value : 0;
+    const int second = numbers.size() > 2 ? numbers[2]->value : 0;
+    if (half >= 0) {
+        if (hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == 1 ? 12 : 0);
+    }
+    if (hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return QTime(hour, minute, second);
+}
+
+std::optional<int> fullYear(const Token& t)
+{
+    if (t.digits > 4)
+        return std::nullopt;
+    if (t.digits <= 2)
+        return t.value < 30 ? 2000 + t.value : 1900 + t.value;
+    return t.value;
+}
+
+std::optional<QDate> makeDate(const Token& year, int month, const Token& day)
+{
+    const auto y = fullYear(year);
+    if (!y || day.digits > 2)
+        return std::nullopt;
+    const QDate date(*y, month, day.value);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> numericDate(const Token& a, const Token& b, const Token& c, DayOrder order)
+{
+    if (b.digits > 2)
+        return std::nullopt;
+    switch (order) {
+    case DayOrder::YearMonthDay:
+        return makeDate(a, b.value, c);
+    case DayOrder::DayMonthYear:
+        return a.digits > 2 ? std::nullopt : makeDate(c, b.value, a);
+    case DayOrder::MonthDayYear:
+        return a.digits > 2 ? std::nullopt : makeDate(c, a.value, b);
+    }
+    return std::nullopt;
+}
+
+int monthNamed(const QString& word, const LocaleFacts& facts)
+{
+    for (const auto& [name, month] : facts.months) {
+        if (name == word)
+            return month;
+    }
+    return 0;
+}
+
+bool isWeekday(const QString& word, const LocaleFacts& facts)
+{
+    return std::find(facts.weekdays.begin(), facts.weekdays.end(), word) != facts.weekdays.end();
+}
+
+// A calendar date filling tokens [begin, end).
+std::optional<QDate> readDate(const Tokens& tokens, std::size_t begin, std::size_t end,
+                              const LocaleFacts& facts, bool monthFirst)
+{
+    std::vector<const Token*> items;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (tokens[i].kind != TokenKind::Blank)
+            items.push_back(&tokens[i]);
+    }
+    // A leading weekday name ("Wednesday, May 26, 1965") is passed over.
+    if (items.size() > 1 && items[0]->kind == TokenKind::Word && isWeekday(items[0]->word, facts)) {
+        items.erase(items.begin());
+        if (!items.empty() && isSeparator(*items[0], u','))
+            items.erase(items.begin());
+    }
+    if (items.empty())
+        return std::nullopt;
+
+    std::vector<const Token*> values;
+    std::vector<const Token*> separators;
+    int words = 0;
+    for (const Token* t : items) {
+        if (t->kind == TokenKind::Separator)
+            separators.push_back(t);
+        else
+            values.push_back(t);
+        if (t->kind == TokenKind::Word)
+            ++words;
+    }
+    if (values.size() != 3 || items.front()->kind == TokenKind::Separator)
+        return std::nullopt;
+
+    if (words == 0) {
+        // Numbers with one kind of separator: "1965/5/26", "1965-05-26", "5/26/1965",
+        // "26.05.1965" (a closing "." is allowed after the year where "." separates).
+        if (items.size() != 5 && items.size() != 6)
+            return std::nullopt;
+        const QChar sep = items[1]->separator;
+        if (items[1]->kind != TokenKind::Separator || items[3]->kind != TokenKind::Separator ||
+            items[3]->separator != sep || (sep != u'/' && sep != u'-' && sep != u'.'))
+            return std::nullopt;
+        if (items.size() == 6 && !(sep == u'.' && isSeparator(*items[5], u'.')))
+            return std::nullopt;
+        const Token& a = *items[0];
+        const Token& b = *items[2];
+        const Token& c = *items[4];
+        if (a.kind != TokenKind::Number || b.kind != TokenKind::Number ||
+            c.kind != TokenKind::Number)
+            return std::nullopt;
+        if (a.digits > 2)
+            return numericDate(a, b, c, DayOrder::YearMonthDay);
+        DayOrder order = monthFirst ? DayOrder::MonthDayYear : facts.order;
+        if (order == DayOrder::YearMonthDay && c.digits > 2)
+            order = DayOrder::MonthDayYear;
+        if (auto date = numericDate(a, b, c, order))
+            return date;
+        // Day and month the other way round when that is the only valid reading
+        // ("05.26.1965" in a day-first locale).
+        if (order == DayOrder::MonthDayYear)
+            return numericDate(a, b, c, DayOrder::DayMonthYear);
+        if (order == DayOrder::DayMonthYear)
+            return numericDate(a, b, c, DayOrder::MonthDayYear);
+        return std::nullopt;
+    }
+
+    if (words != 1)
+        return std::nullopt;
+    // A month name with day and year: "May 26, 1965", "26 May 1965", "26. Mai 1965",
+    // "26-May-1965", "1965 May 26".
+    for (const Token* s : separators) {
+        if (s->separator == u':')
+            return std::nullopt;
+    }
+    if (items.back()->kind == TokenKind::Separator && !isSeparator(*items.back(), u'.'))
+        return std::nullopt;
+    if (values[0]->kind == TokenKind::Word) {
+        const int month = monthNamed(values[0]->word, facts);
+        if (month == 0 || values[1]->kind != TokenKind::Number)
+            return std::nullopt;
+        return makeDate(*values[2], month, *values[1]);
+    }
+    if (values[1]->kind == TokenKind::Word) {
+        const int month = monthNamed(values[1]->word, facts);
+        if (month == 0)
+            return std::nullopt;
+        if (values[0]->digits > 2)
+            return makeDate(*values[0], month, *values[2]);
+        return makeDate(*values[2], month, *values[0]);
+    }
+    return std::nullopt;
+}
+
+bool joinsDateAndTime(const Token& t)
+{
+    return t.kind == TokenKind::Blank || isSeparator(t, u',');
+}
+
+std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale, bool monthFirst)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 200)
+        return std::nullopt;
+    const auto tokens = tokenize(trimmed);
+    if (!tokens || tokens->empty())
+        return std::nullopt;
+    const LocaleFacts& facts = factsFor(locale);
+    const std::size_t n = tokens->size();
+
+    if (const auto time = readTime(*tokens, 0, n, facts))
+        return QDateTime(zeroDate(), *time);
+    if (const auto date = readDate(*tokens, 0, n, facts, monthFirst))
+        return QDateTime(*date, QTime(0, 0));
+
+    // A date and a time, either way round, joined by blanks or a comma.
+    for (std::size_t split = 1; split + 1 < n; ++split) {
+        if (!joinsDateAndTime((*tokens)[split]))
+            continue;
+        std::size_t left = split, right = split;
+        while (left > 0 && joinsDateAndTime((*tokens)[left - 1]))
+            --left;
+        while (right < n && joinsDateAndTime((*tokens)[right]))
+            ++right;
+        if (left == 0 || right == n)
+            continue;
+        if (const auto time = readTime(*tokens, right, n, facts)) {
+            if (const auto date = readDate(*tokens, 0, left, facts, monthFirst))
+                return QDateTime(*date, *time);
+        }
+        if (const auto time = readTime(*tokens, 0, left, facts)) {
+            if (const auto date = readDate(*tokens, right, n, facts, monthFirst))
+                return QDateTime(*date, *time);
+        }
+    }
+    return std::nullopt;
+}
+
+QString monthDayYear(const QDate& date, const LocaleFacts& facts)
+{
+    QString year = QString::number(date.year());
+    while (year.size() < 4)
+        year.prepend(u'0');
+    return facts.locale.monthName(date.month(), QLocale::LongFormat) + u' ' +
+           QString::number(date.day()) + QStringLiteral(", ") + year;
+}
+
+QString twoDigits(int value)
+{
+    return value < 10 ? u'0' + QString::number(value) : QString::number(value);
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString& pattern, const QLocale& locale)
+{
+    const LocaleFacts& facts = factsFor(locale);
+    const QStringView p(pattern);
+    if (p.isEmpty())
+        return generalText(value, facts);
+    if (!std::isfinite(value))
+        return QString();
+
+    if (p.startsWith(u"##,##0")) {
+        QStringView tail = p.mid(6);
+        const bool percent = tail.endsWith(u'%');
+        if (percent)
+            tail.chop(1);
+        const int decimals = decimalsOf(tail, 14);
+        if (decimals >= 0) {
+            Significant s = significant(value);
+            if (percent && s.digits != "0")
+                s.exponent += 2;
+            QString out = fixedText(fixed(s, decimals), true, facts);
+            if (percent)
+                out += u'%';
+            return out;
+        }
+    } else if (p.startsWith(u'0') && p.endsWith(u" E-00")) {
+        const int decimals = decimalsOf(p.mid(1, p.size() - 6), 14);
+        if (decimals >= 0)
+            return scientificText(value, decimals, facts);
+    } else if (p.startsWith(u'0')) {
+        const int decimals = decimalsOf(p.mid(1), 14);
+        if (decimals >= 0)
+            return fixedText(fixed(significant(value), decimals), false, facts);
+    } else if (p.compare(u"currency", Qt::CaseInsensitive) == 0) {
+        return currencyText(value, facts);
+    } else if (p.compare(u"percent", Qt::CaseInsensitive) == 0) {
+        Significant s = significant(value);
+        if (s.digits != "0")
+            s.exponent += 2;
+        return fixedText(fixed(s, 2), true, facts) + u'%';
+    }
+    return generalText(value, facts);
+}
+
+QString generalForm(double value, const QLocale& locale)
+{
+    return generalText(value, factsFor(locale));
 }
 
 std::optional<double> toNumber(const QString& text, const QLocale& locale)
 {
-    bool ok = false;
-    double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return v;
-    v = locale.toDouble(text.trimmed(), &ok);
-    return ok ? std::optional(v) : std::nullopt;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (const auto plain = plainNumber(trimmed))
+        return plain;
+    if (const auto local = localeNumber(trimmed, locale))
+        return local;
+    return moneyNumber(trimmed, factsFor(locale));
 }
 
 bool isNumeric(const QString& text, const QLocale& locale)
@@ -32,25 +903,101 @@ bool isNumeric(const QString& text, const QLocale& locale)
 
 std::optional<int> toInteger(const QString& text, const QLocale& locale)
 {
-    const auto v = toNumber(text, locale);
-    if (!v || *v < -2147483648.0 || *v > 2147483647.0)
+    const auto value = toNumber(text, locale);
+    if (!value)
         return std::nullopt;
-    return int(std::lround(*v));
+    const double rounded = std::round(*value);
+    if (rounded < double(INT_MIN) || rounded > double(INT_MAX))
+        return std::nullopt;
+    return int(rounded);
 }
 
-double leadingNumber(const QString&)
+double leadingNumber(const QString& text)
 {
-    return 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text.at(i)))
+        ++i;
+    std::string number;
+    auto isDigitAt = [&](qsizetype at) {
+        return at < n && text.at(at).unicode() >= '0' && text.at(at).unicode() <= '9';
+    };
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        if (text.at(i) == u'-')
+            number += '-';
+        ++i;
+    }
+    bool mantissaDigits = false;
+    while (isDigitAt(i)) {
+        number += char(text.at(i++).unicode());
+        mantissaDigits = true;
+    }
+    if (i < n && text.at(i) == u'.') {
+        std::string fraction = ".";
+        qsizetype j = i + 1;
+        while (isDigitAt(j))
+            fraction += char(text.at(j++).unicode());
+        if (fraction.size() > 1 || mantissaDigits) {
+            mantissaDigits = mantissaDigits || fraction.size() > 1;
+            number += fraction;
+            i = j;
+        }
+    }
+    if (!mantissaDigits)
+        return 0;
+    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text.at(j) == u'-' || text.at(j) == u'+'))
+            exponent += char(text.at(j++).unicode());
+        if (isDigitAt(j)) {
+            while (isDigitAt(j))
+                exponent += char(text.at(j++).unicode());
+            number += exponent;
+        }
+    }
+    const auto value = plainNumber(QString::fromLatin1(number));
+    return value ? *value : 0.0;
 }
 
-QString formatDate(const QDateTime& moment, const QString&, const QLocale& locale)
+QString formatDate(const QDateTime& moment, const QString& pattern, const QLocale& locale)
 {
-    return locale.toString(moment);
+    if (!moment.isValid())
+        return QString();
+    const LocaleFacts& facts = factsFor(locale);
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    if (pattern == u"mmmm d, yyyy,    h:mm:ss AMPM") {
+        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        return monthDayYear(date, facts) + QStringLiteral(",    ") + QString::number(hour12) +
+               u':' + twoDigits(time.minute()) + u':' + twoDigits(time.second()) + u' ' +
+               (time.hour() < 12 ? facts.amText : facts.pmText);
+    }
+    if (pattern == u"mmmm d, yyyy")
+        return monthDayYear(date, facts);
+    if (pattern == u"mm/dd/yyyy") {
+        QString year = QString::number(date.year());
+        while (year.size() < 4)
+            year.prepend(u'0');
+        return twoDigits(date.month()) + facts.dateSeparator + twoDigits(date.day()) +
+               facts.dateSeparator + year;
+    }
+    if (pattern.compare(u"Long Time", Qt::CaseInsensitive) == 0)
+        return locale.toString(time, facts.longTimeFormat);
+    if (pattern.compare(u"Long Date", Qt::CaseInsensitive) == 0)
+        return locale.toString(date, QLocale::LongFormat);
+    return locale.toString(date, QLocale::ShortFormat) + u' ' +
+           locale.toString(time, facts.longTimeFormat);
 }
 
-std::optional<QDateTime> toDateTime(const QString&, const QLocale&)
+std::optional<QDateTime> toDateTime(const QString& text, const QLocale& locale)
 {
-    return std::nullopt;
+    return readDateTime(text, locale, false);
+}
+
+std::optional<QDateTime> toDateTimeMonthFirst(const QString& text, const QLocale& locale)
+{
+    return readDateTime(text, locale, true);
 }
 
 bool isDate(const QString& text, const QLocale& locale)

@@ -10,7 +10,8 @@
 // user's regional settings. Every function takes the locale to follow; the default is the
 // process's default QLocale, which the program takes from the environment and tests set
 // explicitly with QLocale::setDefault.
-namespace crvn::fmt {
+namespace crvn::fmt
+{
 
 // Number patterns:
 //   ""                                 general form: no grouping, at most 15 significant digits,
@@ -21,41 +22,82 @@ namespace crvn::fmt {
 //   "Percent"                                       as "##,##0.00%"
 //   "currency"                                      the locale's money form
 //   "0.000"                                         three decimals, no grouping
-// Any other pattern gives the general form.
+//                                                   (also "0", "0.0" ... 14 decimals)
+// Any other pattern gives the general form. Named patterns ("currency", "Percent") are matched
+// without regard to case.
+//
+// Details: digits are ASCII; the decimal separator and the grouping separator (groups of three,
+// none when the locale has QLocale::OmitGroupSeparator set) are the locale's; negatives get "-".
+// Rounding works on the value's first 15 significant digits (what the general form shows) and
+// rounds halves away from zero: 2.5 -> "3", 1.005 -> "1.01", -0.5 -> "-1"; a value that rounds
+// to zero shows without sign. Scientific: one integer digit, a blank, "E", a minus only for
+// negative exponents, at least two exponent digits ("0.00 E00" for zero; 9.999 by "0.0 E-00"
+// gives "1.0 E01"). Percent: value x 100, "%" directly after the number. Currency:
+// QLocale::toCurrencyString with the locale's currency symbol and two decimals (rounded as above).
+// NaN and infinities give the empty text.
 QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale());
 
-// The general form (a number made text without a pattern).
+// The general form (a number made text without a pattern): at most 15 significant digits
+// (99.99999999999997 -> "100"), trailing zeros dropped, no grouping, the locale's decimal
+// separator, "0.5" with a leading zero, "-" for negatives, -0 as "0". Magnitudes from 1e-4 up to
+// below 1e15 are written in full; others in exponent form: "1.5E+20", "1E-05", "-2.5E-07"
+// (sign always, at least two exponent digits). NaN and infinities give the empty text.
 QString generalForm(double value, const QLocale& locale = QLocale());
 
 // Number conversion. The whole text, blanks around it allowed. First the plain form ("." as
 // decimal point, no grouping: how factors are written in the data file), then the locale's number
 // form (sign, decimal separator, grouping, exponent), then the locale's money form as
-// formatNumber(..., "currency") writes it. Anything else, the empty text included, fails.
+// formatNumber(..., "currency") writes it (currency symbol before or after, negatives with a sign
+// or in parentheses). Anything else, the empty text included, fails: lone signs or points, "NaN",
+// "Inf", and values too large for a double ("1e309"); values too small read as 0.
+// So "0.001" reads as 0.001 in every locale, while "2,5" (de_DE) and "1,000" (en_US) read as the
+// locale means them. A German "1.234" is thus 1.234, not 1234.
 std::optional<double> toNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Numeric test: true exactly when toNumber succeeds.
 bool isNumeric(const QString& text, const QLocale& locale = QLocale());
 
-// Integer conversion: number conversion, rounded to a whole number; fails outside the int range.
+// Integer conversion: number conversion, rounded to a whole number (halves away from zero: 2.5 ->
+// 3, -2.5 -> -3); fails when the rounded value lies outside the int range.
 std::optional<int> toInteger(const QString& text, const QLocale& locale = QLocale());
 
 // Leading-number reading: skips blanks, reads the longest leading number with "." as decimal
-// point (sign, digits, fraction, exponent); 0 when there is none.
+// point (sign, digits, fraction, exponent); 0 when there is none. "12abc" -> 12, " -3.5e2x" ->
+// -350, "1,5" -> 1, "abc" -> 0. A number too large for a double ("1e999") also gives 0.
 double leadingNumber(const QString& text);
 
 // Date patterns:
 //   "mmmm d, yyyy,    h:mm:ss AMPM"   full month name, day, year, 12-hour time with AM/PM
 //   "mmmm d, yyyy"                    full month name, day without leading zero, four-digit year
 //   "mm/dd/yyyy"                      two-digit month and day with the locale's date separator
-//   "Long Time", "Long Date"          the locale's long forms
+//   "Long Time", "Long Date"          the locale's long forms (the long time without the
+//                                     time-zone name)
+// The AM/PM texts and month names are the locale's; "mm/dd/yyyy" is month first with the
+// locale's date separator ("05/26/1965" en_US, "05.26.1965" de_DE). Any other pattern gives the
+// locale's short date and the long time. An invalid moment gives the empty text.
 QString formatDate(const QDateTime& moment, const QString& pattern,
                    const QLocale& locale = QLocale());
 
-// Date conversion: reads a date, a time of day, or both, in the locale's forms and the common
-// forms (year/month/day, month/day/year, "May 26, 1965", "15:30:00", "3:30 PM"). A text that holds
-// only a time gives the date 30 December 1899 (the zero date); one that holds only a date gives
-// midnight. A text written by "mm/dd/yyyy" is read month first.
+// Date conversion: reads a date, a time of day, or both (either way round, joined by blanks or a
+// comma), blanks around allowed.
+//   dates: year first with "/", "-" or "." ("1965/5/26", "1965-05-26"); other numeric dates in
+//          the locale's order (month/day/year in en_US, day.month.year in de_DE) with "/", "-" or
+//          "." as separator, and the other way round when only that gives a valid date
+//          ("05.26.1965" in de_DE); a month name, full or abbreviated, in the locale or in
+//          English ("May 26, 1965", "26 May 1965", "26. Mai 1965", "26-May-65"); a leading
+//          weekday name is passed over, so the "Long Date" form reads back. A date needs a year
+//          ("01/02" fails). Two-digit years: 00-29 are 2000-2029, 30-99 are 1930-1999.
+//   times: "15:30:00", "15:30", "07:00", "3:30 PM", "3:30:00 pm", "3 PM" (AM/PM in English or the
+//          locale's text); hours 0-23 (1-12 with AM/PM), minutes and seconds 0-59.
+// Invalid calendar dates (February 30) and any other text fail. A text that holds only a time
+// gives the date 30 December 1899 (the zero date); one that holds only a date gives midnight.
 std::optional<QDateTime> toDateTime(const QString& text, const QLocale& locale = QLocale());
+
+// As toDateTime, but numeric dates that do not start with the year are read month first
+// whatever the locale's order: for texts made by formatDate(..., "mm/dd/yyyy"), which is month
+// first in every locale ("05.06.1965" is May 6 here even in de_DE).
+std::optional<QDateTime> toDateTimeMonthFirst(const QString& text,
+                                              const QLocale& locale = QLocale());
 
 // Date test: true exactly when toDateTime succeeds.
 bool isDate(const QString& text, const QLocale& locale = QLocale());
