@@ -2,16 +2,62 @@
 
 #include <QWidget>
 
-class MDIForm1;
+#include <array>
 
-// Placeholder: the window's controls and handlers are still to be built.
+class MDIForm1;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// The percentage (composition) calculator: 24 named components with weights in parts; every
+// change of a weight shows the total and each component's share of it. The table (title, decimal
+// choice, names and weights) is loaded from records 2..26 at opening and written back by Save.
 class Percentage1 : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int kRows = 24;
+
     explicit Percentage1(MDIForm1& main);
 
+    QTextEdit* UnitTitle = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QLineEdit*, kRows> Text1{};
+    std::array<QLineEdit*, kRows> w1{};
+    std::array<QLineEdit*, kRows> c1{};
+    QLabel* Label8 = nullptr;
+    QLineEdit* w = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLineEdit* DecimalPercent1 = nullptr;
+
+    void w1_Change(int index);
+    void cmdClear_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command1_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildControls();
+    void setTabOrderOfControls();
+    void connectControls();
+    void Form_Load();
+    void recalculate();
+
     MDIForm1& m_main;
 };

@@ -1,9 +1,125 @@
 #include "frmNonlinearPower.h"
 
+#include "PowerMath.h"
 #include "app/MDIForm1.h"
+#include "app/Twips.h"
+#include "app/WindowSupport.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace crvn;
+
+namespace
+{
+
+constexpr int kWidth = 4800;
+constexpr int kHeight = 2610;
+
+QFont baseFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+} // namespace
 
 frmNonlinearPower::frmNonlinearPower(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("frmNonlinearPower"));
     setWindowTitle(QStringLiteral("Nonlinear Units"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(baseFont());
+    buildControls();
+    connectControls();
+    placeToolWindow(*this, m_main, kWidth, kHeight);
+    dB->setFocus();
+}
+
+void frmNonlinearPower::buildControls()
+{
+    Frame2 = new QGroupBox(QStringLiteral("Power (dB-dBm)"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(twips::rect(120, 60, 4560, 1830));
+    QFont frameFont = baseFont();
+    frameFont.setPointSizeF(13.5);
+    frameFont.setBold(true);
+    Frame2->setFont(frameFont);
+
+    dB = new QLineEdit(Frame2);
+    dB->setObjectName(QStringLiteral("dB"));
+    dB->setGeometry(twips::rect(1800, 600, 2400, 315));
+    dB->setFont(baseFont());
+    Label1 = new QLabel(QStringLiteral("dB"), Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips::rect(480, 645, 1200, 240));
+    Label1->setFont(baseFont());
+
+    dBm = new QLineEdit(Frame2);
+    dBm->setObjectName(QStringLiteral("dBm"));
+    dBm->setGeometry(twips::rect(1800, 1140, 2400, 315));
+    dBm->setFont(baseFont());
+    Label6 = new QLabel(QStringLiteral("dBm"), Frame2);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(twips::rect(480, 1185, 1200, 240));
+    Label6->setFont(baseFont());
+
+    Command2 = new QPushButton(QStringLiteral("Clear"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twips::rect(840, 2040, 1335, 390));
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twips::rect(2625, 2040, 1335, 390));
+
+    setTabOrder(dB, dBm);
+    setTabOrder(dBm, cmdClose);
+    setTabOrder(cmdClose, Command2);
+}
+
+void frmNonlinearPower::connectControls()
+{
+    dB->installEventFilter(this);
+    dBm->installEventFilter(this);
+    connect(Command2, &QPushButton::clicked, this, &frmNonlinearPower::Command2_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmNonlinearPower::cmdClose_Click);
+}
+
+bool frmNonlinearPower::eventFilter(QObject* watched, QEvent* event)
+{
+    // KeyUp: every key release in a box, whatever the key; a held key's repeats are one release.
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (watched == dB)
+            dB_KeyUp();
+        else if (watched == dBm)
+            dBm_KeyUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmNonlinearPower::dBm_KeyUp()
+{
+    if (const auto text = power::linearTextFor(dBm->text()))
+        dB->setText(*text);
+}
+
+void frmNonlinearPower::dB_KeyUp()
+{
+    if (const auto text = power::decibelTextFor(dB->text()))
+        dBm->setText(*text);
+}
+
+void frmNonlinearPower::Command2_Click()
+{
+    dB->clear();
+    dBm->clear();
+}
+
+void frmNonlinearPower::cmdClose_Click()
+{
+    close();
 }

@@ -3,8 +3,14 @@
 #include <QWidget>
 
 class MDIForm1;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// The dB/dBm converter: a key released in one of its two boxes fills the other. The box headed
+// "dB" holds the plain power value, the one headed "dBm" its decibel value. It keeps nothing
+// between openings.
 class frmNonlinearPower : public QWidget
 {
     Q_OBJECT
@@ -12,6 +18,25 @@ class frmNonlinearPower : public QWidget
 public:
     explicit frmNonlinearPower(MDIForm1& main);
 
+    QGroupBox* Frame2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* dB = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* dBm = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    void dB_KeyUp();
+    void dBm_KeyUp();
+    void Command2_Click();
+    void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildControls();
+    void connectControls();
+
     MDIForm1& m_main;
 };

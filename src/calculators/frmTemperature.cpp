@@ -1,9 +1,184 @@
 #include "frmTemperature.h"
 
 #include "app/MDIForm1.h"
+#include "app/Twips.h"
+#include "app/WindowSupport.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace crvn;
+
+namespace
+{
+
+constexpr int kWidth = 4800;
+constexpr int kHeight = 4230;
+
+QFont baseFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QLabel* formulaLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
 
 frmTemperature::frmTemperature(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("frmTemperature"));
     setWindowTitle(QStringLiteral("Temperature"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(baseFont());
+    buildControls();
+    connectControls();
+    placeToolWindow(*this, m_main, kWidth, kHeight);
+    C->setFocus();
+}
+
+void frmTemperature::buildControls()
+{
+    Frame1 = new QGroupBox(QStringLiteral("Temperature"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips::rect(120, 60, 4560, 3480));
+    QFont frameFont = baseFont();
+    frameFont.setPointSizeF(13.5);
+    frameFont.setBold(true);
+    Frame1->setFont(frameFont);
+
+    // The formula reminder, two rows of two.
+    Picture1 = new QFrame(Frame1);
+    Picture1->setFrameShape(QFrame::Panel);
+    Picture1->setFrameShadow(QFrame::Sunken);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twips::rect(240, 480, 4080, 690));
+    Picture1->setFont(baseFont());
+    Label2 = formulaLabel(Picture1, "Label2", "F=C*9/5+32", twips::rect(120, 90, 1860, 225));
+    Label4 = formulaLabel(Picture1, "Label4", "C=(F-32)*5/9", twips::rect(2160, 90, 1860, 225));
+    Label3 = formulaLabel(Picture1, "Label3", "K=C+273.15", twips::rect(120, 375, 1860, 225));
+    Label5 = formulaLabel(Picture1, "Label5", "R=F+459.67", twips::rect(2160, 375, 1860, 225));
+
+    // One row per scale: heading on the left, box on the right.
+    struct Row {
+        QLabel*& heading;
+        const char* headingName;
+        const char* caption;
+        QLineEdit*& box;
+        const char* boxName;
+    };
+    const Row rows[] = {
+        {C1, "C1", " &Celsius ('C)", C, "C"},
+        {F1, "F1", " &Fahrenheit ('F)", F, "F"},
+        {K1, "K1", " &Kelvin ('K)", K, "K"},
+        {R1, "R1", " Rankine ('R)", R, "R"},
+    };
+    int y = 1380;
+    for (const Row& row : rows) {
+        row.box = new QLineEdit(Frame1);
+        row.box->setObjectName(QString::fromLatin1(row.boxName));
+        row.box->setGeometry(twips::rect(2400, y, 1920, 315));
+        row.box->setFont(baseFont());
+        row.heading = new QLabel(QString::fromLatin1(row.caption), Frame1);
+        row.heading->setObjectName(QString::fromLatin1(row.headingName));
+        row.heading->setGeometry(twips::rect(240, y + 45, 2040, 240));
+        row.heading->setFont(baseFont());
+        if (row.heading->text().contains(QLatin1Char('&')))
+            row.heading->setBuddy(row.box); // the access key moves to the box
+        y += 480;
+    }
+
+    Command1 = new QPushButton(QStringLiteral("Clear"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twips::rect(840, 3660, 1335, 390));
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twips::rect(2625, 3660, 1335, 390));
+
+    setTabOrder(C, F);
+    setTabOrder(F, K);
+    setTabOrder(K, R);
+    setTabOrder(R, cmdClose);
+    setTabOrder(cmdClose, Command1);
+}
+
+void frmTemperature::connectControls()
+{
+    for (QLineEdit* box : {C, F, K, R})
+        box->installEventFilter(this);
+    connect(Command1, &QPushButton::clicked, this, &frmTemperature::Command1_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmTemperature::cmdClose_Click);
+}
+
+bool frmTemperature::eventFilter(QObject* watched, QEvent* event)
+{
+    // KeyUp: every key release in a box, whatever the key; a held key's repeats are one release.
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (watched == C)
+            C_KeyUp();
+        else if (watched == F)
+            F_KeyUp();
+        else if (watched == K)
+            K_KeyUp();
+        else if (watched == R)
+            R_KeyUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTemperature::convertFrom(temperature::Scale edited)
+{
+    const temperature::Texts before{C->text(), F->text(), K->text(), R->text()};
+    const temperature::Texts after = temperature::convertFrom(edited, before);
+    QLineEdit* const boxes[] = {C, F, K, R};
+    for (int i = 0; i < 4; ++i) {
+        if (i != int(edited) && after[i] != before[i])
+            boxes[i]->setText(after[i]);
+    }
+}
+
+void frmTemperature::C_KeyUp()
+{
+    convertFrom(temperature::Scale::Celsius);
+}
+
+void frmTemperature::F_KeyUp()
+{
+    convertFrom(temperature::Scale::Fahrenheit);
+}
+
+void frmTemperature::K_KeyUp()
+{
+    convertFrom(temperature::Scale::Kelvin);
+}
+
+void frmTemperature::R_KeyUp()
+{
+    convertFrom(temperature::Scale::Rankine);
+}
+
+void frmTemperature::Command1_Click()
+{
+    for (QLineEdit* box : {C, F, K, R})
+        box->clear();
+}
+
+void frmTemperature::cmdClose_Click()
+{
+    close();
 }

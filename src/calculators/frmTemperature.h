@@ -1,10 +1,18 @@
 #pragma once
 
+#include "TemperatureMath.h"
+
 #include <QWidget>
 
 class MDIForm1;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// The temperature converter: a key released in one of the four boxes (Celsius, Fahrenheit,
+// Kelvin, Rankine) fills the other three. It keeps nothing between openings.
 class frmTemperature : public QWidget
 {
     Q_OBJECT
@@ -12,6 +20,37 @@ class frmTemperature : public QWidget
 public:
     explicit frmTemperature(MDIForm1& main);
 
+    QGroupBox* Frame1 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* C1 = nullptr;
+    QLabel* F1 = nullptr;
+    QLabel* K1 = nullptr;
+    QLabel* R1 = nullptr;
+    QLineEdit* C = nullptr;
+    QLineEdit* F = nullptr;
+    QLineEdit* K = nullptr;
+    QLineEdit* R = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    void C_KeyUp();
+    void F_KeyUp();
+    void K_KeyUp();
+    void R_KeyUp();
+    void Command1_Click();
+    void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildControls();
+    void connectControls();
+    void convertFrom(crvn::temperature::Scale edited);
+
     MDIForm1& m_main;
 };

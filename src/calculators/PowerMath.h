@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The dB/dBm window's arithmetic. The box headed "dB" holds the plain (linear) power value and
+// the box headed "dBm" its decibel value: dBm = 10 log10(dB), dB = 10^(dBm / 10).
+namespace crvn::power
+{
+
+// 10 raised to (decibels / 10); none when the power overflows a double (above about 3082.5).
+std::optional<double> linearFromDecibels(double decibels);
+
+// (10 ln value) / ln 10; none when the logarithm cannot be formed (value 0 or negative).
+std::optional<double> decibelsFromLinear(double value);
+
+// The text shown in the "dBm" box for a value that cannot be converted.
+inline const QString kErrorText = QStringLiteral("Error");
+
+// The new text of the "dB" box after the "dBm" box holds dbmText; none when the "dB" box keeps
+// its text (dbmText is not a number, or the power overflows).
+std::optional<QString> linearTextFor(const QString& dbmText, const QLocale& locale = QLocale());
+
+// The new text of the "dBm" box after the "dB" box holds linearText: the decibel value, or
+// "Error" for 0 and negative values; none when linearText is not a number.
+std::optional<QString> decibelTextFor(const QString& linearText, const QLocale& locale = QLocale());
+
+} // namespace crvn::power

@@ -1,0 +1,92 @@
+#include "TemperatureMath.h"
+
+#include "format/Format.h"
+
+namespace crvn::temperature
+{
+
+double fahrenheitFromCelsius(double c)
+{
+    return c * 1.8 + 32;
+}
+
+double kelvinFromCelsius(double c)
+{
+    return c + 273.15;
+}
+
+double rankineFromFahrenheit(double f)
+{
+    return f + 459.67;
+}
+
+double celsiusFromFahrenheit(double f)
+{
+    return ((f - 32) * 5) / 9;
+}
+
+double celsiusFromKelvin(double k)
+{
+    return k - 273.15;
+}
+
+double celsiusFromRankine(double r)
+{
+    return ((r - 459.67 - 32) * 5) / 9;
+}
+
+namespace
+{
+
+struct Step {
+    Scale target;
+    Scale operand;
+    double (*formula)(double);
+};
+
+using Steps = std::array<Step, 3>;
+
+const Steps& stepsFrom(Scale edited)
+{
+    using enum Scale;
+    static const Steps fromCelsius{{{Fahrenheit, Celsius, fahrenheitFromCelsius},
+                                    {Kelvin, Celsius, kelvinFromCelsius},
+                                    {Rankine, Fahrenheit, rankineFromFahrenheit}}};
+    static const Steps fromFahrenheit{{{Celsius, Fahrenheit, celsiusFromFahrenheit},
+                                       {Kelvin, Celsius, kelvinFromCelsius},
+                                       {Rankine, Fahrenheit, rankineFromFahrenheit}}};
+    static const Steps fromKelvin{{{Celsius, Kelvin, celsiusFromKelvin},
+                                   {Fahrenheit, Celsius, fahrenheitFromCelsius},
+                                   {Rankine, Fahrenheit, rankineFromFahrenheit}}};
+    static const Steps fromRankine{{{Celsius, Rankine, celsiusFromRankine},
+                                    {Fahrenheit, Celsius, fahrenheitFromCelsius},
+                                    {Kelvin, Celsius, kelvinFromCelsius}}};
+    switch (edited) {
+    case Celsius:
+        return fromCelsius;
+    case Fahrenheit:
+        return fromFahrenheit;
+    case Kelvin:
+        return fromKelvin;
+    case Rankine:
+        break;
+    }
+    return fromRankine;
+}
+
+} // namespace
+
+Texts convertFrom(Scale edited, Texts texts, const QLocale& locale)
+{
+    if (!fmt::isNumeric(texts[int(edited)], locale))
+        return texts;
+    for (const Step& step : stepsFrom(edited)) {
+        const auto operand = fmt::toNumber(texts[int(step.operand)], locale);
+        if (!operand)
+            continue;
+        texts[int(step.target)] = fmt::generalForm(step.formula(*operand), locale);
+    }
+    return texts;
+}
+
+} // namespace crvn::temperature

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <array>
+
+// The temperature window's arithmetic: one formula per step, and the three steps that fill the
+// other boxes from the one that was edited.
+namespace crvn::temperature
+{
+
+enum class Scale { Celsius = 0, Fahrenheit = 1, Kelvin = 2, Rankine = 3 };
+
+// The texts of the four boxes, indexed by Scale.
+using Texts = std::array<QString, 4>;
+
+// Fahrenheit is always formed with the factor 1.8; Celsius from Fahrenheit multiplies by 5 first
+// and divides by 9 after.
+double fahrenheitFromCelsius(double c);
+double kelvinFromCelsius(double c);
+double rankineFromFahrenheit(double f);
+double celsiusFromFahrenheit(double f);
+double celsiusFromKelvin(double k);
+double celsiusFromRankine(double r);
+
+// Converts from the edited box. When its text is not a number nothing changes. Otherwise the
+// three steps of the edited scale run in order; each reads its operand from the texts as they
+// stand at that moment (so a value an earlier step wrote is read back from its general form),
+// writes its result in the general form, and is skipped when its operand is not a number. The
+// edited text itself is never rewritten.
+Texts convertFrom(Scale edited, Texts texts, const QLocale& locale = QLocale());
+
+} // namespace crvn::temperature
