@@ -1,9 +1,311 @@
 #include "frmLoan.h"
 
+#include "LoanMath.h"
 #include "app/MDIForm1.h"
+#include "app/Twips.h"
+#include "app/WindowSupport.h"
+#include "format/Format.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+constexpr int kWidth = 7215;
+constexpr int kHeight = 3855;
+
+// Rows under the banner: heading on the left, box on the right.
+constexpr int kHeadingLeft = 240;
+constexpr int kHeadingWidth = 3135;
+constexpr int kBoxLeft = 3495;
+constexpr int kBoxWidth = 3480;
+constexpr int kBoxHeight = 315;
+
+constexpr int kButtonTop = 3000;
+constexpr int kButtonWidth = 1455;
+constexpr int kButtonHeight = 420;
+constexpr int kButtonGap = 240;
+
+const QColor kBlue(0, 0, 255);
+const QColor kLightCyan(192, 255, 255);
+
+const QString kCurrency = QStringLiteral("currency");
+
+template <typename T> T* named(QWidget* parent, const char* name)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+std::optional<double> numberIn(const QLineEdit& box)
+{
+    return crvn::fmt::toNumber(box.text());
+}
+
+// The hourglass over the program for as long as it lives.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
 
 frmLoan::frmLoan(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("frmLoan"));
     setWindowTitle(QStringLiteral("Loan Calculator"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    connectControls();
+    Form_Load();
+}
+
+void frmLoan::buildControls()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+
+    Label5 = named<QLabel>(this, "Label5");
+    Label5->setText(QStringLiteral("Calculate any one unknown by giving three known numbers"));
+    QFont banner = font;
+    banner.setPointSizeF(12);
+    Label5->setFont(banner);
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setWordWrap(true);
+    QPalette bannerColours = Label5->palette();
+    bannerColours.setColor(QPalette::Window, kLightCyan);
+    bannerColours.setColor(QPalette::WindowText, kBlue);
+    Label5->setPalette(bannerColours);
+    Label5->setAutoFillBackground(true);
+    Label5->setGeometry(crvn::twips::rect(120, 120, kWidth - 240, 645));
+
+    const auto row = [this](QLabel*& heading, const char* headingName, const char* caption,
+                            QLineEdit*& box, const char* boxName, int top) {
+        heading = named<QLabel>(this, headingName);
+        heading->setText(QLatin1String(caption));
+        heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        heading->setGeometry(crvn::twips::rect(kHeadingLeft, top, kHeadingWidth, kBoxHeight));
+        box = named<QLineEdit>(this, boxName);
+        box->setGeometry(crvn::twips::rect(kBoxLeft, top, kBoxWidth, kBoxHeight));
+    };
+    row(Label1, "Label1", "Amount of Loan ($)", P, "P", 900);
+    row(Label2, "Label2", "Interest Rate (%)", R, "R", 1320);
+
+    Frame1 = named<QGroupBox>(this, "Frame1");
+    Frame1->setTitle(QStringLiteral("Years In Loan"));
+    Frame1->setGeometry(crvn::twips::rect(kHeadingLeft, 1680, kHeadingWidth, 660));
+    OptionYear = named<QRadioButton>(Frame1, "OptionYear");
+    OptionYear->setText(QStringLiteral("Years"));
+    OptionYear->setGeometry(crvn::twips::rect(120, 300, 1350, 285));
+    OptionMonth = named<QRadioButton>(Frame1, "OptionMonth");
+    OptionMonth->setText(QStringLiteral("Months"));
+    OptionMonth->setGeometry(crvn::twips::rect(1620, 300, 1395, 285));
+
+    Y = named<QPlainTextEdit>(this, "Y");
+    Y->setGeometry(crvn::twips::rect(kBoxLeft, 1740, kBoxWidth, 570));
+    Y->setTabChangesFocus(true);
+    Y->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Y->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Y->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    row(Label4, "Label4", "Monthly Payment ($)", M, "M", 2490);
+
+    Command1 = named<QPushButton>(this, "Command1");
+    Command1->setText(QStringLiteral("C&lear"));
+    Command2 = named<QPushButton>(this, "Command2");
+    Command2->setText(QStringLiteral("&Calculate"));
+    Command3 = named<QPushButton>(this, "Command3");
+    Command3->setText(QStringLiteral("Clos&e"));
+    int left = (kWidth - 3 * kButtonWidth - 2 * kButtonGap) / 2;
+    for (QPushButton* button : {Command1, Command2, Command3}) {
+        button->setGeometry(crvn::twips::rect(left, kButtonTop, kButtonWidth, kButtonHeight));
+        left += kButtonWidth + kButtonGap;
+    }
+
+    QWidget* const tabOrder[] = {OptionMonth, P, R, Y, M, Command1, Command2, Command3, OptionYear};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void frmLoan::connectControls()
+{
+    P->installEventFilter(this);
+    M->installEventFilter(this);
+    connect(OptionYear, &QRadioButton::clicked, this, &frmLoan::OptionYear_Click);
+    connect(OptionMonth, &QRadioButton::clicked, this, &frmLoan::OptionMonth_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmLoan::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmLoan::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmLoan::Command3_Click);
+    crvn::installDefaultButton(*this, *Command2);
+}
+
+void frmLoan::Form_Load()
+{
+    OptionYear->setChecked(true);
+    crvn::placeToolWindow(*this, m_main, kWidth, kHeight);
+}
+
+bool frmLoan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move of the focus inside the window counts, not a switch to another window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == P)
+                P_LostFocus();
+            else if (watched == M)
+                M_LostFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLoan::showAsMoney(QLineEdit& box)
+{
+    if (const auto number = numberIn(box))
+        box.setText(crvn::fmt::formatNumber(*number, kCurrency));
+}
+
+void frmLoan::P_LostFocus()
+{
+    showAsMoney(*P);
+}
+
+void frmLoan::M_LostFocus()
+{
+    showAsMoney(*M);
+}
+
+void frmLoan::OptionYear_Click()
+{
+    Frame1->setTitle(OptionYear->isChecked() ? QStringLiteral("Years in Loan")
+                                             : QStringLiteral("Months in Loan"));
+}
+
+void frmLoan::OptionMonth_Click()
+{
+    Frame1->setTitle(OptionMonth->isChecked() ? QStringLiteral("Months in Loan")
+                                              : QStringLiteral("Years in Loan"));
+}
+
+void frmLoan::Command1_Click()
+{
+    P->clear();
+    R->clear();
+    Y->clear();
+    M->clear();
+    if (!OptionYear->isChecked() && !OptionMonth->isChecked()) {
+        OptionYear->setChecked(true);
+        OptionYear_Click();
+    }
+}
+
+void frmLoan::Command2_Click()
+{
+    if (M->text().isEmpty())
+        solvePayment();
+    else if (P->text().isEmpty())
+        solveAmount();
+    else if (Y->toPlainText().isEmpty())
+        solveTerm();
+    else if (R->text().isEmpty())
+        solveRate();
+    crvn::sendTab(*this);
+}
+
+void frmLoan::Command3_Click()
+{
+    close();
+}
+
+std::optional<double> frmLoan::termInMonths() const
+{
+    const auto term = crvn::fmt::toNumber(Y->toPlainText());
+    if (!term)
+        return std::nullopt;
+    return crvn::loan::termInMonths(*term, OptionYear->isChecked());
+}
+
+void frmLoan::deselectOptions()
+{
+    for (QRadioButton* option : {OptionYear, OptionMonth}) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+    }
+    for (QRadioButton* option : {OptionYear, OptionMonth})
+        option->setAutoExclusive(true);
+}
+
+void frmLoan::solvePayment()
+{
+    const auto amount = numberIn(*P);
+    const auto rate = numberIn(*R);
+    const auto months = termInMonths();
+    if (!amount || !rate || !months)
+        return;
+    if (const auto payment = crvn::loan::monthlyPayment(*amount, *rate, *months))
+        M->setText(crvn::fmt::formatNumber(*payment, kCurrency));
+}
+
+void frmLoan::solveAmount()
+{
+    const auto payment = numberIn(*M);
+    const auto rate = numberIn(*R);
+    const auto months = termInMonths();
+    if (!payment || !rate || !months)
+        return;
+    if (const auto amount = crvn::loan::loanAmount(*payment, *rate, *months))
+        P->setText(crvn::fmt::formatNumber(*amount, kCurrency));
+}
+
+void frmLoan::solveTerm()
+{
+    const auto amount = numberIn(*P);
+    const auto rate = numberIn(*R);
+    const auto payment = numberIn(*M);
+    if (!amount || !rate || !payment)
+        return;
+    const auto term = crvn::loan::loanTerm(*amount, *rate, *payment);
+    if (!term)
+        return;
+    if (term->payable) {
+        Y->setPlainText(crvn::loan::termText(term->years, term->months));
+        deselectOptions();
+        Frame1->setTitle(QStringLiteral("Time In Loan"));
+    } else {
+        Y->setPlainText(crvn::loan::minimumPaymentText(term->minimumPayment));
+        deselectOptions();
+        Frame1->setTitle(QStringLiteral("Unpayable Loan !!!"));
+    }
+}
+
+void frmLoan::solveRate()
+{
+    const auto months = termInMonths();
+    if (!months)
+        return;
+    R->setText(crvn::fmt::generalForm(crvn::loan::kRateSearchStart));
+    const WaitCursor hourglass;
+    const auto amount = numberIn(*P);
+    const auto payment = numberIn(*M);
+    if (!amount || !payment)
+        return;
+    const crvn::loan::RateSearch search = crvn::loan::searchRate(*amount, *months, *payment);
+    R->setText(search.finished ? crvn::fmt::formatNumber(search.rate, QStringLiteral("0.000"))
+                               : crvn::fmt::generalForm(search.rate));
 }

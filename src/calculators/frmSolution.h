@@ -1,10 +1,18 @@
 #pragma once
 
+#include "SolutionRules.h"
+
 #include <QWidget>
 
 class MDIForm1;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// The solution dilution calculator: of the starting and final concentrations and the starting,
+// final and added weights, three given ones fill in the other two. The concentrations are shares
+// of solvent B or of solute A, as the option buttons choose.
 class frmSolution : public QWidget
 {
     Q_OBJECT
@@ -12,6 +20,36 @@ class frmSolution : public QWidget
 public:
     explicit frmSolution(MDIForm1& main);
 
+    QLabel* Label1 = nullptr;
+    QRadioButton* optSolvent = nullptr;
+    QRadioButton* optSolute = nullptr;
+    QLabel* SC1 = nullptr;
+    QLineEdit* SC = nullptr;
+    QLabel* FC1 = nullptr;
+    QLineEdit* FC = nullptr;
+    QLabel* SW1 = nullptr;
+    QLineEdit* SW = nullptr;
+    QLabel* FW1 = nullptr;
+    QLineEdit* FW = nullptr;
+    QLabel* DW1 = nullptr;
+    QLineEdit* DW = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdCalculate = nullptr;
+
+    void optSolvent_Click();
+    void optSolute_Click();
+    void cmdCalculate_Click();
+    void cmdClear_Click();
+    void cmdClose_Click();
+
 private:
+    void buildControls();
+    void connectControls();
+    void Form_Load();
+    void showHeadingsFor(crvn::solution::ConcentrationOf given);
+    crvn::solution::Boxes readBoxes() const;
+    void writeBoxes(const crvn::solution::Boxes& boxes);
+
     MDIForm1& m_main;
 };
