@@ -6,7 +6,8 @@
 
 class MDIForm1;
 
-namespace crvn {
+namespace crvn
+{
 
 inline const QString kDataFileMissingMessage =
     QStringLiteral("The Data File Is Missing, Please Reinstall The Program!!!");

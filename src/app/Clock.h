@@ -5,7 +5,8 @@
 #include <functional>
 
 // The one source of the current local time. Tests replace it to fix "now".
-namespace crvn::clock {
+namespace crvn::clock
+{
 
 QDateTime now();
 

@@ -6,7 +6,8 @@
 class QWidget;
 
 // Actions handed to the desktop, and the disclaimer.
-namespace crvn {
+namespace crvn
+{
 
 inline const QString kApplicationTitle = QStringLiteral("Corvane 2002");
 inline const QString kWebAddress = QStringLiteral("https://www.corvane.example/");

@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QString>
 
-namespace crvn {
+namespace crvn
+{
 
 // The toolbar's icon for a button key, drawn by the program so that it stays crisp at any scale.
 QIcon toolbarIcon(const QString& key);

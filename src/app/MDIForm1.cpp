@@ -1,5 +1,6 @@
 #include "MDIForm1.h"
 
+#include "Clock.h"
 #include "CustomToolBar.h"
 #include "ExternalActions.h"
 #include "Icons.h"
@@ -34,7 +35,8 @@
 
 using namespace crvn;
 
-namespace {
+namespace
+{
 
 // Slot buttons by slot number, top to bottom.
 constexpr std::array<int, 21> kSlotButtonNumbers = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
@@ -103,9 +105,8 @@ const std::map<QString, Tool>& toolbarTools()
 const std::array<const char*, 8> kGroupButtonNames = {"Command26", "Command27", "Command28",
                                                       "Command29", "Command32", "Command30",
                                                       "Command31", "Command20"};
-const std::array<const char*, 8> kGroupCaptions = {"Unit 1",   "Unit 2",   "Custom 1",
-                                                   "Custom 2", "Custom 3", "Recipe 1",
-                                                   "Recipe 2", "Recipe 3"};
+const std::array<const char*, 8> kGroupCaptions = {"Unit 1",   "Unit 2",   "Custom 1", "Custom 2",
+                                                   "Custom 3", "Recipe 1", "Recipe 2", "Recipe 3"};
 
 // Twips of the fixed strips.
 constexpr int kToolStripHeight = 375;
@@ -124,7 +125,8 @@ std::optional<std::int16_t> asInt16(double value)
 
 } // namespace
 
-namespace crvn {
+namespace crvn
+{
 
 int converterNumberOfSlot(int group, int slot)
 {
@@ -240,7 +242,8 @@ void MDIForm1::buildControls()
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);
     auto updateClock = [this] {
-        m_statusTime->setText(QLocale().toString(QTime::currentTime(), QStringLiteral("h:mm AP")));
+        m_statusTime->setText(
+            QLocale().toString(crvn::clock::now().time(), QStringLiteral("h:mm AP")));
     };
     connect(m_statusTimer, &QTimer::timeout, this, updateClock);
     updateClock();

@@ -35,7 +35,8 @@ enum class Tool {
     NewUnitHelp,
 };
 
-namespace crvn {
+namespace crvn
+{
 
 // Slot table: the converter number that slot s (1..21) opens in group g (1..8); 0 for the tool
 // slots 13..21 of group 1.

@@ -8,20 +8,31 @@
 
 // Window designs give positions and sizes in twips (1/1440 inch). The program lays out at
 // 96 logical dots per inch, so one logical pixel is 15 twips; these are the only conversions.
-namespace crvn::twips {
+namespace crvn::twips
+{
 
 constexpr int kPerPixel = 15;
 
 constexpr int toPixels(int twips)
 {
     // round half away from zero, so that negative positions mirror positive ones
-    return twips >= 0 ? (twips + kPerPixel / 2) / kPerPixel : -((-twips + kPerPixel / 2) / kPerPixel);
+    return twips >= 0 ? (twips + kPerPixel / 2) / kPerPixel
+                      : -((-twips + kPerPixel / 2) / kPerPixel);
 }
 
-constexpr int fromPixels(int pixels) { return pixels * kPerPixel; }
+constexpr int fromPixels(int pixels)
+{
+    return pixels * kPerPixel;
+}
 
-inline QPoint point(int x, int y) { return {toPixels(x), toPixels(y)}; }
-inline QSize size(int width, int height) { return {toPixels(width), toPixels(height)}; }
+inline QPoint point(int x, int y)
+{
+    return {toPixels(x), toPixels(y)};
+}
+inline QSize size(int width, int height)
+{
+    return {toPixels(width), toPixels(height)};
+}
 inline QRect rect(int x, int y, int width, int height)
 {
     return {toPixels(x), toPixels(y), toPixels(width), toPixels(height)};
@@ -41,6 +52,9 @@ inline Rect fromPixels(const QRect& r)
     return {fromPixels(r.x()), fromPixels(r.y()), fromPixels(r.width()), fromPixels(r.height())};
 }
 
-inline QRect toPixels(const Rect& r) { return rect(r.left, r.top, r.width, r.height); }
+inline QRect toPixels(const Rect& r)
+{
+    return rect(r.left, r.top, r.width, r.height);
+}
 
 } // namespace crvn::twips

@@ -6,7 +6,8 @@ class QAbstractButton;
 class QWidget;
 class MDIForm1;
 
-namespace crvn {
+namespace crvn
+{
 
 // Where a top-level tool window places itself at load: centred on the main window, shifted
 // 830 twips right and 350 down (all twips, screen coordinates).

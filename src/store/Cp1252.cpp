@@ -4,9 +4,11 @@
 
 #include <array>
 
-namespace crvn {
+namespace crvn
+{
 
-namespace {
+namespace
+{
 
 // Code points of bytes 0x80..0x9F; 0 marks the five bytes the code page leaves undefined, which
 // read back as the C1 control of the same value.

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace crvn {
+namespace crvn
+{
 
 // Windows-1252 is the code page the data file's texts are stored in. Characters the code page
 // lacks are stored as '?'.

@@ -6,7 +6,8 @@
 
 #include <unistd.h>
 
-namespace crvn {
+namespace crvn
+{
 
 DataFile::~DataFile()
 {

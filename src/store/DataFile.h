@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace crvn {
+namespace crvn
+{
 
 // The one data file of fixed 60-byte records, addressed by 1-based record number. It is opened
 // once at start-up and stays open until shutdown; every window reads and writes through it.

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-namespace crvn {
+namespace crvn
+{
 
 RawRecord blankRecord()
 {

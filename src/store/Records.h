@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 
-namespace crvn {
+namespace crvn
+{
 
 constexpr int kRecordSize = 60;
 constexpr int kRecordCount = 8000;
@@ -46,7 +47,8 @@ struct TextRecord {
     QString text; // 60
 };
 
-namespace field {
+namespace field
+{
 constexpr int kMagic = 8;
 constexpr int kFlag = 2;
 constexpr int kName = 36;
@@ -59,7 +61,8 @@ constexpr int kPlacementRest = 52;
 } // namespace field
 
 // Record numbers of the fixed records.
-namespace rec {
+namespace rec
+{
 constexpr int kHeader = 1;
 constexpr int kPercentTitle = 2;
 constexpr int kPercentFirstRow = 3; // rows 0..23 in records 3..26
@@ -67,10 +70,22 @@ constexpr int kPlacement = 27;
 constexpr int kPersonalClock = 28;
 constexpr int kCurrentZone = 31;
 constexpr int kFirstGroupCaption = 35; // groups 1..8 in records 35..42
-constexpr int kZone(int zone) { return zone < 3 ? 32 + zone : 43 + (zone - 3); }
-constexpr int kGroupCaption(int group) { return kFirstGroupCaption + group - 1; }
-constexpr int kConverterTitle(int converter) { return 50 * converter + 1; }
-constexpr int kConverterUnit(int converter, int unit) { return 50 * converter + 2 + unit; }
+constexpr int kZone(int zone)
+{
+    return zone < 3 ? 32 + zone : 43 + (zone - 3);
+}
+constexpr int kGroupCaption(int group)
+{
+    return kFirstGroupCaption + group - 1;
+}
+constexpr int kConverterTitle(int converter)
+{
+    return 50 * converter + 1;
+}
+constexpr int kConverterUnit(int converter, int unit)
+{
+    return 50 * converter + 2 + unit;
+}
 } // namespace rec
 
 // Writes text left-aligned into a field of the given width: cut when longer, blank-padded

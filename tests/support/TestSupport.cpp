@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace crvn::test {
+namespace crvn::test
+{
 
-namespace {
+namespace
+{
 const char* const kCaptions[8] = {"Unit 1",   "Unit 2",   "Custom 1", "Custom 2",
                                   "Custom 3", "Recipe 1", "Recipe 2", "Recipe 3"};
 }
@@ -30,13 +32,15 @@ TestDataFile::TestDataFile() : m_path(m_dir.filePath(QStringLiteral("Crvn.cvd"))
     placement.rest = QByteArray(field::kPlacementRest, ' ');
     put(rec::kPlacement, encode(placement));
     for (int g = 1; g <= 8; ++g)
-        put(rec::kGroupCaption(g), encode(UnitRecord{{}, QString::fromLatin1(kCaptions[g - 1]), {}}));
+        put(rec::kGroupCaption(g),
+            encode(UnitRecord{{}, QString::fromLatin1(kCaptions[g - 1]), {}}));
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         qFatal("cannot write the test data file");
 }
 
-TestDataFile::TestDataFile(const QString& copyOf) : m_path(m_dir.filePath(QStringLiteral("Crvn.cvd")))
+TestDataFile::TestDataFile(const QString& copyOf)
+    : m_path(m_dir.filePath(QStringLiteral("Crvn.cvd")))
 {
     if (!QFile::copy(copyOf, m_path))
         qFatal("cannot copy the data file");

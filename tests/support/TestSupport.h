@@ -10,7 +10,8 @@
 
 class MDIForm1;
 
-namespace crvn::test {
+namespace crvn::test
+{
 
 // A data file in a temporary directory: magic "CRVN2000", all 8000 records, record 27 placing
 // the window at its designed place and size, the eight default group captions in records 35..42,
