@@ -6,7 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace crvn {
+namespace crvn
+{
 
 StartUp startUp(const QString& dataPath)
 {

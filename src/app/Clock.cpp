@@ -1,8 +1,10 @@
 #include "Clock.h"
 
-namespace crvn::clock {
+namespace crvn::clock
+{
 
-namespace {
+namespace
+{
 std::function<QDateTime()>& source()
 {
     static std::function<QDateTime()> s;

@@ -6,13 +6,17 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace crvn {
+namespace crvn
+{
 
 QStringList calculatorCandidates()
 {
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-            QStringLiteral("galculator"),       QStringLiteral("qalculate-gtk"),
-            QStringLiteral("qalculate-qt"),     QStringLiteral("mate-calc"),
+    return {QStringLiteral("gnome-calculator"),
+            QStringLiteral("kcalc"),
+            QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"),
+            QStringLiteral("qalculate-qt"),
+            QStringLiteral("mate-calc"),
             QStringLiteral("xcalc")};
 }
 

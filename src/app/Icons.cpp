@@ -6,9 +6,11 @@
 
 #include <map>
 
-namespace crvn {
+namespace crvn
+{
 
-namespace {
+namespace
+{
 
 struct Glyph {
     QString text;

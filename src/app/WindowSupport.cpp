@@ -8,11 +8,13 @@
 #include <QShortcut>
 #include <QWidget>
 
-namespace crvn {
+namespace crvn
+{
 
 QPoint toolWindowTopLeft(const twips::Rect& main, int width, int height)
 {
-    return {main.left + 830 + (main.width - width) / 2, main.top + 350 + (main.height - height) / 2};
+    return {main.left + 830 + (main.width - width) / 2,
+            main.top + 350 + (main.height - height) / 2};
 }
 
 void placeToolWindow(QWidget& window, const MDIForm1& main, int widthTwips, int heightTwips)
