@@ -1,9 +1,212 @@
 #include "FunClock.h"
 
+#include "ClockFaces.h"
+#include "ClockSpan.h"
+
+#include "app/Clock.h"
 #include "app/MDIForm1.h"
+#include "app/WindowSupport.h"
+#include "store/DataFile.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace crvn;
+
+namespace
+{
+
+constexpr int kWidth = 7425;
+constexpr int kHeight = 4665;
+
+QFont textFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& twipsRect)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(textFont(8.25, false));
+    label->setGeometry(
+        twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    return label;
+}
+
+QLabel* makeTotal(QWidget* parent, const char* name, const QRect& twipsRect)
+{
+    QLabel* label = makeLabel(parent, name, {}, twipsRect);
+    label->setFont(textFont(9.75, true));
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setIndent(4);
+    return label;
+}
+
+QLineEdit* makeEntry(QWidget* parent, const char* name, const QRect& twipsRect)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFont(textFont(12, true));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setGeometry(
+        twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    return edit;
+}
+
+QLabel* makePicture(QWidget* parent, const char* name, const QPixmap& face, const QRect& twipsRect)
+{
+    QLabel* picture = makeLabel(parent, name, {}, twipsRect);
+    picture->setPixmap(face);
+    picture->setAlignment(Qt::AlignCenter);
+    return picture;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& twipsRect)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(textFont(8.25, false));
+    button->setGeometry(
+        twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    return button;
+}
+
+} // namespace
 
 FunClock::FunClock(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("FunClock"));
     setWindowTitle(QStringLiteral("Personal Clock"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    connectControls();
+    Form_Load();
+}
+
+void FunClock::buildControls()
+{
+    Label5 = makeLabel(this, "Label5", QStringLiteral("Name"), {120, 120, 3060, 255});
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Birthday Year/Month/Day"),
+                       {3300, 120, 2040, 255});
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Birth Time H:M:S"), {5460, 120, 1845, 255});
+    for (QLabel* heading : {Label5, Label1, Label3})
+        heading->setAlignment(Qt::AlignCenter);
+
+    txtName = makeEntry(this, "txtName", {120, 390, 3060, 435});
+    txtDate = makeEntry(this, "txtDate", {3300, 390, 2040, 435});
+    txtTime = makeEntry(this, "txtTime", {5460, 390, 1845, 435});
+
+    lblHowOld = makeLabel(this, "lblHowOld", {}, {120, 960, 7185, 330});
+    lblHowOld->setFont(textFont(9.75, true));
+    lblHowOld->setAlignment(Qt::AlignCenter);
+    QPalette blue = lblHowOld->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lblHowOld->setPalette(blue);
+
+    lblToday = makeLabel(this, "lblToday", {}, {120, 1320, 7185, 600});
+    lblToday->setFont(textFont(9.75, true));
+    lblToday->setFrameShape(QFrame::Box);
+    lblToday->setAlignment(Qt::AlignCenter);
+    lblToday->setWordWrap(true);
+
+    Label4 = makeLabel(this, "Label4", QStringLiteral("In Hours"), {600, 2085, 1320, 285});
+    lblHour = makeTotal(this, "lblHour", {2040, 2040, 3000, 345});
+    Label7 = makeLabel(this, "Label7", QStringLiteral("In Minutes"), {600, 2520, 1320, 285});
+    lblMinutes = makeTotal(this, "lblMinutes", {2040, 2475, 3000, 345});
+    Label8 = makeLabel(this, "Label8", QStringLiteral("In Seconds"), {600, 2955, 1320, 285});
+    lblSeconds = makeTotal(this, "lblSeconds", {2040, 2910, 3000, 345});
+
+    // The open-mouthed face lies exactly over the smiling one and is shown on alternate ticks.
+    Picture3 = makePicture(this, "Picture3", clocks::smilingFace(), {5700, 2295, 480, 480});
+    Picture2 = makePicture(this, "Picture2", clocks::openMouthFace(), {5700, 2295, 480, 480});
+    Picture2->raise();
+
+    Command1 = makeButton(this, "Command1", QStringLiteral("Clea&r"), {720, 3600, 1575, 495});
+    Command2 = makeButton(this, "Command2", QStringLiteral("World Clock"), {2925, 3600, 1575, 495});
+    cmdClose = makeButton(this, "cmdClose", QStringLiteral("Clos&e"), {5130, 3600, 1575, 495});
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+}
+
+void FunClock::connectControls()
+{
+    connect(Timer1, &QTimer::timeout, this, &FunClock::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &FunClock::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FunClock::Command2_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &FunClock::cmdClose_Click);
+}
+
+void FunClock::Form_Load()
+{
+    placeToolWindow(*this, m_main, kWidth, kHeight);
+    if (const auto stored = m_main.dataFile().readClock(rec::kPersonalClock)) {
+        txtName->setText(stored->name.trimmed());
+        txtDate->setText(stored->date.trimmed());
+        txtTime->setText(stored->time.trimmed());
+    }
+    Timer1_Timer();
+    Timer1->start(1000);
+}
+
+void FunClock::Timer1_Timer()
+{
+    const QDateTime now = clock::now();
+    if (const auto birth = clocks::birthMoment(txtDate->text(), txtTime->text())) {
+        const clocks::ClockFigures figures = clocks::clockFigures(*birth, now);
+        lblHowOld->setText(figures.headline);
+        lblToday->setText(figures.span);
+        lblHour->setText(figures.hours);
+        lblMinutes->setText(figures.minutes);
+        lblSeconds->setText(figures.seconds);
+    }
+    Picture2->setHidden(!Picture2->isHidden());
+    setWindowTitle(clocks::clockTitle(now));
+}
+
+void FunClock::Command1_Click()
+{
+    for (QLineEdit* entry : {txtName, txtDate, txtTime})
+        entry->clear();
+    for (QLabel* result : {lblToday, lblHour, lblMinutes, lblSeconds})
+        result->clear();
+}
+
+void FunClock::Command2_Click()
+{
+    m_main.openTool(Tool::WorldClock);
+}
+
+void FunClock::cmdClose_Click()
+{
+    saveEntries();
+    close();
+}
+
+void FunClock::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void FunClock::Form_Unload()
+{
+    saveEntries();
+}
+
+void FunClock::saveEntries()
+{
+    DataFile& file = m_main.dataFile();
+    WriteBatch batch(file);
+    file.write(rec::kPersonalClock, ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
 }

@@ -3,8 +3,14 @@
 #include <QWidget>
 
 class MDIForm1;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// The personal clock: one person's name, birthday and birth time, and every second how long
+// that person has been alive, or how long until the moment when it lies ahead. The three
+// entries are kept in record 28, written when the window closes.
 class FunClock : public QWidget
 {
     Q_OBJECT
@@ -12,6 +18,42 @@ class FunClock : public QWidget
 public:
     explicit FunClock(MDIForm1& main);
 
+    // Handlers.
+    void Form_Load();
+    void Timer1_Timer();
+    void Command1_Click();
+    void Command2_Click();
+    void cmdClose_Click();
+    void Form_Unload();
+
+    QLabel* Label5 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtDate = nullptr;
+    QLineEdit* txtTime = nullptr;
+    QLabel* lblHowOld = nullptr;
+    QLabel* lblToday = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lblHour = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* lblMinutes = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* lblSeconds = nullptr;
+    QLabel* Picture2 = nullptr;
+    QLabel* Picture3 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void buildControls();
+    void connectControls();
+    void saveEntries();
+
     MDIForm1& m_main;
 };

@@ -1,9 +1,273 @@
 #include "frmWorldClock.h"
 
+#include "frmTimeZoneFormat.h"
+
+#include "app/Clock.h"
 #include "app/MDIForm1.h"
+#include "store/DataFile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace crvn;
+using namespace crvn::clocks;
+
+namespace
+{
+
+constexpr int kWidth = 9465;
+constexpr int kHeight = 6315;
+
+// Zone rows: zones 0..4 in the left column, 5..9 in the right one, each label under its box.
+constexpr int kColumnLeft[2] = {120, 4800};
+constexpr int kColumnWidth = 4545;
+constexpr int kFirstRowTop = 1560;
+constexpr int kRowPitch = 930;
+constexpr int kBoxHeight = 360;
+constexpr int kLabelGap = 30;
+constexpr int kLabelHeight = 330;
+
+QFont boldFont(double points)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+QComboBox* makeZoneBox(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Typed texts stay exactly as typed: no completion from the list.
+    box->setCompleter(nullptr);
+    box->setMaxVisibleItems(16);
+    box->addItems(zoneList());
+    box->setEditText(text);
+    return box;
+}
+
+QLabel* makeTimeLabel(QWidget* parent, const QString& name, double points)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(boldFont(points));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    return label;
+}
+
+Qt::FocusReason focusReason(const QEvent* event)
+{
+    return static_cast<const QFocusEvent*>(event)->reason();
+}
+
+// A box's own drop-down list or context menu takes the focus for a moment without the box
+// being left.
+bool isPopupReason(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+} // namespace
 
 frmWorldClock::frmWorldClock(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
 {
     setObjectName(QStringLiteral("frmWorldClock"));
     setWindowTitle(QStringLiteral("World Clock"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    connectControls();
+    Form_Load();
+}
+
+void frmWorldClock::buildControls()
+{
+    setFixedSize(twips::size(kWidth, kHeight));
+
+    Frame1 = new QGroupBox(QStringLiteral("Current Time Zone and Local Time"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(boldFont(12));
+    Frame1->setGeometry(twips::rect(120, 60, 9225, 1380));
+
+    CurrentTimeZone = makeZoneBox(Frame1, QStringLiteral("CurrentTimeZone"), initialCurrentZone());
+    CurrentTimeZone->setFont(boldFont(12));
+    CurrentTimeZone->setGeometry(twips::rect(1200, 360, 6825, 450));
+
+    CurrentTime = makeTimeLabel(Frame1, QStringLiteral("CurrentTime"), 12);
+    CurrentTime->setGeometry(twips::rect(1200, 870, 6825, 405));
+
+    for (int i = 0; i < kZoneCount; ++i) {
+        const int left = kColumnLeft[i / 5];
+        const int top = kFirstRowTop + kRowPitch * (i % 5);
+        TimeZone[i] = makeZoneBox(this, QStringLiteral("TimeZone(%1)").arg(i), initialZone(i));
+        TimeZone[i]->setFont(boldFont(9));
+        TimeZone[i]->setGeometry(twips::rect(left, top, kColumnWidth, kBoxHeight));
+        CustomTime[i] = makeTimeLabel(this, QStringLiteral("CustomTime(%1)").arg(i), 9.75);
+        CustomTime[i]->setGeometry(
+            twips::rect(left, top + kBoxHeight + kLabelGap, kColumnWidth, kLabelHeight));
+    }
+
+    // Tab runs through the current zone, then zones 0..9.
+    QWidget::setTabOrder(CurrentTimeZone, TimeZone[0]);
+    for (int i = 1; i < kZoneCount; ++i)
+        QWidget::setTabOrder(TimeZone[i - 1], TimeZone[i]);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+}
+
+void frmWorldClock::connectControls()
+{
+    CurrentTimeZone->installEventFilter(this);
+    for (auto* box : TimeZone)
+        box->installEventFilter(this);
+    connect(Timer1, &QTimer::timeout, this, &frmWorldClock::Timer1_Timer);
+}
+
+bool frmWorldClock::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    const bool focusOut = event->type() == QEvent::FocusOut;
+    if (!(focusIn || focusOut) || m_closing || isPopupReason(focusReason(event)))
+        return QWidget::eventFilter(watched, event);
+
+    // The window losing activation does not leave the box; coming back to the box that had the
+    // focus before is no new arrival either.
+    const bool activation = focusReason(event) == Qt::ActiveWindowFocusReason;
+    if (activation && (focusOut || watched == m_focusedBox))
+        return QWidget::eventFilter(watched, event);
+    if (focusIn)
+        m_focusedBox = watched;
+
+    if (watched == CurrentTimeZone) {
+        focusIn ? CurrentTimeZone_GotFocus() : CurrentTimeZone_LostFocus();
+    } else {
+        for (int i = 0; i < kZoneCount; ++i) {
+            if (watched == TimeZone[i]) {
+                focusIn ? TimeZone_GotFocus(i) : TimeZone_LostFocus(i);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmWorldClock::Form_Load()
+{
+    const QPoint topLeft = worldClockTopLeft(m_main.twipsGeometry(), kWidth, kHeight);
+    move(twips::point(topLeft.x(), topLeft.y()));
+
+    CurrentTime->setText(zoneTime(clock::now(), 0));
+
+    DataFile& file = m_main.dataFile();
+    if (const auto stored = file.readText(rec::kCurrentZone);
+        stored && isWellFormedZone(stored->text))
+        CurrentTimeZone->setEditText(stored->text.trimmed());
+    for (int i = 0; i < kZoneCount; ++i) {
+        if (const auto stored = file.readText(rec::kZone(i));
+            stored && isWellFormedZone(stored->text))
+            TimeZone[i]->setEditText(stored->text.trimmed());
+    }
+
+    for (int i = 0; i < kZoneCount; ++i) {
+        recomputeShift(i);
+        showZoneTime(i);
+    }
+    Timer1->start();
+}
+
+void frmWorldClock::Timer1_Timer()
+{
+    showAllTimes();
+}
+
+void frmWorldClock::CurrentTimeZone_GotFocus()
+{
+    m_lastText = CurrentTimeZone->currentText();
+}
+
+void frmWorldClock::TimeZone_GotFocus(int index)
+{
+    m_lastText = TimeZone.at(index)->currentText();
+}
+
+void frmWorldClock::TimeZone_LostFocus(int index)
+{
+    QComboBox* box = TimeZone.at(index);
+    if (!isWellFormedZone(box->currentText())) {
+        box->setEditText(m_lastText);
+        openFormatWindow();
+        return;
+    }
+    recomputeShift(index);
+    showZoneTime(index);
+}
+
+void frmWorldClock::CurrentTimeZone_LostFocus()
+{
+    if (!isWellFormedZone(CurrentTimeZone->currentText())) {
+        CurrentTimeZone->setEditText(m_lastText);
+        openFormatWindow();
+        return;
+    }
+    for (int i = 0; i < kZoneCount; ++i)
+        recomputeShift(i);
+    showAllTimes();
+}
+
+void frmWorldClock::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmWorldClock::Form_Unload()
+{
+    m_closing = true;
+    DataFile& file = m_main.dataFile();
+    WriteBatch batch(file);
+    file.write(rec::kCurrentZone, TextRecord{CurrentTimeZone->currentText()});
+    for (int i = 0; i < kZoneCount; ++i)
+        file.write(rec::kZone(i), TextRecord{TimeZone[i]->currentText()});
+}
+
+void frmWorldClock::recomputeShift(int index)
+{
+    if (const auto s = zoneShift(TimeZone.at(index)->currentText(), CurrentTimeZone->currentText()))
+        m_shift.at(index) = *s;
+}
+
+void frmWorldClock::showZoneTime(int index)
+{
+    CustomTime.at(index)->setText(zoneTime(clock::now(), m_shift.at(index)));
+}
+
+void frmWorldClock::showAllTimes()
+{
+    const QDateTime now = clock::now();
+    CurrentTime->setText(zoneTime(now, 0));
+    for (int i = 0; i < kZoneCount; ++i)
+        CustomTime[i]->setText(zoneTime(now, m_shift[i]));
+}
+
+void frmWorldClock::openFormatWindow()
+{
+    if (!m_formatWindow) {
+        const QPoint here(twips::fromPixels(x()), twips::fromPixels(y()));
+        m_formatWindow = new frmTimeZoneFormat(*this, zoneFormatTopLeft(here));
+        m_formatWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_formatWindow->show();
+    m_formatWindow->raise();
+    m_formatWindow->activateWindow();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// Explains the form a zone text must take. Opened by the world clock when a typed zone text is
+// not well formed; OK closes it.
+class frmTimeZoneFormat : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A top-level window owned by the world clock; topLeftTwips is its place on the screen.
+    frmTimeZoneFormat(QWidget& worldClock, const QPoint& topLeftTwips);
+
+    void Command1_Click();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+private:
+    void buildControls();
+    void connectControls();
+};
