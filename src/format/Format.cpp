@@ -36,6 +36,8 @@ struct LocaleFacts {
     QString dateSeparator;
     DayOrder order = DayOrder::MonthDayYear;
     QString longTimeFormat;
+    std::vector<QString> timeFormats; // the locale's own forms, for reading
+    std::vector<QString> dateFormats;
     QString amText;
     QString pmText;
     std::vector<std::pair<QString, int>> months; // lower-case name -> month 1..12
@@ -139,6 +141,9 @@ std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
     facts->positiveSign = locale.positiveSign();
     readShortDateFormat(locale.dateFormat(QLocale::ShortFormat), *facts);
     facts->longTimeFormat = withoutZone(locale.timeFormat(QLocale::LongFormat));
+    facts->timeFormats = {facts->longTimeFormat, locale.timeFormat(QLocale::ShortFormat)};
+    facts->dateFormats = {locale.dateFormat(QLocale::LongFormat),
+                          locale.dateFormat(QLocale::ShortFormat)};
     facts->amText = locale.amText();
     facts->pmText = locale.pmText();
     addMonthNames(locale, *facts);
@@ -451,13 +456,51 @@ std::optional<double> plainNumber(QStringView text)
     return value;
 }
 
-std::optional<double> localeNumber(const QString& text, const QLocale& locale)
+std::optional<double> qtNumber(const QString& text, const QLocale& locale)
 {
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// The locale's number form. Locales that group with a (narrow) no-break space also get any other
+// blank between the digits read as their grouping separator, as users and other programs write
+// one for the other.
+std::optional<double> localeNumber(const QString& text, const LocaleFacts& facts)
+{
+    if (auto value = qtNumber(text, facts.locale))
+        return value;
+    if (facts.groupSeparator.size() != 1 || !facts.groupSeparator.at(0).isSpace())
+        return std::nullopt;
+    QString regrouped = text;
+    bool changed = false;
+    for (QChar& c : regrouped) {
+        if (c.isSpace() && c != facts.groupSeparator.at(0)) {
+            c = facts.groupSeparator.at(0);
+            changed = true;
+        }
+    }
+    return changed ? qtNumber(regrouped, facts.locale) : std::nullopt;
+}
+
+// The scientific patterns' form, with blanks before the exponent: "1.23 E03", "-4,5 E-07".
+std::optional<double> scientificNumber(const QString& text, const LocaleFacts& facts)
+{
+    const auto blank = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    if (blank == text.begin() || blank == text.end())
+        return std::nullopt;
+    auto exponent = blank;
+    while (exponent != text.end() && exponent->isSpace())
+        ++exponent;
+    if (exponent == text.end() || (*exponent != u'E' && *exponent != u'e'))
+        return std::nullopt;
+    const QString joined =
+        QStringView(text.begin(), blank).toString() + QStringView(exponent, text.end()).toString();
+    if (auto value = plainNumber(joined))
+        return value;
+    return qtNumber(joined, facts.locale);
 }
 
 bool isSign(QStringView text, const LocaleFacts& facts)
@@ -493,16 +536,7 @@ std::optional<double> moneyNumber(QString text, const LocaleFacts& facts)
         number = number.left(1) + number.mid(1).trimmed();
     if (number.isEmpty() || number.contains(facts.currencySymbol))
         return std::nullopt;
-    std::optional<double> value = localeNumber(number, facts.locale);
-    if (!value && facts.groupSeparator.size() == 1 && facts.groupSeparator.at(0).isSpace()) {
-        // Locales that group with a (narrow) no-break space may write another kind of blank.
-        QString regrouped = number;
-        for (QChar& c : regrouped) {
-            if (c.isSpace())
-                c = facts.groupSeparator.at(0);
-        }
-        value = localeNumber(regrouped, facts.locale);
-    }
+    std::optional<double> value = localeNumber(number, facts);
     if (!value)
         value = plainNumber(number);
     if (!value)
@@ -523,10 +557,12 @@ enum class TokenKind { Number, Word, Separator, Blank };
 struct Token {
     explicit Token(TokenKind k) : kind(k) {}
     TokenKind kind;
-    int value = 0;   // a number's value
-    int digits = 0;  // a number's count of digits
-    QChar separator; // '/', '-', '.', ':' or ','
-    QString word;    // a word, lower case
+    int value = 0;      // a number's value
+    int digits = 0;     // a number's count of digits
+    QChar separator;    // '/', '-', '.', ':' or ','
+    QString word;       // a word, lower case
+    qsizetype from = 0; // where the token stands in the text
+    qsizetype to = 0;
 };
 
 std::optional<std::vector<Token>> tokenize(QStringView text)
@@ -536,6 +572,7 @@ std::optional<std::vector<Token>> tokenize(QStringView text)
         const QChar c = text.at(i);
         if (c.isDigit()) {
             Token t{TokenKind::Number};
+            t.from = i;
             while (i < text.size() && text.at(i).isDigit()) {
                 if (t.digits >= 9)
                     return std::nullopt;
@@ -543,6 +580,7 @@ std::optional<std::vector<Token>> tokenize(QStringView text)
                 ++t.digits;
                 ++i;
             }
+            t.to = i;
             tokens.push_back(t);
         } else if (c.isLetter()) {
             const qsizetype start = i;
@@ -550,16 +588,22 @@ std::optional<std::vector<Token>> tokenize(QStringView text)
                 ++i;
             Token t{TokenKind::Word};
             t.word = text.mid(start, i - start).toString().toLower();
+            t.from = start;
+            t.to = i;
             tokens.push_back(t);
         } else if (c.isSpace()) {
+            Token t{TokenKind::Blank};
+            t.from = i;
             while (i < text.size() && text.at(i).isSpace())
                 ++i;
-            tokens.push_back(Token{TokenKind::Blank});
+            t.to = i;
+            tokens.push_back(t);
         } else if (c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u',') {
             Token t{TokenKind::Separator};
             t.separator = c;
+            t.from = i;
+            t.to = ++i;
             tokens.push_back(t);
-            ++i;
         } else {
             return std::nullopt;
         }
@@ -776,6 +820,51 @@ std::optional<QDate> readDate(const Tokens& tokens, std::size_t begin, std::size
     return std::nullopt;
 }
 
+// The locale's own forms, for texts with words that the common forms do not know
+// ("15時30分05秒", "1965年5月26日水曜日").
+bool hasWord(const Tokens& tokens, std::size_t begin, std::size_t end)
+{
+    return std::any_of(tokens.begin() + std::ptrdiff_t(begin), tokens.begin() + std::ptrdiff_t(end),
+                       [](const Token& t) { return t.kind == TokenKind::Word; });
+}
+
+QString spanText(QStringView text, const Tokens& tokens, std::size_t begin, std::size_t end)
+{
+    return text.mid(tokens[begin].from, tokens[end - 1].to - tokens[begin].from).toString();
+}
+
+std::optional<QTime> anyTime(QStringView text, const Tokens& tokens, std::size_t begin,
+                             std::size_t end, const LocaleFacts& facts)
+{
+    if (auto time = readTime(tokens, begin, end, facts))
+        return time;
+    if (!hasWord(tokens, begin, end))
+        return std::nullopt;
+    const QString span = spanText(text, tokens, begin, end);
+    for (const QString& format : facts.timeFormats) {
+        const QTime time = facts.locale.toTime(span, format);
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> anyDate(QStringView text, const Tokens& tokens, std::size_t begin,
+                             std::size_t end, const LocaleFacts& facts, bool monthFirst)
+{
+    if (auto date = readDate(tokens, begin, end, facts, monthFirst))
+        return date;
+    if (!hasWord(tokens, begin, end))
+        return std::nullopt;
+    const QString span = spanText(text, tokens, begin, end);
+    for (const QString& format : facts.dateFormats) {
+        const QDate date = facts.locale.toDate(span, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
 bool joinsDateAndTime(const Token& t)
 {
     return t.kind == TokenKind::Blank || isSeparator(t, u',');
@@ -792,9 +881,9 @@ std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale
     const LocaleFacts& facts = factsFor(locale);
     const std::size_t n = tokens->size();
 
-    if (const auto time = readTime(*tokens, 0, n, facts))
+    if (const auto time = anyTime(trimmed, *tokens, 0, n, facts))
         return QDateTime(zeroDate(), *time);
-    if (const auto date = readDate(*tokens, 0, n, facts, monthFirst))
+    if (const auto date = anyDate(trimmed, *tokens, 0, n, facts, monthFirst))
         return QDateTime(*date, QTime(0, 0));
 
     // A date and a time, either way round, joined by blanks or a comma.
@@ -808,12 +897,12 @@ std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale
             ++right;
         if (left == 0 || right == n)
             continue;
-        if (const auto time = readTime(*tokens, right, n, facts)) {
-            if (const auto date = readDate(*tokens, 0, left, facts, monthFirst))
+        if (const auto time = anyTime(trimmed, *tokens, right, n, facts)) {
+            if (const auto date = anyDate(trimmed, *tokens, 0, left, facts, monthFirst))
                 return QDateTime(*date, *time);
         }
-        if (const auto time = readTime(*tokens, 0, left, facts)) {
-            if (const auto date = readDate(*tokens, right, n, facts, monthFirst))
+        if (const auto time = anyTime(trimmed, *tokens, 0, left, facts)) {
+            if (const auto date = anyDate(trimmed, *tokens, right, n, facts, monthFirst))
                 return QDateTime(*date, *time);
         }
     }
@@ -891,9 +980,12 @@ std::optional<double> toNumber(const QString& text, const QLocale& locale)
         return std::nullopt;
     if (const auto plain = plainNumber(trimmed))
         return plain;
-    if (const auto local = localeNumber(trimmed, locale))
+    const LocaleFacts& facts = factsFor(locale);
+    if (const auto local = localeNumber(trimmed, facts))
         return local;
-    return moneyNumber(trimmed, factsFor(locale));
+    if (const auto scientific = scientificNumber(trimmed, facts))
+        return scientific;
+    return moneyNumber(trimmed, facts);
 }
 
 bool isNumeric(const QString& text, const QLocale& locale)

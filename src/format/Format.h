@@ -48,7 +48,8 @@ QString generalForm(double value, const QLocale& locale = QLocale());
 // decimal point, no grouping: how factors are written in the data file), then the locale's number
 // form (sign, decimal separator, grouping, exponent), then the locale's money form as
 // formatNumber(..., "currency") writes it (currency symbol before or after, negatives with a sign
-// or in parentheses). Anything else, the empty text included, fails: lone signs or points, "NaN",
+// or in parentheses). The scientific patterns' output ("1.23 E03", blanks before the "E") reads
+// back too. Anything else, the empty text included, fails: lone signs or points, "NaN",
 // "Inf", and values too large for a double ("1e309"); values too small read as 0.
 // So "0.001" reads as 0.001 in every locale, while "2,5" (de_DE) and "1,000" (en_US) read as the
 // locale means them. A German "1.234" is thus 1.234, not 1234.

@@ -1,0 +1,774 @@
+#include "format/Format.h"
+
+#include <QtTest>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using namespace crvn;
+
+namespace
+{
+
+// Blanks that locales put into numbers and money: no-break space and narrow no-break space.
+const QString nbsp = QString(QChar(0x00A0));
+const QString nnbsp = QString(QChar(0x202F));
+
+QString moneyBlanksAsSpaces(QString text)
+{
+    return text.replace(nbsp, u" "_qs).replace(nnbsp, u" "_qs);
+}
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
+
+QDateTime timeOnly(int h, int min, int s = 0)
+{
+    return QDateTime(fmt::zeroDate(), QTime(h, min, s));
+}
+
+} // namespace
+
+class TestFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(u"en_US"_qs)); }
+
+    // ---------------------------------------------------------------------------------------
+    // The general form.
+
+    void generalForm_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        struct Row {
+            const char* name;
+            double value;
+            const char* en;
+            const char* de;
+        };
+        const Row rows[] = {
+            {"15 digits round up", 99.99999999999997, "100", "100"},
+            {"15 digits round to 30", 29.999999999999996, "30", "30"},
+            {"15 digits round down", 200.00000000000023, "200", "200"},
+            {"all 15 digits kept", 0.501187233627272, "0.501187233627272", "0,501187233627272"},
+            {"log of 2", 3.01029995663981, "3.01029995663981", "3,01029995663981"},
+            {"float noise dropped", 0.1 + 0.2, "0.3", "0,3"},
+            {"no grouping", 1234567.5, "1234567.5", "1234567,5"},
+            {"negative", -42.25, "-42.25", "-42,25"},
+            {"zero", 0.0, "0", "0"},
+            {"negative zero", -0.0, "0", "0"},
+            {"smallest fixed", 0.0001, "0.0001", "0,0001"},
+            {"largest fixed", 999999999999999.0, "999999999999999", "999999999999999"},
+            {"rounds into exponent form", 999999999999999.9, "1E+15", "1E+15"},
+            {"1e15", 1e15, "1E+15", "1E+15"},
+            {"large", 1.5e20, "1.5E+20", "1,5E+20"},
+            {"small", 1e-5, "1E-05", "1E-05"},
+            {"small negative", -2.5e-7, "-2.5E-07", "-2,5E-07"},
+            {"just below 1e-4", 0.000099, "9.9E-05", "9,9E-05"},
+            {"three-digit exponent", 1.25e300, "1.25E+300", "1,25E+300"},
+            {"largest double", DBL_MAX, "1.79769313486232E+308", "1,79769313486232E+308"},
+            {"smallest denormal", 5e-324, "4.94065645841247E-324", "4,94065645841247E-324"},
+        };
+        for (const Row& r : rows) {
+            QTest::addRow("en_US %s", r.name) << u"en_US"_qs << r.value << QString::fromUtf8(r.en);
+            QTest::addRow("de_DE %s", r.name) << u"de_DE"_qs << r.value << QString::fromUtf8(r.de);
+        }
+    }
+    void generalForm()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const QLocale l(locale);
+        QCOMPARE(fmt::generalForm(value, l), expected);
+        // The empty pattern and unknown patterns give the same.
+        QCOMPARE(fmt::formatNumber(value, QString(), l), expected);
+        QCOMPARE(fmt::formatNumber(value, u"General Number"_qs, l), expected);
+        // And the text reads back as the same 15-digit value (but for the largest doubles, whose
+        // 15-digit form lies beyond the largest double).
+        if (std::fabs(value) > 1.7976931348623e308)
+            return;
+        const auto back = fmt::toNumber(expected, l);
+        QVERIFY(back.has_value());
+        QCOMPARE(fmt::generalForm(*back, l), expected);
+    }
+
+    void generalFormFollowsDefaultLocale()
+    {
+        QLocale::setDefault(QLocale(u"de_DE"_qs));
+        const QString german = fmt::generalForm(0.5);
+        const auto read = fmt::toNumber(u"2,5"_qs);
+        QLocale::setDefault(QLocale(u"en_US"_qs));
+        QCOMPARE(german, u"0,5"_qs);
+        QCOMPARE(read, std::optional(2.5));
+        QCOMPARE(fmt::generalForm(0.5), u"0.5"_qs);
+    }
+
+    void notFiniteGivesEmptyText()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (const QString& pattern : {QString(), u"##,##0.00"_qs, u"0.00 E-00"_qs, u"Percent"_qs,
+                                       u"currency"_qs, u"0.000"_qs}) {
+            QVERIFY(fmt::formatNumber(inf, pattern).isEmpty());
+            QVERIFY(fmt::formatNumber(-inf, pattern).isEmpty());
+            QVERIFY(fmt::formatNumber(nan, pattern).isEmpty());
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Patterns.
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        struct Row {
+            const char* name;
+            const char* pattern;
+            double value;
+            const char* en;
+            const char* de;
+        };
+        const Row rows[] = {
+            // grouped
+            {"grouped integer", "##,##0", 1234567.0, "1,234,567", "1.234.567"},
+            {"grouped rounds", "##,##0", 1234.5, "1,235", "1.235"},
+            {"grouped half away from zero", "##,##0", 2.5, "3", "3"},
+            {"grouped negative half", "##,##0", -2.5, "-3", "-3"},
+            {"grouped small", "##,##0", 999.0, "999", "999"},
+            {"grouped zero", "##,##0.00", 0.0, "0.00", "0,00"},
+            {"grouped leading zero", "##,##0.00", 0.5, "0.50", "0,50"},
+            {"grouped two decimals", "##,##0.00", 1234567.891, "1,234,567.89", "1.234.567,89"},
+            {"grouped decimal half", "##,##0.00", 1.005, "1.01", "1,01"},
+            {"grouped carry", "##,##0.00", 999999.999, "1,000,000.00", "1.000.000,00"},
+            {"grouped negative", "##,##0.0", -1234.56, "-1,234.6", "-1.234,6"},
+            {"grouped no minus zero", "##,##0.00", -0.004, "0.00", "0,00"},
+            {"grouped one decimal", "##,##0.0", 0.05, "0.1", "0,1"},
+            {"grouped 14 decimals", "##,##0.00000000000000", 1.0 / 3.0, "0.33333333333333",
+             "0,33333333333333"},
+            {"grouped 15-digit noise", "##,##0.0000", 0.1 + 0.2, "0.3000", "0,3000"},
+            {"grouped tiny", "##,##0.00", 1e-20, "0.00", "0,00"},
+            {"grouped exponent range", "##,##0", 1.5e20, "150,000,000,000,000,000,000",
+             "150.000.000.000.000.000.000"},
+            // scientific
+            {"sci 1234.5", "0.00 E-00", 1234.5, "1.23 E03", "1,23 E03"},
+            {"sci small", "0.00 E-00", 0.00012345, "1.23 E-04", "1,23 E-04"},
+            {"sci zero", "0.00 E-00", 0.0, "0.00 E00", "0,00 E00"},
+            {"sci one", "0.0 E-00", 1.0, "1.0 E00", "1,0 E00"},
+            {"sci carry", "0.0 E-00", 9.999, "1.0 E01", "1,0 E01"},
+            {"sci half up", "0.0 E-00", 1.25, "1.3 E00", "1,3 E00"},
+            {"sci negative", "0.000 E-00", -98765.4321, "-9.877 E04", "-9,877 E04"},
+            {"sci big exponent", "0.00 E-00", 6.02214076e23, "6.02 E23", "6,02 E23"},
+            {"sci three exponent digits", "0.00 E-00", 1e300, "1.00 E300", "1,00 E300"},
+            {"sci negative three digits", "0.0 E-00", 2.5e-310, "2.5 E-310", "2,5 E-310"},
+            {"sci ten decimals", "0.0000000000 E-00", 1.0 / 3.0, "3.3333333333 E-01",
+             "3,3333333333 E-01"},
+            // percent
+            {"percent no decimals", "##,##0%", 0.07, "7%", "7%"},
+            {"percent two decimals", "##,##0.00%", 0.123456, "12.35%", "12,35%"},
+            {"percent grouped", "##,##0.0%", 123.4567, "12,345.7%", "12.345,7%"},
+            {"percent negative", "##,##0.0%", -0.0125, "-1.3%", "-1,3%"},
+            {"percent exact digits", "##,##0.00000000000000%", 0.07, "7.00000000000000%",
+             "7,00000000000000%"},
+            {"percent zero", "##,##0%", 0.0, "0%", "0%"},
+            {"Percent name", "Percent", 0.5, "50.00%", "50,00%"},
+            {"Percent small", "Percent", 0.000045, "0.00%", "0,00%"},
+            // fixed
+            {"fixed three", "0.000", 3.14159, "3.142", "3,142"},
+            {"fixed no grouping", "0.000", 1234567.0, "1234567.000", "1234567,000"},
+            {"fixed negative", "0.000", -0.0005, "-0.001", "-0,001"},
+            {"fixed no minus zero", "0.000", -0.0004, "0.000", "0,000"},
+            // anything else
+            {"unknown pattern", "#.##", 1234.5, "1234.5", "1234,5"},
+            {"too many decimals", "##,##0.000000000000000", 1234.5, "1234.5", "1234,5"},
+        };
+        for (const Row& r : rows) {
+            QTest::addRow("en_US %s", r.name) << u"en_US"_qs << QString::fromUtf8(r.pattern)
+                                              << r.value << QString::fromUtf8(r.en);
+            QTest::addRow("de_DE %s", r.name) << u"de_DE"_qs << QString::fromUtf8(r.pattern)
+                                              << r.value << QString::fromUtf8(r.de);
+        }
+    }
+    void formatNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(fmt::formatNumber(value, pattern, QLocale(locale)), expected);
+    }
+
+    void hugeValuesFormatInFull()
+    {
+        const QLocale en(u"en_US"_qs);
+        const QString text = fmt::formatNumber(1e300, u"##,##0.00"_qs, en);
+        QVERIFY(text.startsWith(u"1,000,000,"_qs));
+        QVERIFY(text.endsWith(u",000.00"_qs));
+        QCOMPARE(text.size(), 301 + 100 + 3); // digits, separators, ".00"
+        const QString largest = fmt::formatNumber(-DBL_MAX, u"##,##0.00000000000000%"_qs, en);
+        QVERIFY(largest.startsWith(u"-17,976,931,348,623,2"_qs));
+        QVERIFY(largest.endsWith(u".00000000000000%"_qs));
+        QVERIFY(!fmt::formatNumber(DBL_MAX, u"currency"_qs, en).isEmpty());
+        QCOMPARE(fmt::formatNumber(DBL_MAX, u"0.00 E-00"_qs, en), u"1.80 E308"_qs);
+    }
+
+    // The money form reads back in every locale, wherever it puts the symbol and however it
+    // writes negatives.
+    void currencyReadsBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        const char* locales[] = {"en_US", "de_DE", "fr_FR", "en_GB", "de_CH", "nl_NL", "ja_JP"};
+        for (const char* l : locales) {
+            for (double v : {1234.56, -1234.56, 0.0, 0.5, 1234567.891, -0.07}) {
+                QTest::addRow("%s %g", l, v) << QString::fromLatin1(l) << v;
+            }
+        }
+    }
+    void currencyReadsBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        const QLocale l(locale);
+        const QString text = fmt::formatNumber(value, u"currency"_qs, l);
+        QVERIFY2(text.contains(l.currencySymbol()), qPrintable(text));
+        const auto back = fmt::toNumber(text, l);
+        QVERIFY2(back.has_value(), qPrintable(text));
+        // Two decimals, or the locale's own currency digits (none for the yen).
+        const double cents = std::round(value * 100) / 100;
+        QVERIFY2(std::fabs(*back - cents) <= 0.5000001, qPrintable(text));
+        if (locale != u"ja_JP"_qs)
+            QCOMPARE(*back, cents);
+        QVERIFY(fmt::isNumeric(text, l));
+        // With blanks around, too.
+        QCOMPARE(fmt::toNumber(u"  "_qs + text + u" "_qs, l), back);
+    }
+
+    void currencyForms_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected"); // no-break spaces shown as spaces
+        QTest::newRow("en_US") << u"en_US"_qs << 1234.56 << u"$1,234.56"_qs;
+        QTest::newRow("en_US rounds half up") << u"en_US"_qs << 1.005 << u"$1.01"_qs;
+        QTest::newRow("en_US no minus zero") << u"en_US"_qs << -0.001 << u"$0.00"_qs;
+        QTest::newRow("de_DE") << u"de_DE"_qs << 1234.56 << u"1.234,56 €"_qs;
+        QTest::newRow("de_DE negative") << u"de_DE"_qs << -1234.56 << u"-1.234,56 €"_qs;
+        QTest::newRow("fr_FR") << u"fr_FR"_qs << 1234.56 << u"1 234,56 €"_qs;
+    }
+    void currencyForms()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(moneyBlanksAsSpaces(fmt::formatNumber(value, u"currency"_qs, QLocale(locale))),
+                 expected);
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Number conversion.
+
+    void toNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("expected");
+        auto row = [](const char* locale, const QString& text, bool ok, double expected = 0) {
+            QTest::addRow(
+                "%s \"%s\"", locale,
+                qPrintable(QString(text).replace(u'\t', u"\\t"_qs).replace(u'\n', u"\\n"_qs)))
+                << QString::fromLatin1(locale) << text << ok << expected;
+        };
+        for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
+            // The plain form, as factors are stored, reads alike everywhere.
+            row(l, u"0.001"_qs, true, 0.001);
+            row(l, u"1.234"_qs, true, 1.234);
+            row(l, u"42"_qs, true, 42);
+            row(l, u"  -3.5  "_qs, true, -3.5);
+            row(l, u"+5"_qs, true, 5);
+            row(l, u".5"_qs, true, 0.5);
+            row(l, u"5."_qs, true, 5);
+            row(l, u"-.5"_qs, true, -0.5);
+            row(l, u"1e5"_qs, true, 1e5);
+            row(l, u"1E-3"_qs, true, 1e-3);
+            row(l, u"2.5e+3"_qs, true, 2500);
+            row(l, u"1e-400"_qs, true, 0);
+            row(l, u"1.7976931348623157E308"_qs, true, DBL_MAX);
+            row(l, u"1.5 E03"_qs, true, 1500);
+            row(l, u"1.5 E-03"_qs, true, 0.0015);
+            row(l, u"1.5 E"_qs, false);
+            row(l, u"1.5 X03"_qs, false);
+            row(l, u"1.5 3"_qs, false);
+            row(l, u"\t7\n"_qs, true, 7);
+            // Failures.
+            row(l, QString(), false);
+            row(l, u"   "_qs, false);
+            row(l, u"-"_qs, false);
+            row(l, u"+"_qs, false);
+            row(l, u"."_qs, false);
+            row(l, u"-."_qs, false);
+            row(l, u"e5"_qs, false);
+            row(l, u"1e"_qs, false);
+            row(l, u"1e+"_qs, false);
+            row(l, u"+-5"_qs, false);
+            row(l, u"--5"_qs, false);
+            row(l, u"NaN"_qs, false);
+            row(l, u"nan"_qs, false);
+            row(l, u"Inf"_qs, false);
+            row(l, u"-inf"_qs, false);
+            row(l, u"infinity"_qs, false);
+            row(l, u"1e309"_qs, false);
+            row(l, u"-1e309"_qs, false);
+            row(l, u"12abc"_qs, false);
+            row(l, u"abc"_qs, false);
+            row(l, u"1 2"_qs, false);
+            row(l, u"0x10"_qs, false);
+            row(l, u"5%"_qs, false);
+            row(l, u"(5)"_qs, false);
+            row(l, u"1.2.3"_qs, false);
+        }
+        // The locale's own form.
+        row("en_US", u"1,000"_qs, true, 1000);
+        row("en_US", u"1,234,567.891"_qs, true, 1234567.891);
+        row("en_US", u"-1,234.5"_qs, true, -1234.5);
+        row("en_US", u"2,5"_qs, false);
+        row("en_US", u"1.234,5"_qs, false);
+        row("de_DE", u"2,5"_qs, true, 2.5);
+        row("de_DE", u"1,000"_qs, true, 1);
+        row("de_DE", u"-0,75"_qs, true, -0.75);
+        row("de_DE", u"1.234,5"_qs, true, 1234.5);
+        row("de_DE", u"1.234.567"_qs, true, 1234567);
+        row("de_DE", u"1,5E+20"_qs, true, 1.5e20);
+        row("de_DE", u"-1,23 E-04"_qs, true, -1.23e-4);
+        row("de_DE", u"1,234.5"_qs, false);
+        row("fr_FR", u"2,5"_qs, true, 2.5);
+        row("fr_FR", u"1 234,5"_qs, true, 1234.5);
+        row("fr_FR", u"1"_qs + nnbsp + u"234,5"_qs, true, 1234.5);
+        row("fr_FR", u"1"_qs + nbsp + u"234,5"_qs, true, 1234.5);
+        // The money form.
+        row("en_US", u"$1,234.56"_qs, true, 1234.56);
+        row("en_US", u"($1,234.56)"_qs, true, -1234.56);
+        row("en_US", u"-$5"_qs, true, -5);
+        row("en_US", u"$"_qs, false);
+        row("en_US", u"$$5"_qs, false);
+        row("en_US", u"1$5"_qs, false);
+        row("en_US", u"5 €"_qs, false);
+        row("de_DE", u"1.234,56 €"_qs, true, 1234.56);
+        row("de_DE", u"-1.234,56 €"_qs, true, -1234.56);
+        row("de_DE", u"1.234,56"_qs + nbsp + u"€"_qs, true, 1234.56);
+        row("de_DE", u"€"_qs, false);
+        row("de_DE", u"$5"_qs, false);
+        row("fr_FR", u"-1 234,56 €"_qs, true, -1234.56);
+    }
+    void toNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, expected);
+        const QLocale l(locale);
+        const auto value = fmt::toNumber(text, l);
+        QCOMPARE(value.has_value(), ok);
+        QCOMPARE(fmt::isNumeric(text, l), ok);
+        if (ok)
+            QCOMPARE(*value, expected);
+    }
+
+    // Every pattern's output reads back (percent aside), in the locale it was made in.
+    void formattedNumbersReadBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("value");
+        for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
+            for (const char* p : {"", "##,##0", "##,##0.00", "##,##0.0000000", "0.00 E-00",
+                                  "0.0000000000 E-00", "0.000", "currency"}) {
+                for (double v : {0.0, 1.5, -2.25, 1234567.125, 0.000123, -9.87e-12, 4.2e17}) {
+                    QTest::addRow("%s '%s' %g", l, p, v)
+                        << QString::fromLatin1(l) << QString::fromLatin1(p) << v;
+                }
+            }
+        }
+    }
+    void formattedNumbersReadBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        QFETCH(double, value);
+        const QLocale l(locale);
+        const QString text = fmt::formatNumber(value, pattern, l);
+        const auto back = fmt::toNumber(text, l);
+        QVERIFY2(back.has_value(), qPrintable(text));
+        // What was read shows the same again.
+        QCOMPARE(fmt::formatNumber(*back, pattern, l), text);
+    }
+
+    void toInteger_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("one") << u"en_US"_qs << u"1"_qs << true << 1;
+        QTest::newRow("blanks") << u"en_US"_qs << u" 0 "_qs << true << 0;
+        QTest::newRow("negative") << u"en_US"_qs << u"-1"_qs << true << -1;
+        QTest::newRow("rounds down") << u"en_US"_qs << u"2.4"_qs << true << 2;
+        QTest::newRow("half away from zero") << u"en_US"_qs << u"2.5"_qs << true << 3;
+        QTest::newRow("negative half") << u"en_US"_qs << u"-2.5"_qs << true << -3;
+        QTest::newRow("grouped") << u"en_US"_qs << u"1,000"_qs << true << 1000;
+        QTest::newRow("German comma") << u"de_DE"_qs << u"2,5"_qs << true << 3;
+        QTest::newRow("German plain point") << u"de_DE"_qs << u"1.6"_qs << true << 2;
+        QTest::newRow("money") << u"en_US"_qs << u"$12.49"_qs << true << 12;
+        QTest::newRow("largest") << u"en_US"_qs << u"2147483647"_qs << true << INT_MAX;
+        QTest::newRow("smallest") << u"en_US"_qs << u"-2147483648"_qs << true << INT_MIN;
+        QTest::newRow("rounds to largest") << u"en_US"_qs << u"2147483647.4"_qs << true << INT_MAX;
+        QTest::newRow("rounds past largest") << u"en_US"_qs << u"2147483647.5"_qs << false << 0;
+        QTest::newRow("too large") << u"en_US"_qs << u"1e10"_qs << false << 0;
+        QTest::newRow("too small") << u"en_US"_qs << u"-2147483649"_qs << false << 0;
+        QTest::newRow("empty") << u"en_US"_qs << QString() << false << 0;
+        QTest::newRow("text") << u"en_US"_qs << u"yes"_qs << false << 0;
+    }
+    void toInteger()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, expected);
+        const auto value = fmt::toInteger(text, QLocale(locale));
+        QCOMPARE(value.has_value(), ok);
+        if (ok)
+            QCOMPARE(*value, expected);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("blanks") << u"   "_qs << 0.0;
+        QTest::newRow("letters") << u"abc"_qs << 0.0;
+        QTest::newRow("number then letters") << u"12abc"_qs << 12.0;
+        QTest::newRow("everything") << u" -3.5e2x"_qs << -350.0;
+        QTest::newRow("comma stops") << u"1,5"_qs << 1.0;
+        QTest::newRow("plain") << u"0.25"_qs << 0.25;
+        QTest::newRow("tab before") << u"\t 7 ml"_qs << 7.0;
+        QTest::newRow("plus") << u"+4"_qs << 4.0;
+        QTest::newRow("point first") << u".5%"_qs << 0.5;
+        QTest::newRow("trailing point") << u"5.x"_qs << 5.0;
+        QTest::newRow("second point stops") << u"1.2.3"_qs << 1.2;
+        QTest::newRow("lone sign") << u"-x"_qs << 0.0;
+        QTest::newRow("lone point") << u".e5"_qs << 0.0;
+        QTest::newRow("exponent without digits") << u"2e"_qs << 2.0;
+        QTest::newRow("exponent sign without digits") << u"2e-x"_qs << 2.0;
+        QTest::newRow("capital exponent") << u"1E3"_qs << 1000.0;
+        QTest::newRow("blank inside stops") << u"1 2"_qs << 1.0;
+        QTest::newRow("sign then blank") << u"- 2"_qs << 0.0;
+        QTest::newRow("overflow gives 0") << u"1e999"_qs << 0.0;
+        QTest::newRow("underflow gives 0") << u"1e-999"_qs << 0.0;
+        QTest::newRow("long digits")
+            << u"123456789012345678901234567890"_qs << 1.2345678901234568e29;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(fmt::leadingNumber(text), expected);
+    }
+
+    // The C library's locale follows the environment once the application exists; nothing here
+    // may depend on it.
+    void independentOfCLocale()
+    {
+        const char* previous = std::setlocale(LC_ALL, nullptr);
+        const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
+        const char* german = nullptr;
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name)) {
+                german = name;
+                break;
+            }
+        }
+        if (!german)
+            QSKIP("no locale with a decimal comma installed");
+        const QLocale en(u"en_US"_qs);
+        const QString general = fmt::generalForm(1.5e20, en);
+        const QString grouped = fmt::formatNumber(0.25, u"##,##0.00"_qs, en);
+        const auto read = fmt::toNumber(u"0.001"_qs, en);
+        const double leading = fmt::leadingNumber(u"2.5x"_qs);
+        std::setlocale(LC_ALL, saved.constData());
+        QCOMPARE(general, u"1.5E+20"_qs);
+        QCOMPARE(grouped, u"0.25"_qs);
+        QCOMPARE(read, std::optional(0.001));
+        QCOMPARE(leading, 2.5);
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Dates.
+
+    void formatDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("expected");
+        const QString full = u"mmmm d, yyyy,    h:mm:ss AMPM"_qs;
+        const QDateTime afternoon = at(1965, 5, 26, 15, 30, 5);
+        QTest::newRow("en full afternoon")
+            << u"en_US"_qs << full << afternoon << u"May 26, 1965,    3:30:05 PM"_qs;
+        QTest::newRow("en full after midnight") << u"en_US"_qs << full << at(2002, 1, 5, 0, 5, 9)
+                                                << u"January 5, 2002,    12:05:09 AM"_qs;
+        QTest::newRow("en full noon") << u"en_US"_qs << full << at(2002, 12, 31, 12, 0, 0)
+                                      << u"December 31, 2002,    12:00:00 PM"_qs;
+        QTest::newRow("en full morning") << u"en_US"_qs << full << at(2002, 12, 31, 9, 59, 59)
+                                         << u"December 31, 2002,    9:59:59 AM"_qs;
+        QTest::newRow("de full") << u"de_DE"_qs << full << afternoon
+                                 << u"Mai 26, 1965,    3:30:05 PM"_qs;
+        QTest::newRow("de full March") << u"de_DE"_qs << full << at(2002, 3, 1, 23, 0, 0)
+                                       << u"März 1, 2002,    11:00:00 PM"_qs;
+        QTest::newRow("en month day year")
+            << u"en_US"_qs << u"mmmm d, yyyy"_qs << at(2002, 7, 4, 13, 0) << u"July 4, 2002"_qs;
+        QTest::newRow("de month day year")
+            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"Dezember 24, 2002"_qs;
+        QTest::newRow("en mm/dd/yyyy")
+            << u"en_US"_qs << u"mm/dd/yyyy"_qs << at(1965, 5, 6, 15, 30) << u"05/06/1965"_qs;
+        QTest::newRow("de mm/dd/yyyy")
+            << u"de_DE"_qs << u"mm/dd/yyyy"_qs << at(1965, 5, 6) << u"05.06.1965"_qs;
+        QTest::newRow("fr mm/dd/yyyy")
+            << u"fr_FR"_qs << u"mm/dd/yyyy"_qs << at(1965, 11, 26) << u"11/26/1965"_qs;
+        QTest::newRow("en mm/dd/yyyy early year")
+            << u"en_US"_qs << u"mm/dd/yyyy"_qs << at(999, 1, 2) << u"01/02/0999"_qs;
+        QTest::newRow("en Long Time")
+            << u"en_US"_qs << u"Long Time"_qs << afternoon << u"3:30:05 PM"_qs;
+        QTest::newRow("en Long Time morning")
+            << u"en_US"_qs << u"Long Time"_qs << at(2000, 1, 1, 0, 1, 2) << u"12:01:02 AM"_qs;
+        QTest::newRow("de Long Time")
+            << u"de_DE"_qs << u"Long Time"_qs << at(2000, 1, 1, 7, 1, 2) << u"07:01:02"_qs;
+        QTest::newRow("en Long Date")
+            << u"en_US"_qs << u"Long Date"_qs << afternoon << u"Wednesday, May 26, 1965"_qs;
+        QTest::newRow("de Long Date")
+            << u"de_DE"_qs << u"Long Date"_qs << afternoon << u"Mittwoch, 26. Mai 1965"_qs;
+        QTest::newRow("invalid moment")
+            << u"en_US"_qs << u"Long Date"_qs << QDateTime() << QString();
+    }
+    void formatDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, expected);
+        QCOMPARE(fmt::formatDate(moment, pattern, QLocale(locale)), expected);
+    }
+
+    void toDateTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected"); // invalid: the text is no date
+        const QDateTime no;
+        const QDateTime may26 = at(1965, 5, 26);
+        auto both = [&](const char* name, const QString& text, const QDateTime& expected) {
+            QTest::addRow("en_US %s", name) << u"en_US"_qs << text << expected;
+            QTest::addRow("de_DE %s", name) << u"de_DE"_qs << text << expected;
+        };
+        // Year first, in every locale.
+        both("y/m/d", u"1965/5/26"_qs, may26);
+        both("y-m-d", u"1965-05-26"_qs, may26);
+        both("y.m.d", u"1965.05.26"_qs, may26);
+        both("blanks around", u"  1965/5/26  "_qs, may26);
+        // Month names, the locale's and English, full and short.
+        both("Month d, yyyy", u"May 26, 1965"_qs, may26);
+        both("d Month yyyy", u"26 May 1965"_qs, may26);
+        both("short month", u"Dec 3, 2001"_qs, at(2001, 12, 3));
+        both("month in capitals", u"DECEMBER 3 2001"_qs, at(2001, 12, 3));
+        both("d-Mon-yy", u"26-May-65"_qs, may26);
+        both("yyyy Month d", u"1965 May 26"_qs, may26);
+        both("weekday first", u"Wednesday, May 26, 1965"_qs, may26);
+        QTest::newRow("de_DE German month") << u"de_DE"_qs << u"26. Mai 1965"_qs << may26;
+        QTest::newRow("de_DE German short month")
+            << u"de_DE"_qs << u"3. Dez. 2001"_qs << at(2001, 12, 3);
+        QTest::newRow("de_DE März") << u"de_DE"_qs << u"1. März 2002"_qs << at(2002, 3, 1);
+        QTest::newRow("de_DE Long Date") << u"de_DE"_qs << u"Mittwoch, 26. Mai 1965"_qs << may26;
+        QTest::newRow("en_US German month") << u"en_US"_qs << u"26. Mai 1965"_qs << no;
+        // The locale's numeric order.
+        QTest::newRow("en_US m/d/y") << u"en_US"_qs << u"5/6/1965"_qs << at(1965, 5, 6);
+        QTest::newRow("en_US m-d-y") << u"en_US"_qs << u"05-06-1965"_qs << at(1965, 5, 6);
+        QTest::newRow("de_DE d.m.y") << u"de_DE"_qs << u"5.6.1965"_qs << at(1965, 6, 5);
+        QTest::newRow("de_DE d.m.y closing point")
+            << u"de_DE"_qs << u"05.06.1965."_qs << at(1965, 6, 5);
+        QTest::newRow("de_DE d/m/y") << u"de_DE"_qs << u"5/6/1965"_qs << at(1965, 6, 5);
+        QTest::newRow("fr_FR d/m/y") << u"fr_FR"_qs << u"05/06/1965"_qs << at(1965, 6, 5);
+        // Turned round when only that is a date: what "mm/dd/yyyy" writes in de_DE.
+        QTest::newRow("de_DE month first") << u"de_DE"_qs << u"05.26.1965"_qs << may26;
+        QTest::newRow("en_US day first") << u"en_US"_qs << u"26/05/1965"_qs << may26;
+        // Two-digit years.
+        QTest::newRow("en_US yy 29") << u"en_US"_qs << u"5/26/29"_qs << at(2029, 5, 26);
+        QTest::newRow("en_US yy 30") << u"en_US"_qs << u"5/26/30"_qs << at(1930, 5, 26);
+        QTest::newRow("en_US yy 00") << u"en_US"_qs << u"1/2/00"_qs << at(2000, 1, 2);
+        QTest::newRow("de_DE yy 99") << u"de_DE"_qs << u"31.12.99"_qs << at(1999, 12, 31);
+        // Invalid dates.
+        both("Feb 30", u"1965/2/30"_qs, no);
+        both("Feb 30 by name", u"February 30, 1965"_qs, no);
+        both("Feb 29 non-leap", u"2001-02-29"_qs, no);
+        both("Feb 29 leap", u"2000-02-29"_qs, at(2000, 2, 29));
+        both("month 13 either way", u"13/13/1965"_qs, no);
+        both("day 0", u"1965/5/0"_qs, no);
+        both("no year", u"01/02"_qs, no);
+        both("month and year only", u"May 1965"_qs, no);
+        both("five-digit year", u"5/26/19650"_qs, no);
+        both("mixed separators", u"1965/05-26"_qs, no);
+        both("unknown word", u"Foo 26, 1965"_qs, no);
+        // Times alone: the zero date.
+        both("h:mm:ss", u"15:30:00"_qs, timeOnly(15, 30));
+        both("h:mm", u"15:30"_qs, timeOnly(15, 30));
+        both("zone 07:00", u"07:00"_qs, timeOnly(7, 0));
+        both("zone 14:00", u"14:00"_qs, timeOnly(14, 0));
+        both("zone 00:30", u"00:30"_qs, timeOnly(0, 30));
+        both("23:59:59", u"23:59:59"_qs, timeOnly(23, 59, 59));
+        both("PM", u"3:30 PM"_qs, timeOnly(15, 30));
+        both("pm with seconds", u"3:30:00 pm"_qs, timeOnly(15, 30));
+        both("12 AM", u"12:15 AM"_qs, timeOnly(0, 15));
+        both("12 PM", u"12:15 PM"_qs, timeOnly(12, 15));
+        both("hour with PM", u"3 PM"_qs, timeOnly(15, 0));
+        both("AM without blank", u"9:05AM"_qs, timeOnly(9, 5));
+        // Not times.
+        both("24:00", u"24:00"_qs, no);
+        both("minute 60", u"12:60"_qs, no);
+        both("second 60", u"12:00:60"_qs, no);
+        both("13 PM", u"13:00 PM"_qs, no);
+        both("paren", u"5:30)"_qs, no);
+        both("lone number", u"15"_qs, no);
+        both("three-digit hour", u"007:00"_qs, no);
+        both("too many parts", u"1:2:3:4"_qs, no);
+        both("leading colon", u":30"_qs, no);
+        both("empty", QString(), no);
+        both("blanks", u"   "_qs, no);
+        both("plain number", u"1234.5"_qs, no);
+        both("text", u"hello"_qs, no);
+        // Date and time.
+        both("y/m/d time", u"1965/5/26 15:30"_qs, at(1965, 5, 26, 15, 30));
+        both("y-m-d time seconds", u"1965-05-26 15:30:45"_qs, at(1965, 5, 26, 15, 30, 45));
+        both("month name, time PM", u"May 26, 1965 3:30 PM"_qs, at(1965, 5, 26, 15, 30));
+        both("full pattern", u"May 26, 1965,    3:30:05 PM"_qs, at(1965, 5, 26, 15, 30, 5));
+        both("time first", u"15:30 1965/5/26"_qs, at(1965, 5, 26, 15, 30));
+        QTest::newRow("en_US m/d/y time")
+            << u"en_US"_qs << u"05/26/1965 3:30:05 PM"_qs << at(1965, 5, 26, 15, 30, 5);
+        QTest::newRow("de_DE d.m.y time")
+            << u"de_DE"_qs << u"26.05.1965 15:30:05"_qs << at(1965, 5, 26, 15, 30, 5);
+        both("date then bad time", u"1965/5/26 25:00"_qs, no);
+        both("bad date then time", u"1965/2/30 10:00"_qs, no);
+        both("two times", u"10:00 11:00"_qs, no);
+    }
+    void toDateTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const QLocale l(locale);
+        const auto value = fmt::toDateTime(text, l);
+        QCOMPARE(value.has_value(), expected.isValid());
+        QCOMPARE(fmt::isDate(text, l), expected.isValid());
+        if (value)
+            QCOMPARE(*value, expected);
+    }
+
+    // Texts made by the date patterns read back to the moment they show.
+    void datesReadBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime moments[] = {at(1965, 5, 26, 15, 30, 5), at(2002, 1, 5, 0, 5, 9),
+                                     at(1999, 12, 31, 12, 59, 59), at(2024, 2, 29, 23, 0, 0)};
+        for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
+            for (const QDateTime& m : moments) {
+                const QString name = QString::fromLatin1(l) + u' ' + m.toString(Qt::ISODate);
+                const QDateTime midnight(m.date(), QTime(0, 0));
+                const QDateTime zeroDay(fmt::zeroDate(), m.time());
+                QTest::addRow("%s full", qPrintable(name))
+                    << QString::fromLatin1(l) << u"mmmm d, yyyy,    h:mm:ss AMPM"_qs << m << m;
+                QTest::addRow("%s mmmm d", qPrintable(name))
+                    << QString::fromLatin1(l) << u"mmmm d, yyyy"_qs << m << midnight;
+                QTest::addRow("%s Long Date", qPrintable(name))
+                    << QString::fromLatin1(l) << u"Long Date"_qs << m << midnight;
+                QTest::addRow("%s Long Time", qPrintable(name))
+                    << QString::fromLatin1(l) << u"Long Time"_qs << m << zeroDay;
+            }
+        }
+    }
+    void datesReadBackInOtherScripts()
+    {
+        const QLocale ja(u"ja_JP"_qs);
+        const QDateTime m = at(1965, 5, 26, 15, 30, 5);
+        QCOMPARE(fmt::toDateTime(fmt::formatDate(m, u"Long Time"_qs, ja), ja),
+                 std::optional(timeOnly(15, 30, 5)));
+        QCOMPARE(fmt::toDateTime(fmt::formatDate(m, u"Long Date"_qs, ja), ja),
+                 std::optional(at(1965, 5, 26)));
+        QCOMPARE(fmt::toDateTime(u"1965/05/26 "_qs + fmt::formatDate(m, u"Long Time"_qs, ja), ja),
+                 std::optional(m));
+    }
+
+    void datesReadBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        QFETCH(QDateTime, moment);
+        QFETCH(QDateTime, expected);
+        const QLocale l(locale);
+        const QString text = fmt::formatDate(moment, pattern, l);
+        const auto back = fmt::toDateTime(text, l);
+        QVERIFY2(back.has_value(), qPrintable(text));
+        QCOMPARE(*back, expected);
+    }
+
+    // "mm/dd/yyyy" followed by "Long Time" reads back month first in every locale, ambiguous
+    // days included.
+    void monthFirstReadsBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("moment");
+        for (const char* l : {"en_US", "de_DE", "fr_FR", "en_GB", "ja_JP"}) {
+            for (const QDateTime& m : {at(1965, 5, 6, 15, 30, 5), at(1965, 5, 26, 0, 0, 0),
+                                       at(2012, 12, 1, 11, 59, 59), at(1931, 1, 12, 12, 0, 1)})
+                QTest::addRow("%s %s", l, qPrintable(m.toString(Qt::ISODate)))
+                    << QString::fromLatin1(l) << m;
+        }
+    }
+    void monthFirstReadsBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, moment);
+        const QLocale l(locale);
+        const QString text = fmt::formatDate(moment, u"mm/dd/yyyy"_qs, l) + u' ' +
+                             fmt::formatDate(moment, u"Long Time"_qs, l);
+        const auto back = fmt::toDateTimeMonthFirst(text, l);
+        QVERIFY2(back.has_value(), qPrintable(text));
+        QCOMPARE(*back, moment);
+    }
+
+    void monthFirstOnlyWhereAsked()
+    {
+        const QLocale de(u"de_DE"_qs);
+        QCOMPARE(fmt::toDateTime(u"05.06.1965"_qs, de), std::optional(at(1965, 6, 5)));
+        QCOMPARE(fmt::toDateTimeMonthFirst(u"05.06.1965"_qs, de), std::optional(at(1965, 5, 6)));
+        // Year first stays year first, and names stay names.
+        QCOMPARE(fmt::toDateTimeMonthFirst(u"1965/06/05"_qs, de), std::optional(at(1965, 6, 5)));
+        QCOMPARE(fmt::toDateTimeMonthFirst(u"5. Juni 1965"_qs, de), std::optional(at(1965, 6, 5)));
+        QVERIFY(!fmt::toDateTimeMonthFirst(u"02/30/1965"_qs, de));
+    }
+};
+
+QTEST_MAIN(TestFormat)
+#include "tst_format.moc"
