@@ -40,8 +40,10 @@ void sendTab(QWidget& window)
         target = &window;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
+    // As with a real keyboard, the key comes up in the control that has the focus by then.
+    QWidget* releaseTarget = window.focusWidget() ? window.focusWidget() : target;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    QApplication::sendEvent(releaseTarget, &release);
 }
 
 } // namespace crvn

@@ -1,16 +1,725 @@
 #include "GeneralConverter.h"
 
+#include "app/CustomToolBar.h"
 #include "app/MDIForm1.h"
+#include "app/WindowSupport.h"
+#include "format/Format.h"
+#include "store/DataFile.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace crvn;
+using namespace crvn::converter;
+
+namespace
+{
+
+const QColor kRed(255, 0, 0);
+const QColor kMagenta(255, 0, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(192, 192, 192);
+const QColor kBoxGrey(224, 224, 224);
+const QColor kTitleGreen(128, 255, 128);
+
+constexpr int kCheckLeft = 60;
+constexpr int kCheckSize = 255;
+constexpr int kNameLeft = 330;
+constexpr int kNameWidth = 3500;
+constexpr int kValueLeft = 3840;
+constexpr int kValueWidth = 3600;
+constexpr int kPanelWidth = 7815;
+constexpr int kBarWidth = 7780;
+constexpr int kScrollLeft = 7490;
+constexpr int kScrollWidth = 300;
+
+QFont sheetFont(double pointSize)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    return font;
+}
+
+void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void fillPanel(QWidget* panel, const QColor& colour)
+{
+    panel->setAutoFillBackground(true);
+    setBackground(panel, QPalette::Window, colour);
+}
+
+// Sets a box's text colour, leaving the palette alone when it already has it.
+void setTextColour(QWidget* box, const QColor& colour)
+{
+    const QPalette& current = box->palette();
+    if (current.color(QPalette::Active, QPalette::Text) == colour &&
+        current.color(QPalette::Inactive, QPalette::Text) == colour)
+        return;
+    QPalette palette = current;
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+void setTextIfChanged(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void setTabStop(QWidget* widget, bool tabStop)
+{
+    widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+template <typename Array> int indexIn(const Array& controls, const QObject* object)
+{
+    for (int i = 0; i < int(controls.size()); ++i) {
+        if (controls[i] == object)
+            return i;
+    }
+    return -1;
+}
+
+QString arrayName(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
 
 GeneralConverter::GeneralConverter(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
 {
     setObjectName(QStringLiteral("GeneralConverter"));
     setWindowTitle(QStringLiteral("General Converter"));
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+
     m_main.ActiveOrNot->setEnabled(false);
+
+    buildControls();
+    setTabOrder();
+    connectControls();
+
+    const twips::Rect mainRect = m_main.twipsGeometry();
+    movePanel(kPanelHomeTop);
+    Relayout(mainRect.width, mainRect.height);
+
+    fillTitle(m_main.converterNumber());
+    fillUnits(m_main.converterNumber(), true);
 }
 
-void GeneralConverter::LoadConverter() {}
+void GeneralConverter::buildControls()
+{
+    Form = new QWidget;
+    Form->setObjectName(QStringLiteral("GeneralConverterForm"));
+    Form->setFont(sheetFont(8.25));
+    setWidget(Form);
 
-void GeneralConverter::Relayout(int, int) {}
+    // Beneath the rows panel.
+    Command7 = new QPushButton(QStringLiteral("Command7"), Form);
+    Command7->setObjectName(QStringLiteral("Command7"));
+    Command7->setGeometry(twips::rect(4320, 1000, 1695, 375));
+    Command7->setFocusPolicy(Qt::NoFocus);
+
+    DecimalPoint1 = new QLineEdit(Form);
+    DecimalPoint1->setObjectName(QStringLiteral("DecimalPoint1"));
+    DecimalPoint1->setGeometry(twips::rect(4200, 7800, 1695, 285));
+    DecimalPoint1->hide();
+
+    // The rows panel and its 49 rows.
+    Picture1 = new QWidget(Form);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    fillPanel(Picture1, kGrey);
+    Picture1->setGeometry(twips::rect(30, kPanelHomeTop, kPanelWidth, kPanelHeight));
+    for (int i = 0; i < kRows; ++i) {
+        const int top = kRowHeight * i;
+
+        auto* check = new QCheckBox(QStringLiteral("Check1"), Picture1);
+        check->setObjectName(arrayName("Check1", i));
+        check->setGeometry(twips::rect(kCheckLeft, top, kCheckSize, kCheckSize));
+        check->hide();
+        Check1[i] = check;
+
+        auto* name = new QLineEdit(Picture1);
+        name->setObjectName(arrayName("UnitName", i));
+        name->setGeometry(twips::rect(kNameLeft, top, kNameWidth, kRowHeight));
+        name->setReadOnly(true);
+        setBackground(name, QPalette::Base, kBoxGrey);
+        setTabStop(name, false);
+        UnitName[i] = name;
+
+        auto* factor = new QLineEdit(Picture1);
+        factor->setObjectName(arrayName("UnitFactor", i));
+        factor->setGeometry(twips::rect(kValueLeft, top, kValueWidth, kRowHeight));
+        factor->setReadOnly(true);
+        setBackground(factor, QPalette::Base, kBoxGrey);
+        setTabStop(factor, false);
+        factor->hide();
+        UnitFactor[i] = factor;
+
+        auto* value = new QLineEdit(Picture1);
+        value->setObjectName(arrayName("Conversn", i));
+        value->setGeometry(twips::rect(kValueLeft, top, kValueWidth, kRowHeight));
+        setTabStop(value, true);
+        Conversn[i] = value;
+    }
+    m_windowText = Conversn[0]->palette().color(QPalette::Active, QPalette::Text);
+
+    // The title row.
+    Picture5 = new QWidget(Form);
+    Picture5->setObjectName(QStringLiteral("Picture5"));
+    fillPanel(Picture5, kGrey);
+    Picture5->setGeometry(twips::rect(0, 0, 330, 375));
+
+    UnitTitle = new QLineEdit(QStringLiteral("Unit Title"), Form);
+    UnitTitle->setObjectName(QStringLiteral("UnitTitle"));
+    UnitTitle->setGeometry(twips::rect(330, 0, 5325, 360));
+    UnitTitle->setReadOnly(true);
+    UnitTitle->setAlignment(Qt::AlignCenter);
+    UnitTitle->setFont(sheetFont(9.75));
+    {
+        QPalette palette = UnitTitle->palette();
+        palette.setColor(QPalette::Base, kTitleGreen);
+        palette.setColor(QPalette::Text, kBlue);
+        UnitTitle->setPalette(palette);
+    }
+    setTabStop(UnitTitle, false);
+
+    Picture4 = new QWidget(Form);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setAutoFillBackground(true);
+    Picture4->setGeometry(twips::rect(5640, 0, 1815, 360));
+    Label1 = new QLabel(QStringLiteral("Decimal"), Picture4);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips::rect(0, 40, 795, 255));
+    Combo1 = new QComboBox(Picture4);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(twips::rect(720, 0, 1050, 315));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
+    Combo1->addItems(decimalChoices());
+    Combo1->setMaxVisibleItems(decimalChoices().size());
+    Combo1->setEditText(QStringLiteral("Default"));
+
+    Command4 = new QPushButton(QStringLiteral("X"), Form);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setGeometry(twips::rect(7490, 30, 300, 300));
+
+    VScroll1 = new QScrollBar(Qt::Vertical, Form);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(twips::rect(kScrollLeft, kScrollTop, kScrollWidth, 5535));
+    VScroll1->setRange(0, kScrollMax);
+    VScroll1->setSingleStep(kScrollLineStep);
+    VScroll1->setPageStep(kScrollPageStep);
+    VScroll1->setTracking(false);
+
+    // The button bar.
+    Picture2 = new QWidget(Form);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAutoFillBackground(true);
+    Picture2->setGeometry(twips::rect(0, 5925, kBarWidth, kButtonBarHeight));
+    auto button = [this](const char* name, const QString& caption, int x, int width) {
+        auto* b = new QPushButton(caption, Picture2);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(twips::rect(x, 75, width, 300));
+        return b;
+    };
+    Command1 = button("Command1", QStringLiteral("Configure"), 120, 1455);
+    Command8 = button("Command8", QStringLiteral("Button"), 1680, 1095);
+    Command2 = button("Command2", QStringLiteral("Save"), 2880, 1095);
+    Command6 = button("Command6", QStringLiteral("Clear"), 4080, 1095);
+    Command5 = button("Command5", QStringLiteral("Cancel"), 5280, 1095);
+    Command3 = button("Command3", QStringLiteral("Close"), 6480, 1095);
+    for (QPushButton* b : {Command8, Command2, Command6, Command5})
+        b->setEnabled(false);
+
+    Picture3 = new QWidget(Form);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setAutoFillBackground(true);
+    Picture3->setGeometry(twips::rect(0, 6450, kBarWidth, kStripHeight));
+}
+
+void GeneralConverter::setTabOrder()
+{
+    // Row by row, then the button bar, then the title row.
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int i = 0; i < kRows; ++i) {
+        chain(Check1[i]);
+        chain(UnitName[i]);
+        chain(UnitFactor[i]);
+        chain(Conversn[i]);
+    }
+    for (QWidget* b : {Command1, Command8, Command2, Command6, Command5, Command3})
+        chain(b);
+    chain(UnitTitle);
+    chain(Combo1);
+    chain(Command4);
+}
+
+void GeneralConverter::connectControls()
+{
+    connect(UnitTitle, &QLineEdit::textChanged, this, [this] { UnitTitle_Change(); });
+    connect(Combo1, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    for (int i = 0; i < kRows; ++i) {
+        connect(UnitFactor[i], &QLineEdit::textChanged, this, [this, i] { UnitFactor_Change(i); });
+        Conversn[i]->installEventFilter(this);
+        UnitName[i]->installEventFilter(this);
+        UnitFactor[i]->installEventFilter(this);
+    }
+    UnitTitle->installEventFilter(this);
+    Picture1->installEventFilter(this);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    installDefaultButton(*this, *Command7);
+}
+
+// --- Layout -------------------------------------------------------------------------------
+
+void GeneralConverter::Relayout(int mainWidth, int mainHeight)
+{
+    applyLayout(sheetLayout(mainWidth, mainHeight));
+}
+
+void GeneralConverter::applyLayout(const SheetLayout& layout)
+{
+    m_layout = layout;
+    VScroll1->setGeometry(
+        twips::rect(kScrollLeft, kScrollTop, kScrollWidth, std::max(layout.scrollHeight, 0)));
+    Picture2->move(twips::point(0, layout.buttonBarTop));
+    Picture3->move(twips::point(0, layout.stripTop));
+    placeSheet();
+    movePanel(panelTopAfterResize(m_panelTop, layout.panelLimit));
+}
+
+void GeneralConverter::placeSheet()
+{
+    setGeometry(twips::rect(m_layout.sheetLeft, 0, kSheetWidth, m_layout.sheetHeight));
+}
+
+void GeneralConverter::movePanel(int top)
+{
+    m_panelTop = top;
+    Picture1->move(twips::point(0, top));
+}
+
+void GeneralConverter::VScroll1_Change()
+{
+    movePanel(panelTopForScroll(VScroll1->value(), m_layout.panelLimit));
+}
+
+void GeneralConverter::ensureRowVisible(int row)
+{
+    VScroll1->setValue(
+        scrollValueShowingRow(row, m_panelTop, VScroll1->value(), m_layout.buttonBarTop));
+}
+
+// --- Loading ------------------------------------------------------------------------------
+
+void GeneralConverter::LoadConverter()
+{
+    const int n = m_main.converterNumber();
+    fillTitle(n);
+    fillUnits(n, true);
+    movePanel(kPanelHomeTop);
+    VScroll1->setValue(0);
+}
+
+void GeneralConverter::fillTitle(int converter)
+{
+    const auto title = m_main.dataFile().readUnit(rec::kConverterTitle(converter));
+    if (!title)
+        return;
+    UnitTitle->setText(title->name.trimmed());
+    Combo1->setEditText(title->value.trimmed());
+}
+
+void GeneralConverter::fillUnits(int converter, bool recolour)
+{
+    // Every row ends as the loader leaves it: the unit it shows, or empty. Each box is set once
+    // to its final text, so rows that keep their contents cost nothing.
+    std::array<UnitRecord, kRows> units;
+    std::array<ShownFlag, kRows> flags;
+    DataFile& file = m_main.dataFile();
+    for (int i = 0; i < kRows; ++i) {
+        if (auto unit = file.readUnit(rec::kConverterUnit(converter, i))) {
+            units[i] = std::move(*unit);
+            flags[i] = readShownFlag(units[i].flag);
+        }
+    }
+    const auto rows = rowsOfUnits(flags, m_configureMode);
+
+    std::array<int, kRows> unitOfRow;
+    unitOfRow.fill(-1);
+    for (int i = 0; i < kRows; ++i) {
+        if (rows[i] >= 0)
+            unitOfRow[rows[i]] = i;
+    }
+
+    m_filling = true;
+    for (int r = 0; r < kRows; ++r) {
+        const int i = unitOfRow[r];
+        QString name;
+        QString factor;
+        bool checked = false;
+        if (i >= 0) {
+            name = units[i].name.trimmed();
+            factor = units[i].value.trimmed();
+            checked = checkOfFlag(flags[i]).value_or(!factor.isEmpty());
+        }
+        setTextIfChanged(UnitName[r], name);
+        setTextIfChanged(UnitFactor[r], factor);
+        setTextIfChanged(Conversn[r], QString());
+        Check1[r]->setChecked(checked);
+        if (!recolour)
+            continue;
+        QColor colour = m_windowText;
+        if (i >= 0) {
+            const auto& value = factorOfRow(r);
+            if (value && *value == 1)
+                colour = kRed;
+            else if (factor.isEmpty())
+                colour = kMagenta;
+        }
+        setTextColour(Conversn[r], colour);
+        setTextColour(UnitName[r], colour);
+        setTextColour(UnitFactor[r], colour);
+    }
+    m_filling = false;
+}
+
+int GeneralConverter::refillShownUnits(int converter, bool setChecks)
+{
+    DataFile& file = m_main.dataFile();
+    int leftOut = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const auto unit = file.readUnit(rec::kConverterUnit(converter, i));
+        if (!unit)
+            continue;
+        const ShownFlag flag = readShownFlag(unit->flag);
+        if (unitLeftOut(flag, false)) {
+            ++leftOut;
+            continue;
+        }
+        const int r = i - leftOut;
+        UnitName[r]->setText(unit->name.trimmed());
+        UnitFactor[r]->setText(unit->value.trimmed());
+        if (setChecks) {
+            if (const auto checked = checkOfFlag(flag))
+                Check1[r]->setChecked(*checked);
+        }
+    }
+    return leftOut;
+}
+
+void GeneralConverter::emptyLastRows(int leftOut)
+{
+    for (int r = kRows - leftOut; r < kRows; ++r) {
+        UnitName[r]->clear();
+        UnitFactor[r]->clear();
+        Conversn[r]->clear();
+    }
+}
+
+// --- Conversion ---------------------------------------------------------------------------
+
+const std::optional<double>& GeneralConverter::factorOfRow(int row)
+{
+    CachedFactor& cached = m_factors[row];
+    const QString text = UnitFactor[row]->text();
+    if (!cached.valid || cached.text != text) {
+        cached.value = fmt::toNumber(text);
+        cached.text = text;
+        cached.valid = true;
+    }
+    return cached.value;
+}
+
+void GeneralConverter::Conversn_KeyUp(int index)
+{
+    if (const QLocale locale; locale != m_factorLocale) {
+        m_factorLocale = locale;
+        for (CachedFactor& cached : m_factors)
+            cached.valid = false;
+    }
+    const auto typed = fmt::toNumber(Conversn[index]->text());
+    const std::optional<double> editedFactor = factorOfRow(index);
+    const QString pattern = DecimalPoint1->text();
+    const bool convertible = typed && editedFactor && *editedFactor != 0;
+
+    for (int i = 0; i < kRows; ++i) {
+        QLineEdit* value = Conversn[i];
+        if (UnitFactor[i]->text().isEmpty() && !value->text().isEmpty())
+            value->clear();
+
+        const std::optional<double>& factor = factorOfRow(i);
+        const bool base = factor && *factor == 1;
+        const QColor& colour = base ? kRed : (i == index ? kBlue : kBlack);
+        setTextColour(value, colour);
+        setTextColour(UnitName[i], colour);
+        if (base)
+            setTextColour(UnitFactor[i], kRed);
+
+        if (i == index || !factor || !convertible)
+            continue;
+        if (const auto result = convertedValue(*factor, *typed, *editedFactor))
+            setTextIfChanged(value, fmt::formatNumber(*result, pattern));
+    }
+}
+
+void GeneralConverter::Combo1_Change()
+{
+    SelectDecimalFormat();
+}
+
+void GeneralConverter::Combo1_Click()
+{
+    SelectDecimalFormat();
+}
+
+void GeneralConverter::SelectDecimalFormat()
+{
+    DecimalPoint1->setText(decimalPattern(Combo1->currentText()));
+}
+
+// --- Focus --------------------------------------------------------------------------------
+
+void GeneralConverter::Conversn_GotFocus(int index)
+{
+    Conversn[index]->selectAll();
+    ensureRowVisible(index);
+}
+
+void GeneralConverter::UnitName_GotFocus(int index)
+{
+    UnitName[index]->selectAll();
+    ensureRowVisible(index);
+}
+
+void GeneralConverter::UnitFactor_GotFocus(int index)
+{
+    UnitFactor[index]->selectAll();
+    ensureRowVisible(index);
+}
+
+void GeneralConverter::UnitTitle_GotFocus()
+{
+    UnitTitle->selectAll();
+}
+
+bool GeneralConverter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+        if (const int i = indexIn(Conversn, watched); i >= 0)
+            Conversn_KeyUp(i);
+        break;
+    case QEvent::FocusIn:
+        if (watched == UnitTitle) {
+            UnitTitle_GotFocus();
+        } else if (const int i = indexIn(Conversn, watched); i >= 0) {
+            Conversn_GotFocus(i);
+        } else if (const int n = indexIn(UnitName, watched); n >= 0) {
+            UnitName_GotFocus(n);
+        } else if (const int f = indexIn(UnitFactor, watched); f >= 0) {
+            UnitFactor_GotFocus(f);
+        }
+        break;
+    case QEvent::Wheel:
+        // The mouse wheel over the rows scrolls them as the scroll bar does.
+        if (watched == Picture1) {
+            QApplication::sendEvent(VScroll1, event);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void GeneralConverter::focusInEvent(QFocusEvent* event)
+{
+    QMdiSubWindow::focusInEvent(event);
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && isAncestorOf(focused) && focused->isVisible())
+        return;
+    QWidget* first = m_configureMode ? static_cast<QWidget*>(UnitTitle) : Conversn[0];
+    first->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Configuring --------------------------------------------------------------------------
+
+void GeneralConverter::setConfigureControls(bool configure)
+{
+    m_configureMode = configure;
+    setTabStop(UnitTitle, configure);
+    UnitTitle->setReadOnly(!configure);
+    for (int i = 0; i < kRows; ++i) {
+        UnitName[i]->setReadOnly(!configure);
+        UnitFactor[i]->setReadOnly(!configure);
+        setTabStop(UnitName[i], configure);
+        setTabStop(UnitFactor[i], configure);
+        setTabStop(Conversn[i], !configure);
+        UnitFactor[i]->setVisible(configure);
+        Conversn[i]->setVisible(!configure);
+        Check1[i]->setVisible(configure);
+    }
+    for (QPushButton* b : {Command8, Command2, Command6, Command5})
+        b->setEnabled(configure);
+}
+
+void GeneralConverter::Command1_Click()
+{
+    const int n = m_main.converterNumber();
+    if (Command1->text() == QLatin1String("Configure")) {
+        Command1->setText(QStringLiteral("Finish Config."));
+        setConfigureControls(true);
+        DataFile& file = m_main.dataFile();
+        for (int i = 0; i < kRows; ++i) {
+            const auto unit = file.readUnit(rec::kConverterUnit(n, i));
+            if (!unit)
+                continue;
+            UnitName[i]->setText(unit->name.trimmed());
+            UnitFactor[i]->setText(unit->value.trimmed());
+            if (const auto checked = checkOfFlag(readShownFlag(unit->flag)))
+                Check1[i]->setChecked(*checked);
+        }
+        return;
+    }
+    Command1->setText(QStringLiteral("Configure"));
+    setConfigureControls(false);
+    writeConverter(n);
+    emptyLastRows(refillShownUnits(n, false));
+}
+
+void GeneralConverter::writeConverter(int converter)
+{
+    // A converter number outside the block range would address the fixed records.
+    if (converter < 1 || converter > 159)
+        return;
+    DataFile& file = m_main.dataFile();
+    WriteBatch batch(file);
+    file.write(rec::kConverterTitle(converter),
+               UnitRecord{QStringLiteral("1"), UnitTitle->text(), Combo1->currentText()});
+    for (int i = 0; i < kRows; ++i) {
+        file.write(rec::kConverterUnit(converter, i),
+                   UnitRecord{flagOfCheck(Check1[i]->isChecked()), UnitName[i]->text(),
+                              UnitFactor[i]->text()});
+    }
+}
+
+void GeneralConverter::Command2_Click()
+{
+    writeConverter(m_main.converterNumber());
+}
+
+void GeneralConverter::Command6_Click()
+{
+    for (int i = 0; i < kRows; ++i) {
+        UnitName[i]->clear();
+        UnitFactor[i]->clear();
+        Check1[i]->setChecked(false);
+    }
+    UnitTitle->clear();
+}
+
+void GeneralConverter::Command5_Click()
+{
+    const int n = m_main.converterNumber();
+    emptyLastRows(refillShownUnits(n, true));
+    Command1->setText(QStringLiteral("Configure"));
+    setConfigureControls(false);
+    sendTab(*this);
+}
+
+void GeneralConverter::Command8_Click()
+{
+    m_main.openTool(Tool::GroupRenaming);
+}
+
+void GeneralConverter::Command7_Click()
+{
+    sendTab(*this);
+}
+
+void GeneralConverter::UnitFactor_Change(int index)
+{
+    if (!m_filling)
+        Check1[index]->setChecked(true);
+}
+
+void GeneralConverter::UnitTitle_Change()
+{
+    const int n = m_main.converterNumber();
+    const int g = m_main.groupNumber();
+    const int slot = slotOfConverter(g, n);
+    // Only a slot that opens this converter bears its title; in group 1 the slots past 12 are
+    // tools, whatever converter happens to be open.
+    if (slot < 1 || slot > 21 || converterNumberOfSlot(g, slot) != n)
+        return;
+    m_main.slotButton(slot)->setText(UnitTitle->text());
+}
+
+// --- Showing and closing ------------------------------------------------------------------
+
+bool GeneralConverter::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange && parentWidget() &&
+        !(windowFlags() & Qt::FramelessWindowHint))
+        setWindowFlags(Qt::FramelessWindowHint);
+    return QMdiSubWindow::event(event);
+}
+
+void GeneralConverter::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // The frame's placement of new child windows does not apply to the sheet.
+    placeSheet();
+}
+
+void GeneralConverter::Command3_Click()
+{
+    close();
+}
+
+void GeneralConverter::Command4_Click()
+{
+    close();
+}
+
+void GeneralConverter::closeEvent(QCloseEvent* event)
+{
+    QMdiSubWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    m_main.EnableAllSlots();
+    m_main.ActiveOrNot->setEnabled(true);
+}

@@ -1,17 +1,33 @@
 #pragma once
 
 #include "app/Twips.h"
+#include "converter/ConverterMath.h"
 
+#include <QColor>
+#include <QLocale>
 #include <QMdiSubWindow>
 
-class MDIForm1;
+#include <array>
+#include <optional>
 
-// Placeholder: the converter sheet's controls and handlers are still to be built.
+class MDIForm1;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+// The converter sheet: one borderless child window of the main frame in which every
+// table-driven converter is shown, converted, configured and saved. Opening another converter
+// refills the same sheet.
 class GeneralConverter : public QMdiSubWindow
 {
     Q_OBJECT
 
 public:
+    static constexpr int kRows = crvn::converter::kRowCount;
+
     // Creation: clears the main window's sheet-closed mark, places and lays out the sheet and
     // fills it once from the current converter.
     explicit GeneralConverter(MDIForm1& main);
@@ -21,6 +37,96 @@ public:
     // Re-lays the sheet for the main window's size (twips), as the main window's resize rules do.
     void Relayout(int mainWidth, int mainHeight);
 
+    bool isConfigureMode() const { return m_configureMode; }
+    // The rows panel's top in twips (the sheet's own coordinates).
+    int panelTopTwips() const { return m_panelTop; }
+
+    // Handlers.
+    void Conversn_KeyUp(int index);
+    void Conversn_GotFocus(int index);
+    void UnitName_GotFocus(int index);
+    void UnitFactor_GotFocus(int index);
+    void UnitFactor_Change(int index);
+    void UnitTitle_GotFocus();
+    void UnitTitle_Change();
+    void Combo1_Change();
+    void Combo1_Click();
+    void VScroll1_Change();
+    void Command1_Click(); // "Configure" / "Finish Config."
+    void Command2_Click(); // "Save"
+    void Command3_Click(); // "Close"
+    void Command4_Click(); // "X"
+    void Command5_Click(); // "Cancel"
+    void Command6_Click(); // "Clear"
+    void Command7_Click(); // Enter as Tab
+    void Command8_Click(); // "Button"
+
+    // Controls.
+    QWidget* Form = nullptr; // the client area holding every control
+    QWidget* Picture5 = nullptr;
+    QLineEdit* UnitTitle = nullptr;
+    QWidget* Picture4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QWidget* Picture1 = nullptr; // rows panel
+    QWidget* Picture2 = nullptr; // button bar
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QWidget* Picture3 = nullptr; // strip below the button bar
+    QPushButton* Command7 = nullptr;
+    QLineEdit* DecimalPoint1 = nullptr;
+    std::array<QCheckBox*, kRows> Check1{};
+    std::array<QLineEdit*, kRows> UnitName{};
+    std::array<QLineEdit*, kRows> UnitFactor{};
+    std::array<QLineEdit*, kRows> Conversn{};
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void buildControls();
+    void connectControls();
+    void setTabOrder();
+    void applyLayout(const crvn::converter::SheetLayout& layout);
+    void placeSheet();
+    void movePanel(int top);
+    void ensureRowVisible(int row);
+
+    // LoadConverter's parts: the title record, then the units in their rows.
+    void fillTitle(int converter);
+    void fillUnits(int converter, bool recolour);
+    // Re-reading the units in normal form after configuring; returns how many were left out.
+    int refillShownUnits(int converter, bool setChecks);
+    void emptyLastRows(int leftOut);
+    void writeConverter(int converter);
+    void setConfigureControls(bool configure);
+    void SelectDecimalFormat();
+
+    // The parsed factor of a row, kept while its text stays the same.
+    const std::optional<double>& factorOfRow(int row);
+
     MDIForm1& m_main;
+    bool m_configureMode = false;
+    bool m_filling = false; // the loader sets the check boxes itself
+    int m_panelTop = crvn::converter::kPanelHomeTop;
+    crvn::converter::SheetLayout m_layout;
+    QColor m_windowText;
+
+    struct CachedFactor {
+        QString text;
+        std::optional<double> value;
+        bool valid = false;
+    };
+    std::array<CachedFactor, kRows> m_factors;
+    QLocale m_factorLocale;
 };

@@ -2,8 +2,103 @@
 
 #include "app/MDIForm1.h"
 
+#include <QEvent>
+#include <QLabel>
+
+using namespace crvn;
+
+namespace
+{
+
+constexpr int kWidth = 6600;
+constexpr int kHeight = 4545;
+
+constexpr Qt::WindowFlags kFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+} // namespace
+
 frmNewUnit::frmNewUnit(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
 {
     setObjectName(QStringLiteral("frmNewUnit"));
     setWindowTitle(QStringLiteral("How to Add a New Conversion Unit"));
+    setWindowFlags(kFlags);
+    setFixedSize(twips::size(kWidth, kHeight));
+
+    Form = new QWidget;
+    Form->setObjectName(QStringLiteral("frmNewUnitForm"));
+    Form->setMouseTracking(true);
+    setWidget(Form);
+
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(12);
+    font.setBold(true);
+    const struct {
+        const char* name;
+        int top;
+        QString text;
+    } labels[] = {
+        {"Label1", 360,
+         QStringLiteral("To add your own unit converter, just click on any of these blank "
+                        "buttons, then on the \"Configure\" button.")},
+        {"Label2", 1680,
+         QStringLiteral("You may add more than 120 of your own unit converters, each containing "
+                        "up to 49 units.")},
+        {"Label3", 3000,
+         QStringLiteral("You may add, modify or hide any units in more than 25 of the original "
+                        "unit converters.")},
+    };
+    QLabel** members[] = {&Label1, &Label2, &Label3};
+    for (int k = 0; k < 3; ++k) {
+        auto* label = new QLabel(labels[k].text, Form);
+        label->setObjectName(QLatin1String(labels[k].name));
+        label->setGeometry(twips::rect(600, labels[k].top, 5415, 975));
+        label->setFrameShape(QFrame::Box);
+        label->setWordWrap(true);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        label->setPalette(palette);
+        // The pointer resting over a label keeps the window open.
+        label->setAttribute(Qt::WA_NoMousePropagation);
+        *members[k] = label;
+    }
+    Form->installEventFilter(this);
+    Form_Load();
+}
+
+void frmNewUnit::Form_Load()
+{
+    const twips::Rect main = m_main.twipsGeometry();
+    m_place = twips::point((main.width - kWidth - 1800) / 2, (main.height - kHeight - 1000) / 2);
+    move(m_place);
+}
+
+void frmNewUnit::Form_MouseMove()
+{
+    close();
+}
+
+bool frmNewUnit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Form && event->type() == QEvent::MouseMove)
+        Form_MouseMove();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+bool frmNewUnit::event(QEvent* event)
+{
+    // The frame gives every new child window its standard buttons; this one has a close box only.
+    if (event->type() == QEvent::ParentChange && parentWidget() && windowFlags() != kFlags)
+        setWindowFlags(kFlags);
+    return QMdiSubWindow::event(event);
+}
+
+void frmNewUnit::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        move(m_place);
+    }
 }

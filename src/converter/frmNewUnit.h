@@ -3,8 +3,10 @@
 #include <QMdiSubWindow>
 
 class MDIForm1;
+class QLabel;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// How to add a converter of one's own: pops up over an empty slot button and goes away as soon
+// as the pointer moves over its free surface.
 class frmNewUnit : public QMdiSubWindow
 {
     Q_OBJECT
@@ -12,6 +14,22 @@ class frmNewUnit : public QMdiSubWindow
 public:
     explicit frmNewUnit(MDIForm1& main);
 
+    void Form_MouseMove();
+
+    QWidget* Form = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Form_Load();
+
     MDIForm1& m_main;
+    QPoint m_place;
+    bool m_placed = false;
 };

@@ -1,0 +1,611 @@
+// The converter sheet: its window and layout, loading a converter, converting on each key
+// release, closing.
+
+#include "ConverterTestSupport.h"
+#include "format/Format.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QScrollBar>
+
+using namespace crvn;
+using namespace crvn::test;
+using namespace crvn::test::converter;
+
+namespace
+{
+
+// Converter 6 (slot 6 of group 1): a metre base unit and a few awkward rows.
+void writeLength(TestDataFile& file)
+{
+    file.setConverterTitle(6, QStringLiteral("Length"), QStringLiteral("2"));
+    setUnits(file, 6,
+             {{"1", "metre", "1"},
+              {"1", "centimetre", "100"},
+              {"1", "inch", "39.37007874"},
+              {"1", "no factor", ""},
+              {"1", "zero", "0"},
+              {"1", "not a number", "abc"}});
+}
+
+// Converter 3: 49 units "Unit i" with factor i + 1; units 0 and 2 hidden by a flag of 0.
+void writeFullWithTwoHidden(TestDataFile& file)
+{
+    file.setConverterTitle(3, QStringLiteral("Full"));
+    for (int i = 0; i < 49; ++i)
+        file.setUnit(3, i, (i == 0 || i == 2) ? QStringLiteral("0") : QStringLiteral("1"),
+                     QStringLiteral("Unit %1").arg(i), QString::number(i + 1));
+}
+
+} // namespace
+
+class TestGeneralConverter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void sheetIsBorderlessChildWithItsControls();
+    void layoutFollowsMainWindowSize_data();
+    void layoutFollowsMainWindowSize();
+    void scrollingStopsAtPanelLimit();
+    void hiddenUnitsMoveUp();
+    void hiddenUnitsKeepTheirRowsInConfigureMode();
+    void flagThatIsNotANumberHidesInBothModes();
+    void loadColoursRows();
+    void titleAndDecimalAreTrimmed();
+    void loadResetsValuesAndScroll();
+    void conversion_data();
+    void conversion();
+    void blankAndZeroFactors();
+    void coloursAfterKeyRelease();
+    void newDecimalChoiceWaitsForNextKey();
+    void decimalChoiceMatchesExactly_data();
+    void decimalChoiceMatchesExactly();
+    void enterMovesFocusOn();
+    void closing_data();
+    void closing();
+    void openingConvertersChangesOnlyPlacement();
+};
+
+void TestGeneralConverter::sheetIsBorderlessChildWithItsControls()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    QVERIFY(main->ActiveOrNot->isEnabled());
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    QVERIFY(sheet);
+    QVERIFY(!main->ActiveOrNot->isEnabled());
+    QVERIFY(sheet->isVisible());
+    QVERIFY(sheet->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(sheet->mdiArea(), main->mdiArea());
+    QCOMPARE(sheet->pos(), QPoint(0, 0)); // main window at its least width
+    QCOMPARE(sheet->width(), twips::toPixels(7800));
+
+    // The 49 rows, each control named with its index.
+    for (int i : {0, 17, 48}) {
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("UnitName(%1)").arg(i));
+        auto* factor = sheet->findChild<QLineEdit*>(QStringLiteral("UnitFactor(%1)").arg(i));
+        auto* value = sheet->findChild<QLineEdit*>(QStringLiteral("Conversn(%1)").arg(i));
+        auto* check = sheet->findChild<QCheckBox*>(QStringLiteral("Check1(%1)").arg(i));
+        QVERIFY(name && factor && value && check);
+        QCOMPARE(name->geometry(), twips::rect(330, 285 * i, 3500, 285));
+        QCOMPARE(value->geometry(), twips::rect(3840, 285 * i, 3600, 285));
+        QCOMPARE(factor->geometry(), value->geometry());
+        QVERIFY(name->isReadOnly());
+        QVERIFY(!value->isReadOnly());
+        QVERIFY(value->isVisible());
+        QVERIFY(!factor->isVisible());
+        QVERIFY(!check->isVisible());
+    }
+    QCOMPARE(sheet->UnitTitle->geometry(), twips::rect(330, 0, 5325, 360));
+    QVERIFY(sheet->UnitTitle->isReadOnly());
+    QCOMPARE(sheet->UnitTitle->alignment(), Qt::AlignCenter);
+    QCOMPARE(sheet->Command4->text(), QStringLiteral("X"));
+    QCOMPARE(sheet->Command1->text(), QStringLiteral("Configure"));
+    QCOMPARE(sheet->Command3->text(), QStringLiteral("Close"));
+    for (QPushButton* b : {sheet->Command8, sheet->Command2, sheet->Command6, sheet->Command5})
+        QVERIFY(!b->isEnabled());
+    QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Decimal"));
+    QVERIFY(!sheet->DecimalPoint1->isVisible());
+
+    QStringList entries;
+    for (int k = 0; k < sheet->Combo1->count(); ++k)
+        entries.append(sheet->Combo1->itemText(k));
+    QCOMPARE(entries, QStringList({"Default", "0",     "1",     "Sci 1", "2",     "Sci 2", "3",
+                                   "Sci 3",   "4",     "Sci 4", "5",     "Sci 5", "6",     "Sci 6",
+                                   "7",       "Sci 7", "8",     "Sci 8", "9",     "Sci 9", "10",
+                                   "Sci 10",  "11",    "12",    "13",    "14"}));
+    QVERIFY(sheet->Combo1->isEditable());
+
+    QCOMPARE(sheet->VScroll1->minimum(), 0);
+    QCOMPARE(sheet->VScroll1->maximum(), 9460);
+    QCOMPARE(sheet->VScroll1->singleStep(), 285);
+    QCOMPARE(sheet->VScroll1->pageStep(), 5415);
+    QVERIFY(!sheet->VScroll1->hasTracking());
+}
+
+void TestGeneralConverter::layoutFollowsMainWindowSize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("least size") << 9600 << 7485;
+    QTest::newRow("wider and taller") << 12000 << 9000;
+    QTest::newRow("taller than the sheet") << 10500 << 15000;
+}
+
+void TestGeneralConverter::layoutFollowsMainWindowSize()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    main->setTwipsGeometry({0, 0, width, height});
+    QTRY_COMPARE(main->twipsGeometry().height, height);
+    QCOMPARE(main->twipsGeometry().width, width);
+
+    const int scrollHeight = height - 2050;
+    QCOMPARE(sheet->VScroll1->geometry(), twips::rect(7490, 360, 300, scrollHeight));
+    QCOMPARE(sheet->Picture2->y(), twips::toPixels(360 + scrollHeight));
+    QCOMPARE(sheet->Picture3->y(), twips::toPixels(360 + scrollHeight + 520));
+    QCOMPARE(sheet->x(), twips::toPixels((width - 7800 - 1800) / 2));
+    QCOMPARE(sheet->y(), 0);
+    // The sheet always holds its button bar and strip.
+    QVERIFY(sheet->height() >= sheet->Picture3->geometry().bottom());
+    QVERIFY(sheet->Picture3->isVisible());
+    QCOMPARE(sheet->panelTopTwips(), 360);
+}
+
+void TestGeneralConverter::scrollingStopsAtPanelLimit()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    main->setTwipsGeometry({0, 0, 9600, 7485});
+    QTRY_COMPARE(sheet->VScroll1->height(), twips::toPixels(5435));
+
+    // One click on the lower arrow: one row.
+    const QRect bar = sheet->VScroll1->rect();
+    QTest::mouseClick(sheet->VScroll1, Qt::LeftButton, {},
+                      QPoint(bar.center().x(), bar.bottom() - 3));
+    QCOMPARE(sheet->VScroll1->value(), 285);
+    QCOMPARE(sheet->panelTopTwips(), 75);
+    QCOMPARE(sheet->Picture1->y(), twips::toPixels(75));
+
+    sheet->VScroll1->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(sheet->VScroll1->value(), 9460);
+    QCOMPARE(sheet->panelTopTwips(), -8235);
+    QCOMPARE(sheet->Picture1->y(), twips::toPixels(-8235));
+
+    // A taller main window moves the limit, and the panel with it.
+    main->setTwipsGeometry({0, 0, 9600, 9000});
+    QTRY_COMPARE(sheet->panelTopTwips(), 9000 - 2050 + 520 - 14190);
+
+    // The wheel over the rows scrolls them.
+    sheet->VScroll1->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCOMPARE(sheet->panelTopTwips(), 360);
+    QWheelEvent wheel(QPointF(20, 20), sheet->Picture1->mapToGlobal(QPointF(20, 20)), {},
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(sheet->Picture1, &wheel);
+    QVERIFY(sheet->VScroll1->value() > 0);
+    QCOMPARE(sheet->panelTopTwips(), 360 - sheet->VScroll1->value());
+}
+
+void TestGeneralConverter::hiddenUnitsMoveUp()
+{
+    TestDataFile file;
+    writeFullWithTwoHidden(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 3);
+    GeneralConverter* sheet = main->converterSheet();
+
+    QCOMPARE(sheet->UnitName[0]->text(), QStringLiteral("Unit 1"));
+    QCOMPARE(sheet->UnitFactor[0]->text(), QStringLiteral("2"));
+    QCOMPARE(sheet->UnitName[1]->text(), QStringLiteral("Unit 3"));
+    QCOMPARE(sheet->UnitName[2]->text(), QStringLiteral("Unit 4"));
+    QCOMPARE(sheet->UnitName[46]->text(), QStringLiteral("Unit 48"));
+    QCOMPARE(sheet->UnitFactor[46]->text(), QStringLiteral("49"));
+    for (int r : {47, 48}) {
+        QVERIFY(sheet->UnitName[r]->text().isEmpty());
+        QVERIFY(sheet->UnitFactor[r]->text().isEmpty());
+        QVERIFY(sheet->Conversn[r]->text().isEmpty());
+    }
+}
+
+void TestGeneralConverter::hiddenUnitsKeepTheirRowsInConfigureMode()
+{
+    TestDataFile file;
+    writeFullWithTwoHidden(file);
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    QVERIFY(sheet->isConfigureMode());
+
+    // Configure mode survives opening another converter, which then shows every unit.
+    clickSlot(*main, 3);
+    QCOMPARE(main->converterSheet(), sheet);
+    QCOMPARE(sheet->Command1->text(), QStringLiteral("Finish Config."));
+    QVERIFY(sheet->Check1[0]->isVisible());
+    QVERIFY(sheet->UnitFactor[0]->isVisible());
+    QVERIFY(!sheet->Conversn[0]->isVisible());
+    for (int i = 0; i < 49; ++i)
+        QCOMPARE(sheet->UnitName[i]->text(), QStringLiteral("Unit %1").arg(i));
+    QVERIFY(!sheet->Check1[0]->isChecked());
+    QVERIFY(sheet->Check1[1]->isChecked());
+    QVERIFY(!sheet->Check1[2]->isChecked());
+    QVERIFY(sheet->Check1[48]->isChecked());
+}
+
+void TestGeneralConverter::flagThatIsNotANumberHidesInBothModes()
+{
+    TestDataFile file;
+    file.setConverterTitle(4, QStringLiteral("Flags"));
+    setUnits(file, 4,
+             {{"1", "first", "1"},
+              {"  ", "blank flag", "2"},
+              {"x", "letter flag", "3"},
+              {"0", "hidden", "4"},
+              {"1", "last", "5"}});
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 4);
+    GeneralConverter* sheet = main->converterSheet();
+    QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"first", "last", ""}));
+
+    // Entering configure mode re-reads every unit record into its own row.
+    click(sheet->Command1);
+    QCOMPARE(rowNames(*sheet).mid(0, 6),
+             QStringList({"first", "blank flag", "letter flag", "hidden", "last", ""}));
+    QVERIFY(sheet->Check1[0]->isChecked());
+    QVERIFY(sheet->Check1[1]->isChecked()); // given a factor, the flag does not say otherwise
+    QVERIFY(!sheet->Check1[3]->isChecked());
+
+    // Loading it in configure mode leaves out only the flags that are not numbers.
+    clickToolbar(*main, QStringLiteral("Flow"));
+    QCOMPARE(rowNames(*sheet).mid(0, 4), QStringList({"first", "hidden", "last", ""}));
+    QVERIFY(sheet->Check1[0]->isChecked());
+    QVERIFY(!sheet->Check1[1]->isChecked());
+    QVERIFY(sheet->Check1[2]->isChecked());
+    QVERIFY(!sheet->Check1[3]->isChecked());
+}
+
+void TestGeneralConverter::loadColoursRows()
+{
+    TestDataFile file;
+    writeLength(file);
+    file.setConverterTitle(7, QStringLiteral("Other"));
+    setUnits(file, 7, {{"1", "a", "5"}, {"1", "b", "1.0"}, {"1", "c", "2"}});
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    const QColor windowText = QApplication::palette(sheet->Conversn[0]).color(QPalette::Text);
+
+    auto rowColours = [sheet](int r) {
+        return QList<QColor>{textColour(sheet->UnitName[r]), textColour(sheet->UnitFactor[r]),
+                             textColour(sheet->Conversn[r])};
+    };
+    QCOMPARE(rowColours(0), QList<QColor>(3, kRed));       // factor 1: base unit
+    QCOMPARE(rowColours(1), QList<QColor>(3, windowText)); // other number
+    QCOMPARE(rowColours(3), QList<QColor>(3, kMagenta));   // empty factor
+    QCOMPARE(rowColours(4), QList<QColor>(3, windowText)); // zero
+    QCOMPARE(rowColours(5), QList<QColor>(3, windowText)); // not a number
+    QCOMPARE(rowColours(6), QList<QColor>(3, windowText)); // past the last unit
+
+    // The next converter recolours every row from scratch.
+    clickSlot(*main, 7);
+    QCOMPARE(rowColours(0), QList<QColor>(3, windowText));
+    QCOMPARE(rowColours(1), QList<QColor>(3, kRed));
+    QCOMPARE(rowColours(3), QList<QColor>(3, windowText));
+}
+
+void TestGeneralConverter::titleAndDecimalAreTrimmed()
+{
+    TestDataFile file;
+    file.setConverterTitle(5, QStringLiteral("   Force   "), QStringLiteral("  Sci 3  "));
+    file.setConverterTitle(8, QStringLiteral("Odd"), QStringLiteral("sci 3"));
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 5);
+    GeneralConverter* sheet = main->converterSheet();
+    QCOMPARE(sheet->UnitTitle->text(), QStringLiteral("Force"));
+    QCOMPARE(sheet->Combo1->currentText(), QStringLiteral("Sci 3"));
+    QCOMPARE(sheet->DecimalPoint1->text(), QStringLiteral("0.000 E-00"));
+    QCOMPARE(main->slotButton(5)->text(), QStringLiteral("Force"));
+
+    // A choice outside the list stands in the combo and gives the general form.
+    clickSlot(*main, 8);
+    QCOMPARE(sheet->Combo1->currentText(), QStringLiteral("sci 3"));
+    QCOMPARE(sheet->DecimalPoint1->text(), QString());
+}
+
+void TestGeneralConverter::loadResetsValuesAndScroll()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    typeInto(sheet->Conversn[0], QStringLiteral("3"));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("300.00"));
+    sheet->VScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QVERIFY(sheet->panelTopTwips() < 360);
+
+    clickToolbar(*main, QStringLiteral("Length"));
+    QCOMPARE(sheet->VScroll1->value(), 0);
+    QCOMPARE(sheet->panelTopTwips(), 360);
+    QCOMPARE(sheet->Picture1->pos(), QPoint(0, twips::toPixels(360)));
+    for (const QLineEdit* value : sheet->Conversn)
+        QVERIFY(value->text().isEmpty());
+}
+
+void TestGeneralConverter::conversion_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected"); // rows 0..2: metre, centimetre, inch
+
+    QTest::newRow("2 inches, two decimals")
+        << "2" << 2 << "2" << QStringList({"0.05", "5.08", "2"});
+    QTest::newRow("general form") << "Default" << 1 << "254" << QStringList({"", "254", ""});
+    QTest::newRow("Sci 3, large") << "Sci 3" << 0 << "12.3456"
+                                  << QStringList({"12.3456", "1.235 E03", "4.860 E02"});
+    QTest::newRow("Sci 3, small") << "Sci 3" << 1 << "0.04"
+                                  << QStringList({"4.000 E-04", "0.04", "1.575 E-02"});
+    QTest::newRow("grouped") << "0" << 0 << "100" << QStringList({"100", "10,000", "3,937"});
+}
+
+void TestGeneralConverter::conversion()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+
+    TestDataFile file;
+    writeLength(file);
+    file.setConverterTitle(6, QStringLiteral("Length"), choice);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    typeInto(sheet->Conversn[row], typed);
+
+    if (choice == QLatin1String("Default")) {
+        // factor(i) x typed / factor(e), the product first, in the general form
+        expected[0] = fmt::generalForm(1 * 254.0 / 100);
+        expected[2] = fmt::generalForm(39.37007874 * 254.0 / 100);
+    }
+    QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[1]->text(),
+                          sheet->Conversn[2]->text()}),
+             expected);
+    QCOMPARE(sheet->Conversn[row]->text(), typed); // the edited box keeps the text as typed
+}
+
+void TestGeneralConverter::blankAndZeroFactors()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+
+    typeInto(sheet->Conversn[1], QStringLiteral("100"));
+    const QStringList before = {sheet->Conversn[0]->text(), sheet->Conversn[2]->text()};
+    QCOMPARE(before, QStringList({"1.00", "39.37"}));
+    QVERIFY(sheet->Conversn[3]->text().isEmpty()); // blank factor: no value
+    QCOMPARE(sheet->Conversn[4]->text(), QStringLiteral("0.00"));
+    QVERIFY(sheet->Conversn[5]->text().isEmpty()); // not a number: never converted
+
+    // A row whose factor is blank loses what is typed into it, at once.
+    typeInto(sheet->Conversn[3], QStringLiteral("7"));
+    QVERIFY(sheet->Conversn[3]->text().isEmpty());
+    QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
+
+    // Factor 0 in the edited row: nothing else changes.
+    retype(sheet->Conversn[4], QStringLiteral("5"));
+    QCOMPARE(sheet->Conversn[4]->text(), QStringLiteral("5"));
+    QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
+
+    // A typed text that is not a number changes nothing either.
+    retype(sheet->Conversn[1], QStringLiteral("-"));
+    QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
+    // A result too large for a number leaves its row as it was; the other rows go on.
+    retype(sheet->Conversn[1], QStringLiteral("1e30"));
+    const QString inchBefore = sheet->Conversn[2]->text();
+    QTest::keyClicks(sheet->Conversn[1], QStringLiteral("7")); // 39.37 x 1e307 overflows
+    QCOMPARE(sheet->Conversn[2]->text(), inchBefore);
+    QCOMPARE(sheet->Conversn[0]->text(), fmt::formatNumber(1e305, QStringLiteral("##,##0.00")));
+}
+
+void TestGeneralConverter::coloursAfterKeyRelease()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+
+    typeInto(sheet->Conversn[2], QStringLiteral("x")); // not a number: the colours still change
+    QCOMPARE(textColour(sheet->Conversn[2]), kBlue);
+    QCOMPARE(textColour(sheet->UnitName[2]), kBlue);
+    QCOMPARE(textColour(sheet->Conversn[1]), kBlack);
+    QCOMPARE(textColour(sheet->UnitName[1]), kBlack);
+    QCOMPARE(textColour(sheet->UnitName[3]), kBlack); // magenta at load, black now
+    QCOMPARE(textColour(sheet->UnitName[30]), kBlack);
+    QCOMPARE(textColour(sheet->UnitName[0]), kRed);
+    QCOMPARE(textColour(sheet->UnitFactor[0]), kRed);
+
+    // The base unit stays red while it is the edited row; the previous one turns black.
+    typeInto(sheet->Conversn[0], QStringLiteral("1"));
+    QCOMPARE(textColour(sheet->Conversn[0]), kRed);
+    QCOMPARE(textColour(sheet->UnitName[0]), kRed);
+    QCOMPARE(textColour(sheet->Conversn[2]), kBlack);
+    QCOMPARE(textColour(sheet->UnitName[2]), kBlack);
+}
+
+void TestGeneralConverter::newDecimalChoiceWaitsForNextKey()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    typeInto(sheet->Conversn[2], QStringLiteral("2"));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
+
+    // A new choice changes nothing on screen...
+    retype(sheet->Combo1->lineEdit(), QStringLiteral("5"));
+    QCOMPARE(sheet->DecimalPoint1->text(), QStringLiteral("##,##0.00000"));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
+
+    // ...until the next key released in a value box, whatever the key.
+    QTest::mouseClick(sheet->Conversn[2], Qt::LeftButton);
+    QTest::keyClick(sheet->Conversn[2], Qt::Key_End);
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08000"));
+    QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("0.05080"));
+}
+
+void TestGeneralConverter::decimalChoiceMatchesExactly_data()
+{
+    QTest::addColumn<QString>("typedChoice");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("exact") << "Sci 2"
+                           << "2.50 E02";
+    QTest::newRow("lower case") << "sci 2"
+                                << "250";
+    QTest::newRow("leading blank") << " Sci 2"
+                                   << "250";
+    QTest::newRow("fourteen") << "14"
+                              << "250.00000000000000";
+}
+
+void TestGeneralConverter::decimalChoiceMatchesExactly()
+{
+    QFETCH(QString, typedChoice);
+    QFETCH(QString, expected);
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    retype(sheet->Combo1->lineEdit(), typedChoice);
+    QCOMPARE(sheet->Combo1->currentText(), typedChoice);
+    typeInto(sheet->Conversn[0], QStringLiteral("2.5"));
+    QCOMPARE(sheet->Conversn[1]->text(), expected);
+}
+
+void TestGeneralConverter::enterMovesFocusOn()
+{
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    QTRY_COMPARE(QApplication::focusWidget(), sheet->Conversn[0]);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sheet->Conversn[1]);
+    pressKey(Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), sheet->Conversn[2]);
+    // The value box that Enter reaches gets its text selected.
+    typeInto(sheet->Conversn[2], QStringLiteral("12"));
+    QTest::mouseClick(sheet->Conversn[1], Qt::LeftButton);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sheet->Conversn[2]);
+    QCOMPARE(sheet->Conversn[2]->selectedText(), QStringLiteral("12"));
+
+    // Tabbing on to a row below the button bar scrolls it into sight.
+    for (int r = 2; r < 30; ++r)
+        pressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sheet->Conversn[30]);
+    const int rowTop = sheet->panelTopTwips() + 285 * 30;
+    QVERIFY(rowTop >= 360);
+    QVERIFY(rowTop + 285 <= twips::fromPixels(sheet->Picture2->y()));
+}
+
+void TestGeneralConverter::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("X") << "Command4";
+    QTest::newRow("Close") << "Command3";
+    QTest::newRow("close request") << "";
+}
+
+void TestGeneralConverter::closing()
+{
+    QFETCH(QString, how);
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    QPointer<GeneralConverter> sheet = main->converterSheet();
+    QVERIFY(!main->slotButton(6)->isEnabled());
+    QVERIFY(!main->ActiveOrNot->isEnabled());
+
+    if (how.isEmpty())
+        sheet->close();
+    else
+        click(sheet->findChild<QPushButton*>(how));
+    QTRY_VERIFY(!sheet);
+    for (int s = 1; s <= 21; ++s)
+        QVERIFY(main->slotButton(s)->isEnabled());
+    QVERIFY(main->ActiveOrNot->isEnabled());
+
+    // A resize with no sheet open creates none; the next slot opens a fresh sheet.
+    main->setTwipsGeometry({0, 0, 11010, 8010});
+    QTRY_COMPARE(main->twipsGeometry().width, 11010);
+    QVERIFY(!main->converterSheet());
+    clickSlot(*main, 6);
+    QVERIFY(main->converterSheet());
+    QCOMPARE(main->converterSheet()->x(), twips::toPixels((11010 - 9600) / 2));
+    QCOMPARE(main->converterSheet()->UnitName[2]->text(), QStringLiteral("inch"));
+}
+
+void TestGeneralConverter::openingConvertersChangesOnlyPlacement()
+{
+    TestDataFile file;
+    writeLength(file);
+    writeFullWithTwoHidden(file);
+    const QByteArray before = file.bytes();
+    {
+        auto main = showMainWindow(file);
+        QVERIFY(main);
+        clickSlot(*main, 6);
+        typeInto(main->converterSheet()->Conversn[2], QStringLiteral("12"));
+        clickSlot(*main, 3);
+        clickGroup(*main, 3);
+        clickSlot(*main, 4);
+        click(main->converterSheet()->Command4);
+        main->close();
+    }
+    const QList<int> changed = changedRecords(before, file.bytes());
+    QVERIFY2(changed.isEmpty() || changed == QList<int>{27},
+             qPrintable(QStringLiteral("changed records: %1").arg(changed.size())));
+}
+
+QTEST_MAIN(TestGeneralConverter)
+#include "tst_generalconverter.moc"
