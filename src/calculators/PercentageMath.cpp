@@ -24,8 +24,9 @@ double totalWeight(const QStringList& weights, const QLocale& locale)
 {
     double total = 0;
     for (const QString& weight : weights) {
-        if (const auto number = fmt::toNumber(weight, locale))
-            total = *number + total;
+        const auto number = fmt::toNumber(weight, locale);
+        if (number && std::isfinite(*number + total))
+            total = *number + total; // an overflowing sum leaves the total as it was
     }
     return total;
 }

@@ -17,7 +17,8 @@ constexpr int kRowCount = 24;
 // that many decimals, any other text (the empty one included) gives "Percent".
 QString patternForChoice(const QString& choice);
 
-// The sum of the weights that are numbers; the others are left out, negative weights count.
+// The sum of the weights that are numbers; the others are left out, negative weights count. An
+// addition that would overflow is skipped.
 double totalWeight(const QStringList& weights, const QLocale& locale = QLocale());
 
 // The percentage text of one weight: empty when the weight is not a number; none when the share

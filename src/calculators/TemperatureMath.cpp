@@ -2,6 +2,8 @@
 
 #include "format/Format.h"
 
+#include <cmath>
+
 namespace crvn::temperature
 {
 
@@ -84,7 +86,10 @@ Texts convertFrom(Scale edited, Texts texts, const QLocale& locale)
         const auto operand = fmt::toNumber(texts[int(step.operand)], locale);
         if (!operand)
             continue;
-        texts[int(step.target)] = fmt::generalForm(step.formula(*operand), locale);
+        const double value = step.formula(*operand);
+        if (!std::isfinite(value))
+            continue; // an overflowing step is skipped like an unreadable one
+        texts[int(step.target)] = fmt::generalForm(value, locale);
     }
     return texts;
 }

@@ -1,0 +1,242 @@
+#include "app/MDIForm1.h"
+#include "app/WindowSupport.h"
+#include "calculators/PowerMath.h"
+#include "calculators/frmNonlinearPower.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace crvn;
+
+namespace
+{
+
+std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
+{
+    auto main = data.openMainWindow();
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main.get()))
+        qFatal("the main window does not show");
+    return main;
+}
+
+// The main window on a blank data file with the dB/dBm window open.
+struct Fixture {
+    test::TestDataFile data;
+    std::unique_ptr<MDIForm1> main = shownMainWindow(data);
+    frmNonlinearPower* window = qobject_cast<frmNonlinearPower*>(main->openTool(Tool::DbDbm));
+};
+
+} // namespace
+
+class TestNonlinearPower : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void formulas()
+    {
+        QCOMPARE(power::linearFromDecibels(30), std::optional<double>(std::pow(10.0, 3.0)));
+        QCOMPARE(power::decibelsFromLinear(1000), std::optional<double>(29.999999999999996));
+        QCOMPARE(power::decibelsFromLinear(0), std::nullopt);
+        QCOMPARE(power::decibelsFromLinear(-5), std::nullopt);
+        QVERIFY(power::linearFromDecibels(3082));
+        QCOMPARE(power::linearFromDecibels(3083), std::nullopt);
+    }
+
+    // Typing into "dBm" fills "dB" with the plain value.
+    void decibelsToLinear_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // the text of "dB" afterwards
+        QTest::newRow("30") << "30"
+                            << "1000";
+        QTest::newRow("0") << "0"
+                           << "1";
+        QTest::newRow("-3") << "-3"
+                            << "0.501187233627272";
+        QTest::newRow("1e1") << "1e1"
+                             << "10";
+        QTest::newRow("lone minus") << "-"
+                                    << "before";
+        QTest::newRow("letters") << "abc"
+                                 << "before";
+        QTest::newRow("3000") << "3000"
+                              << "1E+300";
+        // 10^308.3 overflows: "dB" keeps the value the key before gave, that of "308".
+        QTest::newRow("overflow keeps the box") << "3083"
+                                                << "6.30957344480194E+30";
+    }
+    void decibelsToLinear()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.window->dB->setText(QStringLiteral("before"));
+        QTest::keyClicks(f.window->dBm, typed);
+        QCOMPARE(f.window->dB->text(), expected);
+        QCOMPARE(f.window->dBm->text(), typed);
+    }
+
+    // Typing into "dB" fills "dBm" with the decibel value, or "Error".
+    void linearToDecibels_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // the text of "dBm" afterwards
+        QTest::newRow("1000 shows 30") << "1000"
+                                       << "30";
+        QTest::newRow("2") << "2"
+                           << "3.01029995663981";
+        QTest::newRow("1") << "1"
+                           << "0";
+        QTest::newRow("0.001") << "0.001"
+                               << "-30";
+        QTest::newRow("0") << "0"
+                           << "Error";
+        QTest::newRow("-5") << "-5"
+                            << "Error";
+        QTest::newRow("lone minus") << "-"
+                                    << "before";
+        QTest::newRow("point") << "."
+                               << "before";
+    }
+    void linearToDecibels()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.window->dBm->setText(QStringLiteral("before"));
+        QTest::keyClicks(f.window->dB, typed);
+        QCOMPARE(f.window->dBm->text(), expected);
+        QCOMPARE(f.window->dB->text(), typed);
+    }
+
+    void errorStaysUntilTheNextConversion()
+    {
+        Fixture f;
+        QTest::keyClicks(f.window->dB, QStringLiteral("0"));
+        QCOMPARE(f.window->dBm->text(), QStringLiteral("Error"));
+        // Keys in "dBm" that leave it "Error" change nothing, and neither does a lone minus in
+        // "dB".
+        QTest::keyClick(f.window->dBm, Qt::Key_End);
+        QCOMPARE(f.window->dB->text(), QStringLiteral("0"));
+        QTest::keyClick(f.window->dB, Qt::Key_Backspace);
+        QTest::keyClicks(f.window->dB, QStringLiteral("-"));
+        QCOMPARE(f.window->dBm->text(), QStringLiteral("Error"));
+        QTest::keyClick(f.window->dB, Qt::Key_Backspace);
+        QTest::keyClicks(f.window->dB, QStringLiteral("5"));
+        QCOMPARE(f.window->dBm->text(), QStringLiteral("6.98970004336019"));
+    }
+
+    void germanLocaleReadsAndWritesDecimalCommas()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        Fixture f;
+        QTest::keyClicks(f.window->dBm, QStringLiteral("-3"));
+        QCOMPARE(f.window->dB->text(), QStringLiteral("0,501187233627272"));
+        f.window->dB->clear();
+        QTest::keyClicks(f.window->dB, QStringLiteral("0,5"));
+        QCOMPARE(f.window->dBm->text(), QStringLiteral("-3,01029995663981"));
+    }
+
+    void changesByTheProgramDoNotConvert()
+    {
+        Fixture f;
+        f.window->dB->setText(QStringLiteral("100"));
+        f.window->dBm->insert(QStringLiteral("10"));
+        QCOMPARE(f.window->dB->text(), QStringLiteral("100"));
+        QCOMPARE(f.window->dBm->text(), QStringLiteral("10"));
+    }
+
+    void clearEmptiesBothBoxes()
+    {
+        Fixture f;
+        QTest::keyClicks(f.window->dBm, QStringLiteral("20"));
+        QCOMPARE(f.window->dB->text(), QStringLiteral("100"));
+        QTest::mouseClick(f.window->Command2, Qt::LeftButton);
+        QCOMPARE(f.window->dB->text(), QString());
+        QCOMPARE(f.window->dBm->text(), QString());
+    }
+
+    void tabOrderAndCaptions()
+    {
+        Fixture f;
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Nonlinear Units"));
+        QVERIFY(!(f.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f.window->Frame2->title(), QStringLiteral("Power (dB-dBm)"));
+        QCOMPARE(f.window->Label1->text(), QStringLiteral("dB"));
+        QCOMPARE(f.window->Label6->text(), QStringLiteral("dBm"));
+        QCOMPARE(f.window->Command2->text(), QStringLiteral("Clear"));
+        QCOMPARE(f.window->cmdClose->text(), QStringLiteral("Close"));
+        QVERIFY(f.window->Label1->geometry().bottom() < f.window->Label6->geometry().top());
+        for (QWidget* child : f.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(f.window->rect().contains(child->geometry()), qPrintable(child->objectName()));
+
+        QCOMPARE(f.window->focusWidget(), f.window->dB);
+        const QList<QWidget*> order{f.window->dBm, f.window->cmdClose, f.window->Command2,
+                                    f.window->dB};
+        for (QWidget* next : order) {
+            QTest::keyClick(f.window->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(f.window->focusWidget(), next);
+        }
+    }
+
+    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace_data()
+    {
+        QTest::addColumn<bool>("fromToolbar");
+        QTest::newRow("slot 14") << false;
+        QTest::newRow("toolbar") << true;
+    }
+    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace()
+    {
+        QFETCH(bool, fromToolbar);
+        test::TestDataFile data;
+        const QByteArray before = data.bytes();
+        auto main = shownMainWindow(data);
+        QCOMPARE(main->slotButton(14)->text(), QStringLiteral("dB-dBm"));
+        QAction* action = main->Toolbar1->findChild<QAction*>(QStringLiteral("dB"));
+        QVERIFY(action);
+        auto open = [&] {
+            if (fromToolbar)
+                action->trigger();
+            else
+                QTest::mouseClick(main->slotButton(14), Qt::LeftButton);
+            return qobject_cast<frmNonlinearPower*>(main->toolWindow(Tool::DbDbm));
+        };
+
+        QPointer<frmNonlinearPower> window = open();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->size(), twips::size(4800, 2610));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const QPoint place = toolWindowTopLeft(main->twipsGeometry(), 4800, 2610);
+        QCOMPARE(window->pos(), twips::point(place.x(), place.y()));
+
+        QTest::keyClicks(window->dB, QStringLiteral("10"));
+        window->move(window->pos() + QPoint(40, 30));
+        const QPoint moved = window->pos();
+        QCOMPARE(open(), window.data());
+        QCOMPARE(window->pos(), moved);
+        QCOMPARE(window->dBm->text(), QStringLiteral("10"));
+
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QTRY_VERIFY(!window);
+        window = open();
+        QCOMPARE(window->dB->text(), QString());
+        QCOMPARE(window->dBm->text(), QString());
+        window->close();
+        QCOMPARE(test::changedRecords(before, data.bytes()), QList<int>{});
+    }
+};
+
+QTEST_MAIN(TestNonlinearPower)
+#include "tst_nonlinearpower.moc"

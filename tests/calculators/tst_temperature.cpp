@@ -1,0 +1,265 @@
+#include "app/MDIForm1.h"
+#include "app/WindowSupport.h"
+#include "calculators/TemperatureMath.h"
+#include "calculators/frmTemperature.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace crvn;
+using temperature::Scale;
+
+namespace
+{
+
+// The main window on a blank data file with the temperature window open.
+std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
+{
+    auto main = data.openMainWindow();
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main.get()))
+        qFatal("the main window does not show");
+    return main;
+}
+
+struct Fixture {
+    test::TestDataFile data;
+    std::unique_ptr<MDIForm1> main = shownMainWindow(data);
+    frmTemperature* window = qobject_cast<frmTemperature*>(main->openTool(Tool::Temperature));
+
+    QLineEdit* box(Scale scale) const
+    {
+        QLineEdit* const boxes[] = {window->C, window->F, window->K, window->R};
+        return boxes[int(scale)];
+    }
+    QStringList texts() const
+    {
+        return {window->C->text(), window->F->text(), window->K->text(), window->R->text()};
+    }
+};
+
+} // namespace
+
+class TestTemperature : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void conversionTable_data()
+    {
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected"); // C, F, K, R
+
+        QTest::newRow("100 C") << int(Scale::Celsius) << "100"
+                               << QStringList{"100", "212", "373.15", "671.67"};
+        QTest::newRow("37 C shows 98.6 F")
+            << int(Scale::Celsius) << "37" << QStringList{"37", "98.6", "310.15", "558.27"};
+        QTest::newRow("-40 F") << int(Scale::Fahrenheit) << "-40"
+                               << QStringList{"-40", "-40", "233.15", "419.67"};
+        QTest::newRow("0 K") << int(Scale::Kelvin) << "0"
+                             << QStringList{"-273.15", "-459.67", "0", "0"};
+        // The raw quotient 99.99999999999997 reaches the other boxes as 100.
+        QTest::newRow("671.67 R") << int(Scale::Rankine) << "671.67"
+                                  << QStringList{"100", "212", "373.15", "671.67"};
+        // The edited box keeps its text as typed.
+        QTest::newRow("edited text kept")
+            << int(Scale::Celsius) << "100.0" << QStringList{"100.0", "212", "373.15", "671.67"};
+        QTest::newRow("below absolute zero")
+            << int(Scale::Kelvin) << "-10" << QStringList{"-283.15", "-477.67", "-10", "-18"};
+    }
+    void conversionTable()
+    {
+        QFETCH(int, edited);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+
+        temperature::Texts texts;
+        texts[edited] = typed;
+        const temperature::Texts result = temperature::convertFrom(Scale(edited), texts);
+        QCOMPARE(QStringList(result.begin(), result.end()), expected);
+
+        Fixture f;
+        QTest::keyClicks(f.box(Scale(edited)), typed);
+        QCOMPARE(f.texts(), expected);
+    }
+
+    void fahrenheitUsesTheFactorOnePointEight()
+    {
+        QCOMPARE(temperature::fahrenheitFromCelsius(37), 37 * 1.8 + 32);
+        QCOMPARE(temperature::celsiusFromFahrenheit(98.6), ((98.6 - 32) * 5) / 9);
+        QCOMPARE(temperature::celsiusFromRankine(671.67), 99.99999999999997);
+    }
+
+    void eachStepReadsTheTextTheStepBeforeWrote()
+    {
+        // In German the general form writes a decimal comma; Rankine is then formed from the
+        // Fahrenheit text, read back in the same locale.
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        Fixture f;
+        QTest::keyClicks(f.window->C, QStringLiteral("37,5"));
+        QCOMPARE(f.texts(), (QStringList{"37,5", "99,5", "310,65", "559,17"}));
+    }
+
+    void overflowingStepIsSkippedAndTheNextStillRuns()
+    {
+        // 1e308 °C overflows Fahrenheit: F keeps its text, K is still formed, and R is formed from
+        // the Fahrenheit text as it stands.
+        temperature::Texts texts{QStringLiteral("1e308"), QStringLiteral("50"), {}, {}};
+        const auto result = temperature::convertFrom(Scale::Celsius, texts);
+        QCOMPARE(result[1], QStringLiteral("50"));
+        QCOMPARE(result[2], QStringLiteral("1E+308"));
+        QCOMPARE(result[3], QStringLiteral("509.67"));
+    }
+
+    void everyKeyReleaseRecomputes()
+    {
+        Fixture f;
+        QTest::keyClick(f.window->C, Qt::Key_1);
+        QCOMPARE(f.texts(), (QStringList{"1", "33.8", "274.15", "493.47"}));
+        QTest::keyClick(f.window->C, Qt::Key_2);
+        QCOMPARE(f.texts(), (QStringList{"12", "53.6", "285.15", "513.27"}));
+        // Deleting the whole number leaves the values of the last number the box held.
+        QTest::keyClick(f.window->C, Qt::Key_Backspace);
+        QCOMPARE(f.texts(), (QStringList{"1", "33.8", "274.15", "493.47"}));
+        QTest::keyClick(f.window->C, Qt::Key_Backspace);
+        QCOMPARE(f.texts(), (QStringList{"", "33.8", "274.15", "493.47"}));
+        // A key that changes nothing still converts: the other boxes are rewritten from C.
+        f.window->F->setText(QStringLiteral("x"));
+        QTest::keyClicks(f.window->C, QStringLiteral("5"));
+        QTest::keyClick(f.window->C, Qt::Key_Shift);
+        QCOMPARE(f.window->F->text(), QStringLiteral("41"));
+    }
+
+    void textThatIsNoNumberChangesNothing_data()
+    {
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lone minus in C") << int(Scale::Celsius) << "-";
+        QTest::newRow("lone point in F") << int(Scale::Fahrenheit) << ".";
+        QTest::newRow("letters in K") << int(Scale::Kelvin) << "abc";
+        QTest::newRow("number then letter in R") << int(Scale::Rankine) << "5x";
+    }
+    void textThatIsNoNumberChangesNothing()
+    {
+        QFETCH(int, edited);
+        QFETCH(QString, typed);
+        Fixture f;
+        const QStringList before{"c", "f", "k", "r"};
+        for (int i = 0; i < 4; ++i)
+            f.box(Scale(i))->setText(before[i]);
+        f.box(Scale(edited))->clear();
+        QStringList expected = before;
+        expected[edited] = typed;
+        if (typed == QLatin1String("5x")) {
+            // "5" converts on its own key release; "x" then leaves those values.
+            expected = QStringList{"-270.372222222222", "-454.67", "2.777777777778", "5x"};
+        }
+        QTest::keyClicks(f.box(Scale(edited)), typed);
+        QCOMPARE(f.texts(), expected);
+    }
+
+    void changesByTheProgramDoNotConvert()
+    {
+        Fixture f;
+        f.window->C->setText(QStringLiteral("100"));
+        f.window->C->insert(QStringLiteral("0"));
+        QCOMPARE(f.texts(), (QStringList{"1000", "", "", ""}));
+    }
+
+    void clearEmptiesTheBoxesAndTypingFillsThemAgain()
+    {
+        Fixture f;
+        QTest::keyClicks(f.window->K, QStringLiteral("300"));
+        QTest::mouseClick(f.window->Command1, Qt::LeftButton);
+        QCOMPARE(f.texts(), (QStringList{"", "", "", ""}));
+        QTest::keyClicks(f.window->F, QStringLiteral("212"));
+        QCOMPARE(f.texts(), (QStringList{"100", "212", "373.15", "671.67"}));
+    }
+
+    void tabOrderIsTheBoxesThenCloseThenClear()
+    {
+        Fixture f;
+        QCOMPARE(f.window->focusWidget(), f.window->C);
+        const QList<QWidget*> order{f.window->F,        f.window->K,        f.window->R,
+                                    f.window->cmdClose, f.window->Command1, f.window->C};
+        for (QWidget* next : order) {
+            QTest::keyClick(f.window->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(f.window->focusWidget(), next);
+        }
+    }
+
+    void controlsAndCaptions()
+    {
+        Fixture f;
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Temperature"));
+        QVERIFY(!(f.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f.window->Frame1->title(), QStringLiteral("Temperature"));
+        QCOMPARE(f.window->C1->buddy(), f.window->C);
+        QCOMPARE(f.window->R1->buddy(), nullptr);
+        QCOMPARE(f.window->Label2->text(), QStringLiteral("F=C*9/5+32"));
+        QCOMPARE(f.window->cmdClose->text(), QStringLiteral("Close"));
+        QCOMPARE(f.window->Command1->text(), QStringLiteral("Clear"));
+        // Every control lies inside the fixed window.
+        for (QWidget* child : f.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(f.window->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+
+    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace_data()
+    {
+        QTest::addColumn<bool>("fromToolbar");
+        QTest::newRow("slot 13") << false;
+        QTest::newRow("toolbar") << true;
+    }
+    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace()
+    {
+        QFETCH(bool, fromToolbar);
+        test::TestDataFile data;
+        const QByteArray before = data.bytes();
+        auto main = shownMainWindow(data);
+        QAction* action = main->Toolbar1->findChild<QAction*>(QStringLiteral("Temperature"));
+        QVERIFY(action);
+        auto open = [&] {
+            if (fromToolbar)
+                action->trigger();
+            else
+                QTest::mouseClick(main->slotButton(13), Qt::LeftButton);
+            return qobject_cast<frmTemperature*>(main->toolWindow(Tool::Temperature));
+        };
+
+        QPointer<frmTemperature> window = open();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->size(), twips::size(4800, 4230));
+        const QPoint place = toolWindowTopLeft(main->twipsGeometry(), 4800, 4230);
+        QCOMPARE(window->pos(), twips::point(place.x(), place.y()));
+
+        // Opening again brings the same window forward without placing it again.
+        QTest::keyClicks(window->C, QStringLiteral("20"));
+        window->move(window->pos() + QPoint(40, 30));
+        const QPoint moved = window->pos();
+        QCOMPARE(open(), window.data());
+        QCOMPARE(window->pos(), moved);
+        QCOMPARE(window->C->text(), QStringLiteral("20"));
+
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QTRY_VERIFY(!window);
+        window = open();
+        QCOMPARE(window->C->text(), QString());
+        QCOMPARE(window->F->text(), QString());
+        window->close();
+        QCOMPARE(test::changedRecords(before, data.bytes()), QList<int>{});
+    }
+};
+
+QTEST_MAIN(TestTemperature)
+#include "tst_temperature.moc"
