@@ -3,8 +3,10 @@
 #include <QWidget>
 
 class MDIForm1;
+class QLabel;
+class QPlainTextEdit;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// A reference table of physical and mathematical constants in two read-only text boxes.
 class PhysicalConstants : public QWidget
 {
     Q_OBJECT
@@ -12,6 +14,14 @@ class PhysicalConstants : public QWidget
 public:
     explicit PhysicalConstants(MDIForm1& main);
 
+    QLabel* Label1 = nullptr;        // heading
+    QPlainTextEdit* Text1 = nullptr; // left table
+    QPlainTextEdit* Text2 = nullptr; // right table
+
+    void Form_Load();
+
 private:
+    void buildControls();
+
     MDIForm1& m_main;
 };

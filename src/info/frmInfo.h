@@ -3,8 +3,11 @@
 #include <QMdiSubWindow>
 
 class MDIForm1;
+class QLabel;
+class QPushButton;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// The About window, a child window of the main frame: product name, version and build date,
+// the support e-mail address and web site, the read-me and the disclaimer.
 class frmInfo : public QMdiSubWindow
 {
     Q_OBJECT
@@ -12,6 +15,28 @@ class frmInfo : public QMdiSubWindow
 public:
     explicit frmInfo(MDIForm1& main);
 
+    QLabel* Label1 = nullptr;        // product name
+    QLabel* Label2 = nullptr;        // version line
+    QPushButton* Command6 = nullptr; // e-mail
+    QPushButton* Command3 = nullptr; // web site
+    QPushButton* Command5 = nullptr; // More Info
+    QPushButton* Command2 = nullptr; // Disclaimer
+    QPushButton* Command1 = nullptr; // OK
+
+    void Form_Load();
+    void Command6_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command2_Click();
+    void Command1_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void buildControls();
+    void connectControls();
+
     MDIForm1& m_main;
+    bool m_loaded = false;
 };

@@ -3,8 +3,11 @@
 #include <QWidget>
 
 class MDIForm1;
+class QLineEdit;
+class QPlainTextEdit;
 
-// Placeholder: the window's controls and handlers are still to be built.
+// The read-me window: a header line with the product, version and build date over the
+// program's documentation. The user can change its height only.
 class frmReadme : public QWidget
 {
     Q_OBJECT
@@ -12,6 +15,17 @@ class frmReadme : public QWidget
 public:
     explicit frmReadme(MDIForm1& main);
 
+    QLineEdit* Text2 = nullptr;      // header line
+    QPlainTextEdit* Text1 = nullptr; // documentation
+
+    void Form_Load();
+    void Form_Resize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void buildControls();
+
     MDIForm1& m_main;
 };

@@ -1,0 +1,217 @@
+#include "app/ExternalActions.h"
+#include "app/MDIForm1.h"
+#include "info/BuildDate.h"
+#include "info/InfoLayout.h"
+#include "info/frmInfo.h"
+#include "support/TestSupport.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace crvn;
+
+// Receives the addresses that the desktop would open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+
+    test::TestDataFile m_data;
+    std::unique_ptr<MDIForm1> m_main;
+
+    frmInfo* openAbout()
+    {
+        QTest::mouseClick(m_main->slotButton(21), Qt::LeftButton);
+        return qobject_cast<frmInfo*>(m_main->toolWindow(Tool::About));
+    }
+
+    // Writes an empty file whose last-modification time is the moment given.
+    static QString fileModifiedAt(const QTemporaryDir& dir, const QDateTime& moment)
+    {
+        const QString path = dir.filePath(QStringLiteral("Crvnw"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setFileTime(moment, QFileDevice::FileModificationTime))
+            return {};
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void init()
+    {
+        m_main = m_data.openMainWindow();
+        QVERIFY(m_main);
+        m_main->setTwipsGeometry({1200, 900, 12000, 9000});
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+
+    void cleanup() { m_main.reset(); }
+
+    void versionLineFollowsTheFileDate_data()
+    {
+        QTest::addColumn<QDateTime>("modified");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("release day")
+            << QDateTime(QDate(2001, 8, 4), QTime(14, 30)) << "Version 4.00, (August 4, 2001)"
+            << "Corvane 2002, Version 4.00, (August 4, 2001)";
+        QTest::newRow("last second of a day")
+            << QDateTime(QDate(2000, 3, 11), QTime(23, 59, 59)) << "Version 4.00, (March 11, 2000)"
+            << "Corvane 2002, Version 4.00, (March 11, 2000)";
+        QTest::newRow("first second of a year")
+            << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 1)) << "Version 4.00, (January 1, 2024)"
+            << "Corvane 2002, Version 4.00, (January 1, 2024)";
+    }
+    void versionLineFollowsTheFileDate()
+    {
+        QFETCH(QDateTime, modified);
+        QFETCH(QString, line);
+        QFETCH(QString, header);
+        QTemporaryDir dir;
+        const QString path = fileModifiedAt(dir, modified);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(versionLine(path), line);
+        QCOMPARE(readmeHeader(path), header);
+    }
+
+    void noDateWithoutTheExecutable()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("Crvnw"));
+        QCOMPARE(versionLine(missing), std::nullopt);
+        QCOMPARE(readmeHeader(missing), QStringLiteral("Corvane 2002, Version 4.00"));
+        // A folder under that name is not the executable either.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Crvnw")));
+        QCOMPARE(versionLine(missing), std::nullopt);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("mainWidth");
+        QTest::addColumn<int>("mainHeight");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("designed size") << 9540 << 7080 << QPoint(0, 127);
+        QTest::newRow("large") << 12000 << 9000 << QPoint(1230, 1087);
+        QTest::newRow("odd sums round towards zero") << 9601 << 7486 << QPoint(30, 330);
+    }
+    void placement()
+    {
+        QFETCH(int, mainWidth);
+        QFETCH(int, mainHeight);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(aboutWindowTopLeft({500, 700, mainWidth, mainHeight}, kAboutWidth, kAboutHeight),
+                 topLeft);
+    }
+
+    void opensInsideTheMainWindowInPlace()
+    {
+        frmInfo* about = openAbout();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->mdiArea(), m_main->mdiArea());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about->size(), twips::size(kAboutWidth, kAboutHeight));
+        const QPoint expected = aboutWindowTopLeft(m_main->twipsGeometry(), 7740, 5625);
+        QCOMPARE(about->pos(), twips::point(expected.x(), expected.y()));
+        QCOMPARE(about->pos(), QPoint(82, 72));
+        QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        QCOMPARE(about->Label1->text(), QStringLiteral("Corvane 2002"));
+        QCOMPARE(about->Label2->text(),
+                 versionLine(programExecutablePath()).value_or(QStringLiteral("Version and Date")));
+        QCOMPARE(about->Command6->text(), QStringLiteral("E-mail: ") + kMailAddress);
+        QCOMPARE(about->Command3->text(), QStringLiteral("Visit Our Web Site: ") + kWebAddress);
+        QCOMPARE(about->Command5->text(), QStringLiteral("More Info"));
+        QCOMPARE(about->Command2->text(), QStringLiteral("&Disclaimer"));
+        QCOMPARE(about->Command1->text(), QStringLiteral("&OK"));
+
+        // The toolbar's About key brings the same window forward.
+        QToolBar* toolbar = m_main->Toolbar1;
+        QAction* key = toolbar->findChild<QAction*>(QStringLiteral("About"));
+        QVERIFY(key);
+        QTest::mouseClick(toolbar->widgetForAction(key), Qt::LeftButton);
+        QCOMPARE(m_main->toolWindow(Tool::About), about);
+        QCOMPARE(m_main->mdiArea()->subWindowList().count(about), 1);
+    }
+
+    void linkButtonsHandTheAddressesToTheDesktop()
+    {
+        UrlCatcher catcher;
+        for (const char* scheme : {"mailto", "https", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+        frmInfo* about = openAbout();
+        QVERIFY(about);
+        QTest::mouseClick(about->Command6, Qt::LeftButton);
+        QTest::mouseClick(about->Command3, Qt::LeftButton);
+        for (const char* scheme : {"mailto", "https", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        QCOMPARE(catcher.urls,
+                 (QList<QUrl>{QUrl(QStringLiteral("mailto:") + kMailAddress), QUrl(kWebAddress)}));
+        QCOMPARE(about->Command6->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(about->Command3->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void moreInfoOpensTheReadmeAndOkCloses()
+    {
+        frmInfo* about = openAbout();
+        QVERIFY(about);
+        QTest::mouseClick(about->Command5, Qt::LeftButton);
+        QWidget* readme = m_main->toolWindow(Tool::Readme);
+        QVERIFY(readme);
+        QVERIFY(readme->isVisible());
+        QVERIFY(readme->isWindow());
+        QVERIFY(about->isVisible());
+
+        QPointer<frmInfo> guard(about);
+        QTest::mouseClick(about->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+        QVERIFY(!m_main->toolWindow(Tool::About));
+        QVERIFY(readme->isVisible());
+    }
+
+    void disclaimerIsTheSameBoxFromToolbarAndAbout()
+    {
+        QString toolbarText, toolbarTitle;
+        QToolBar* toolbar = m_main->Toolbar1;
+        QAction* key = toolbar->findChild<QAction*>(QStringLiteral("Disclaimer"));
+        QVERIFY(key);
+        test::closeNextModal(&toolbarText, &toolbarTitle);
+        QTest::mouseClick(toolbar->widgetForAction(key), Qt::LeftButton);
+        QCOMPARE(toolbarTitle, QStringLiteral("Corvane 2002"));
+        QCOMPARE(toolbarText, disclaimerText());
+        QVERIFY(toolbarText.contains(QStringLiteral("\"as is\"")));
+        QVERIFY(toolbarText.contains(QStringLiteral("without warranties of any kind")));
+        QVERIFY(toolbarText.contains(QStringLiteral("liable")));
+
+        frmInfo* about = openAbout();
+        QVERIFY(about);
+        QString aboutText, aboutTitle;
+        test::closeNextModal(&aboutText, &aboutTitle);
+        QTest::mouseClick(about->Command2, Qt::LeftButton);
+        QCOMPARE(aboutTitle, toolbarTitle);
+        QCOMPARE(aboutText, toolbarText);
+        // The About window stays open behind it.
+        QVERIFY(about->isVisible());
+    }
+};
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
