@@ -30,6 +30,9 @@ struct LocaleFacts {
     QString decimalPoint;
     QString groupSeparator;
     bool groups = true;
+    int groupLeast = 3;    // digits in the rightmost group
+    int groupHigher = 3;   // digits in the groups left of it (2 in India)
+    int groupFirstMin = 1; // a number is grouped only with this many digits left of the least group
     QString currencySymbol;
     QString negativeSign;
     QString positiveSign;
@@ -42,6 +45,8 @@ struct LocaleFacts {
     QString pmText;
     std::vector<std::pair<QString, int>> months; // lower-case name -> month 1..12
     std::vector<QString> weekdays;               // lower-case names
+    // Texts that the date reading replaces by a plain word before reading (longest first).
+    std::vector<std::pair<QString, QString>> replacements;
 };
 
 QString withoutTrailingDot(QString name)
@@ -129,6 +134,89 @@ void addMonthNames(const QLocale& locale, LocaleFacts& facts)
     }
 }
 
+// The locale's group sizes, from how it writes integers: "1,234,567" (3 and 3), "12,34,567" (3,
+// then 2), and "1234" but "12.345" where a four-digit number stays ungrouped.
+void readGrouping(const QLocale& locale, LocaleFacts& facts)
+{
+    QLocale grouping = locale;
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString many = grouping.toString(1234567890123456789LL);
+    std::vector<int> sizes; // from the right
+    int run = 0;
+    for (auto it = many.crbegin(); it != many.crend(); ++it) {
+        if (it->isDigit()) {
+            ++run;
+        } else if (run > 0) {
+            sizes.push_back(run);
+            run = 0;
+        }
+    }
+    if (sizes.size() < 2 || sizes[0] < 1 || sizes[1] < 1) {
+        facts.groups = false;
+        return;
+    }
+    facts.groupLeast = sizes[0];
+    facts.groupHigher = sizes[1];
+    facts.groupFirstMin = 1;
+    for (int top = 1; top <= 3; ++top) {
+        long long number = 1;
+        for (int i = 1; i < facts.groupLeast + top; ++i)
+            number *= 10;
+        const QString written = grouping.toString(number);
+        if (std::any_of(written.begin(), written.end(), [](QChar c) { return !c.isDigit(); }))
+            break;
+        facts.groupFirstMin = top + 1;
+    }
+}
+
+// Removes the invisible direction marks that right-to-left locales put into numbers and dates.
+QString withoutDirectionMarks(const QString& text)
+{
+    auto isMark = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
+    };
+    if (std::none_of(text.begin(), text.end(), isMark))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!isMark(c))
+            out += c;
+    }
+    return out;
+}
+
+bool isPlainWord(const QString& text)
+{
+    return !text.isEmpty() && text.at(0).isLetter() &&
+           std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isLetter() || c.isMark(); });
+}
+
+void addReplacements(const QLocale& locale, LocaleFacts& facts)
+{
+    auto add = [&](const QString& name, const QString& word) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty() && !isPlainWord(trimmed) &&
+            std::none_of(facts.replacements.begin(), facts.replacements.end(),
+                         [&](const auto& r) { return r.first == trimmed; }))
+            facts.replacements.emplace_back(trimmed, word);
+    };
+    add(locale.amText(), QStringLiteral("AM"));
+    add(locale.pmText(), QStringLiteral("PM"));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (int m = 1; m <= 12; ++m) {
+        for (auto form : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            add(withoutTrailingDot(locale.monthName(m, form)), english.monthName(m));
+            add(withoutTrailingDot(locale.standaloneMonthName(m, form)), english.monthName(m));
+        }
+    }
+    std::sort(facts.replacements.begin(), facts.replacements.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
 std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
 {
     auto facts = std::make_unique<LocaleFacts>();
@@ -136,7 +224,8 @@ std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
     facts->decimalPoint = locale.decimalPoint();
     facts->groupSeparator = locale.groupSeparator();
     facts->groups = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
-    facts->currencySymbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    readGrouping(locale, *facts);
+    facts->currencySymbol = withoutDirectionMarks(locale.currencySymbol(QLocale::CurrencySymbol));
     facts->negativeSign = locale.negativeSign();
     facts->positiveSign = locale.positiveSign();
     readShortDateFormat(locale.dateFormat(QLocale::ShortFormat), *facts);
@@ -148,6 +237,7 @@ std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
     facts->pmText = locale.pmText();
     addMonthNames(locale, *facts);
     addMonthNames(QLocale(QLocale::English, QLocale::UnitedStates), *facts);
+    addReplacements(locale, *facts);
     return facts;
 }
 
@@ -261,11 +351,15 @@ QString groupedDigits(const std::string& integer, const LocaleFacts& facts)
 {
     QString out;
     out.reserve(int(integer.size() + integer.size() / 3));
-    const auto n = integer.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (facts.groups && i > 0 && (n - i) % 3 == 0)
+    const int n = int(integer.size());
+    const bool grouped = facts.groups && n >= facts.groupLeast + facts.groupFirstMin;
+    for (int i = 0; i < n; ++i) {
+        const int right = n - i; // digits from here to the end
+        if (grouped && i > 0 &&
+            (right == facts.groupLeast ||
+             (right > facts.groupLeast && (right - facts.groupLeast) % facts.groupHigher == 0)))
             out += facts.groupSeparator;
-        out += QLatin1Char(integer[i]);
+        out += QLatin1Char(integer[std::size_t(i)]);
     }
     return out;
 }
@@ -465,24 +559,87 @@ std::optional<double> qtNumber(const QString& text, const QLocale& locale)
     return value;
 }
 
-// The locale's number form. Locales that group with a (narrow) no-break space also get any other
-// blank between the digits read as their grouping separator, as users and other programs write
-// one for the other.
+bool startsWithAt(QStringView text, qsizetype at, const QString& part)
+{
+    return !part.isEmpty() && text.mid(at).startsWith(part);
+}
+
+// The locale's number form read here: sign, digits (the locale's own digits too) grouped as
+// formatNumber groups them, the decimal separator, fraction and exponent. Qt refuses some
+// locales' grouping that it writes itself ("1234.567" in es_ES), so grouped numbers are checked
+// here. Locales that group with a (narrow) no-break space take any blank as a separator.
+std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts)
+{
+    std::string ascii;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (startsWithAt(text, i, facts.negativeSign) || text.startsWith(u'-')) {
+        ascii += '-';
+        i += text.startsWith(u'-') ? 1 : facts.negativeSign.size();
+    } else if (startsWithAt(text, i, facts.positiveSign) || text.startsWith(u'+')) {
+        i += text.startsWith(u'+') ? 1 : facts.positiveSign.size();
+    }
+    const bool blankGroups =
+        facts.groupSeparator.size() == 1 && facts.groupSeparator.at(0).isSpace();
+    std::vector<int> groups{0};
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c.isDigit()) {
+            ascii += char('0' + c.digitValue());
+            ++groups.back();
+            ++i;
+        } else if (groups.back() > 0 &&
+                   (startsWithAt(text, i, facts.groupSeparator) || (blankGroups && c.isSpace()))) {
+            i += c.isSpace() ? 1 : facts.groupSeparator.size();
+            groups.push_back(0);
+        } else {
+            break;
+        }
+    }
+    if (groups.size() > 1) {
+        // Rightmost group the least size, the others the higher size, the first at most that;
+        // groups of three throughout are taken in every locale.
+        auto fits = [&](int least, int higher) {
+            if (groups.back() != least || groups.front() > higher)
+                return false;
+            for (std::size_t g = 1; g + 1 < groups.size(); ++g) {
+                if (groups[g] != higher)
+                    return false;
+            }
+            return true;
+        };
+        if (!fits(facts.groupLeast, facts.groupHigher) && !fits(3, 3))
+            return std::nullopt;
+    }
+    if (startsWithAt(text, i, facts.decimalPoint)) {
+        ascii += '.';
+        i += facts.decimalPoint.size();
+        while (i < n && text.at(i).isDigit())
+            ascii += char('0' + text.at(i++).digitValue());
+    }
+    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        ascii += 'e';
+        ++i;
+        if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+            ascii += char(text.at(i++).unicode());
+        else if (startsWithAt(text, i, facts.negativeSign)) {
+            ascii += '-';
+            i += facts.negativeSign.size();
+        }
+        while (i < n && text.at(i).isDigit())
+            ascii += char('0' + text.at(i++).digitValue());
+    }
+    if (i != n)
+        return std::nullopt;
+    return plainNumber(QString::fromLatin1(ascii));
+}
+
+// The locale's number form: as Qt reads it, or as read above.
 std::optional<double> localeNumber(const QString& text, const LocaleFacts& facts)
 {
     if (auto value = qtNumber(text, facts.locale))
         return value;
-    if (facts.groupSeparator.size() != 1 || !facts.groupSeparator.at(0).isSpace())
-        return std::nullopt;
-    QString regrouped = text;
-    bool changed = false;
-    for (QChar& c : regrouped) {
-        if (c.isSpace() && c != facts.groupSeparator.at(0)) {
-            c = facts.groupSeparator.at(0);
-            changed = true;
-        }
-    }
-    return changed ? qtNumber(regrouped, facts.locale) : std::nullopt;
+    return ownLocaleNumber(text, facts);
 }
 
 // The scientific patterns' form, with blanks before the exponent: "1.23 E03", "-4,5 E-07".
@@ -584,7 +741,7 @@ std::optional<std::vector<Token>> tokenize(QStringView text)
             tokens.push_back(t);
         } else if (c.isLetter()) {
             const qsizetype start = i;
-            while (i < text.size() && text.at(i).isLetter())
+            while (i < text.size() && (text.at(i).isLetter() || text.at(i).isMark()))
                 ++i;
             Token t{TokenKind::Word};
             t.word = text.mid(start, i - start).toString().toLower();
@@ -598,9 +755,10 @@ std::optional<std::vector<Token>> tokenize(QStringView text)
                 ++i;
             t.to = i;
             tokens.push_back(t);
-        } else if (c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u',') {
+        } else if (c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u',' ||
+                   c == QChar(0x060C)) {
             Token t{TokenKind::Separator};
-            t.separator = c;
+            t.separator = c == QChar(0x060C) ? QChar(u',') : c; // the Arabic comma is a comma
             t.from = i;
             t.to = ++i;
             tokens.push_back(t);
@@ -630,40 +788,40 @@ int meridiem(const Token& t, const LocaleFacts& facts)
     return -1;
 }
 
-// A time of day filling tokens [begin, end): "15:30", "15:30:00", "3:30 PM", "3:30:00 pm", "3 PM".
+// A time of day filling tokens [begin, end): "15:30", "15:30:00", "3:30 PM", "3:30:00 pm", "3 PM",
+// and "PM 3:30" as some locales write it.
 std::optional<QTime> readTime(const Tokens& tokens, std::size_t begin, std::size_t end,
                               const LocaleFacts& facts)
 {
-    std::vector<const Token*> items;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (tokens[i].kind != TokenKind::Blank)
-            items.push_back(&tokens[i]);
-    }
-    if (items.empty())
+    if (begin >= end)
         return std::nullopt;
-    // Blanks may stand only before the AM/PM text.
-    for (std::size_t i = begin; i < end; ++i) {
-        if (tokens[i].kind == TokenKind::Blank &&
-            (i == begin || i + 1 == end || meridiem(tokens[i + 1], facts) < 0))
-            return std::nullopt;
-    }
     int half = -1;
-    if (meridiem(*items.back(), facts) >= 0) {
-        half = meridiem(*items.back(), facts);
-        items.pop_back();
+    if (meridiem(tokens[end - 1], facts) >= 0) {
+        half = meridiem(tokens[end - 1], facts);
+        --end;
+        while (end > begin && tokens[end - 1].kind == TokenKind::Blank)
+            --end;
+    } else if (meridiem(tokens[begin], facts) >= 0) {
+        half = meridiem(tokens[begin], facts);
+        ++begin;
+        while (begin < end && tokens[begin].kind == TokenKind::Blank)
+            ++begin;
     }
+    // The figures: hour, then ":" minutes and ":" seconds, without blanks.
+    const std::size_t count = end - begin;
+    if (begin >= end || count % 2 == 0 || count > 5)
+        return std::nullopt;
     std::vector<const Token*> numbers;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i % 2 == 0) {
-            if (items[i]->kind != TokenKind::Number || items[i]->digits > 2)
+    for (std::size_t i = begin; i < end; ++i) {
+        const Token& t = tokens[i];
+        if ((i - begin) % 2 == 0) {
+            if (t.kind != TokenKind::Number || t.digits > 2)
                 return std::nullopt;
-            numbers.push_back(items[i]);
-        } else if (!isSeparator(*items[i], u':')) {
+            numbers.push_back(&t);
+        } else if (!isSeparator(t, u':')) {
             return std::nullopt;
         }
     }
-    if (items.size() % 2 == 0 || numbers.empty() || numbers.size() > 3)
-        return std::nullopt;
     if (numbers.size() == 1 && half < 0)
         return std::nullopt;
     int hour = numbers[0]->value;
@@ -820,25 +978,19 @@ std::optional<QDate> readDate(const Tokens& tokens, std::size_t begin, std::size
     return std::nullopt;
 }
 
-// The locale's own forms, for texts with words that the common forms do not know
-// ("15時30分05秒", "1965年5月26日水曜日").
-bool hasWord(const Tokens& tokens, std::size_t begin, std::size_t end)
-{
-    return std::any_of(tokens.begin() + std::ptrdiff_t(begin), tokens.begin() + std::ptrdiff_t(end),
-                       [](const Token& t) { return t.kind == TokenKind::Word; });
-}
-
+// The locale's own forms, for texts that the common forms do not take ("15時30分05秒",
+// "1965年5月26日水曜日", "15.30.05" in da_DK), tried only after them.
 QString spanText(QStringView text, const Tokens& tokens, std::size_t begin, std::size_t end)
 {
     return text.mid(tokens[begin].from, tokens[end - 1].to - tokens[begin].from).toString();
 }
 
 std::optional<QTime> anyTime(QStringView text, const Tokens& tokens, std::size_t begin,
-                             std::size_t end, const LocaleFacts& facts)
+                             std::size_t end, const LocaleFacts& facts, bool localeForms)
 {
     if (auto time = readTime(tokens, begin, end, facts))
         return time;
-    if (!hasWord(tokens, begin, end))
+    if (!localeForms)
         return std::nullopt;
     const QString span = spanText(text, tokens, begin, end);
     for (const QString& format : facts.timeFormats) {
@@ -850,11 +1002,12 @@ std::optional<QTime> anyTime(QStringView text, const Tokens& tokens, std::size_t
 }
 
 std::optional<QDate> anyDate(QStringView text, const Tokens& tokens, std::size_t begin,
-                             std::size_t end, const LocaleFacts& facts, bool monthFirst)
+                             std::size_t end, const LocaleFacts& facts, bool monthFirst,
+                             bool localeForms)
 {
     if (auto date = readDate(tokens, begin, end, facts, monthFirst))
         return date;
-    if (!hasWord(tokens, begin, end))
+    if (!localeForms)
         return std::nullopt;
     const QString span = spanText(text, tokens, begin, end);
     for (const QString& format : facts.dateFormats) {
@@ -870,42 +1023,83 @@ bool joinsDateAndTime(const Token& t)
     return t.kind == TokenKind::Blank || isSeparator(t, u',');
 }
 
-std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale, bool monthFirst)
+std::optional<QDateTime> readTokens(QStringView text, const Tokens& tokens,
+                                    const LocaleFacts& facts, bool monthFirst, bool localeForms)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 200)
-        return std::nullopt;
-    const auto tokens = tokenize(trimmed);
-    if (!tokens || tokens->empty())
-        return std::nullopt;
-    const LocaleFacts& facts = factsFor(locale);
-    const std::size_t n = tokens->size();
-
-    if (const auto time = anyTime(trimmed, *tokens, 0, n, facts))
+    const std::size_t n = tokens.size();
+    if (const auto time = anyTime(text, tokens, 0, n, facts, localeForms))
         return QDateTime(zeroDate(), *time);
-    if (const auto date = anyDate(trimmed, *tokens, 0, n, facts, monthFirst))
+    if (const auto date = anyDate(text, tokens, 0, n, facts, monthFirst, localeForms))
         return QDateTime(*date, QTime(0, 0));
 
     // A date and a time, either way round, joined by blanks or a comma.
     for (std::size_t split = 1; split + 1 < n; ++split) {
-        if (!joinsDateAndTime((*tokens)[split]))
+        if (!joinsDateAndTime(tokens[split]))
             continue;
         std::size_t left = split, right = split;
-        while (left > 0 && joinsDateAndTime((*tokens)[left - 1]))
+        while (left > 0 && joinsDateAndTime(tokens[left - 1]))
             --left;
-        while (right < n && joinsDateAndTime((*tokens)[right]))
+        while (right < n && joinsDateAndTime(tokens[right]))
             ++right;
         if (left == 0 || right == n)
             continue;
-        if (const auto time = anyTime(trimmed, *tokens, right, n, facts)) {
-            if (const auto date = anyDate(trimmed, *tokens, 0, left, facts, monthFirst))
+        if (const auto time = anyTime(text, tokens, right, n, facts, localeForms)) {
+            if (const auto date = anyDate(text, tokens, 0, left, facts, monthFirst, localeForms))
                 return QDateTime(*date, *time);
         }
-        if (const auto time = anyTime(trimmed, *tokens, 0, left, facts)) {
-            if (const auto date = anyDate(trimmed, *tokens, right, n, facts, monthFirst))
+        if (const auto time = anyTime(text, tokens, 0, left, facts, localeForms)) {
+            if (const auto date = anyDate(text, tokens, right, n, facts, monthFirst, localeForms))
                 return QDateTime(*date, *time);
         }
     }
+    return std::nullopt;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+// Puts English words for the locale's AM/PM texts and for month names that are not plain words
+// ("p. m.", "오후", "5월"), so that the common forms can read them.
+QString withPlainWords(const QString& text, const LocaleFacts& facts)
+{
+    QString out = text;
+    for (const auto& [name, word] : facts.replacements) {
+        qsizetype from = 0;
+        while ((from = out.indexOf(name, from, Qt::CaseInsensitive)) >= 0) {
+            const qsizetype after = from + name.size();
+            const bool starts = from == 0 || !isWordChar(out.at(from - 1)) ||
+                                (out.at(from - 1).isDigit() && !name.at(0).isDigit());
+            const bool ends =
+                after == out.size() || !isWordChar(out.at(after)) || !isWordChar(name.back());
+            if (starts && ends) {
+                const QString padded = u' ' + word + u' ';
+                out.replace(from, name.size(), padded);
+                from += padded.size();
+            } else {
+                from = after;
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale, bool monthFirst)
+{
+    const LocaleFacts& facts = factsFor(locale);
+    QString trimmed = withoutDirectionMarks(text).trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 200)
+        return std::nullopt;
+    const QString plain =
+        facts.replacements.empty() ? trimmed : withPlainWords(trimmed, facts).trimmed();
+    // The common forms first, then the locale's own on the text as given.
+    if (const auto tokens = tokenize(plain); tokens && !tokens->empty()) {
+        if (auto moment = readTokens(plain, *tokens, facts, monthFirst, false))
+            return moment;
+    }
+    if (const auto tokens = tokenize(trimmed); tokens && !tokens->empty())
+        return readTokens(trimmed, *tokens, facts, monthFirst, true);
     return std::nullopt;
 }
 
@@ -975,7 +1169,7 @@ QString generalForm(double value, const QLocale& locale)
 
 std::optional<double> toNumber(const QString& text, const QLocale& locale)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = withoutDirectionMarks(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     if (const auto plain = plainNumber(trimmed))

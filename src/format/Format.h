@@ -26,8 +26,9 @@ namespace crvn::fmt
 // Any other pattern gives the general form. Named patterns ("currency", "Percent") are matched
 // without regard to case.
 //
-// Details: digits are ASCII; the decimal separator and the grouping separator (groups of three,
-// none when the locale has QLocale::OmitGroupSeparator set) are the locale's; negatives get "-".
+// Details: digits are ASCII; the decimal separator, the grouping separator and the group sizes
+// are the locale's ("1,234,567" en_US, "1.234.567" de_DE, "12,34,567" en_IN, "1234" but "12.345"
+// es_ES; no grouping when the locale has QLocale::OmitGroupSeparator set); negatives get "-".
 // Rounding works on the value's first 15 significant digits (what the general form shows) and
 // rounds halves away from zero: 2.5 -> "3", 1.005 -> "1.01", -0.5 -> "-1"; a value that rounds
 // to zero shows without sign. Scientific: one integer digit, a blank, "E", a minus only for
@@ -52,7 +53,10 @@ QString generalForm(double value, const QLocale& locale = QLocale());
 // back too. Anything else, the empty text included, fails: lone signs or points, "NaN",
 // "Inf", and values too large for a double ("1e309"); values too small read as 0.
 // So "0.001" reads as 0.001 in every locale, while "2,5" (de_DE) and "1,000" (en_US) read as the
-// locale means them. A German "1.234" is thus 1.234, not 1234.
+// locale means them. A German "1.234" is thus 1.234, not 1234 (and a grouped "##,##0" text
+// with a single "." separator does not read back as it was meant in such locales).
+// The locale's form is read by QLocale and, where Qt refuses its own grouping, here: the locale's
+// digits, sign, separators and group sizes (or groups of three). Direction marks are ignored.
 std::optional<double> toNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Numeric test: true exactly when toNumber succeeds.
@@ -89,7 +93,11 @@ QString formatDate(const QDateTime& moment, const QString& pattern,
 //          weekday name is passed over, so the "Long Date" form reads back. A date needs a year
 //          ("01/02" fails). Two-digit years: 00-29 are 2000-2029, 30-99 are 1930-1999.
 //   times: "15:30:00", "15:30", "07:00", "3:30 PM", "3:30:00 pm", "3 PM" (AM/PM in English or the
-//          locale's text); hours 0-23 (1-12 with AM/PM), minutes and seconds 0-59.
+//          locale's text, after or before the figures); hours 0-23 (0-12 with AM/PM), minutes
+//          and seconds 0-59.
+//   Only when these common forms fail: the locale's own long and short date and time forms as
+//   QLocale reads them ("15.30.05" da_DK, "15時30分05秒" ja_JP, "1965年5月26日水曜日"). Every text
+//   that formatDate makes reads back in the locale it was made in.
 // Invalid calendar dates (February 30) and any other text fail. A text that holds only a time
 // gives the date 30 December 1899 (the zero date); one that holds only a date gives midnight.
 std::optional<QDateTime> toDateTime(const QString& text, const QLocale& locale = QLocale());

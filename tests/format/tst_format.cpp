@@ -31,6 +31,13 @@ QDateTime timeOnly(int h, int min, int s = 0)
     return QDateTime(fmt::zeroDate(), QTime(h, min, s));
 }
 
+// Locales beyond the three main ones whose forms must read back too: other grouping rules (India,
+// Spain), other minus signs and blanks (Sweden), native digits and direction marks (Egypt, Iran),
+// other time separators (Denmark, Finland), AM/PM texts with points or in other scripts.
+const char* const otherLocales[] = {"en_GB", "es_ES", "en_IN", "sv_SE", "pl_PL", "ar_EG",
+                                    "fa_IR", "he_IL", "da_DK", "fi_FI", "nl_NL", "ko_KR",
+                                    "ja_JP", "hu_HU", "fr_CH", "de_CH"};
+
 } // namespace
 
 class TestFormat : public QObject
@@ -207,6 +214,30 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(fmt::formatNumber(value, pattern, QLocale(locale)), expected);
+    }
+
+    void groupingFollowsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected"); // no-break spaces shown as spaces
+        QTest::newRow("India") << u"en_IN"_qs << 123456789.0 << u"12,34,56,789"_qs;
+        QTest::newRow("India small") << u"en_IN"_qs << 1234.0 << u"1,234"_qs;
+        QTest::newRow("Spain four digits") << u"es_ES"_qs << 1234.0 << u"1234"_qs;
+        QTest::newRow("Spain eight digits") << u"es_ES"_qs << 12345678.0 << u"12.345.678"_qs;
+        QTest::newRow("Spain seven digits") << u"es_ES"_qs << 1234567.0 << u"1.234.567"_qs;
+        QTest::newRow("Sweden") << u"sv_SE"_qs << -1234567.0 << u"-1 234 567"_qs;
+        QTest::newRow("Switzerland") << u"de_CH"_qs << 1234567.0 << u"1’234’567"_qs;
+    }
+    void groupingFollowsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const QLocale l(locale);
+        const QString text = fmt::formatNumber(value, u"##,##0"_qs, l);
+        QCOMPARE(moneyBlanksAsSpaces(text), expected);
+        QCOMPARE(fmt::toNumber(text, l), std::optional(value));
     }
 
     void hugeValuesFormatInFull()
@@ -392,7 +423,9 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<double>("value");
-        for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
+        std::vector<const char*> locales{"en_US", "de_DE", "fr_FR"};
+        locales.insert(locales.end(), std::begin(otherLocales), std::end(otherLocales));
+        for (const char* l : locales) {
             for (const char* p : {"", "##,##0", "##,##0.00", "##,##0.0000000", "0.00 E-00",
                                   "0.0000000000 E-00", "0.000", "currency"}) {
                 for (double v : {0.0, 1.5, -2.25, 1234567.125, 0.000123, -9.87e-12, 4.2e17}) {
@@ -692,7 +725,9 @@ private slots:
         QTest::addColumn<QDateTime>("expected");
         const QDateTime moments[] = {at(1965, 5, 26, 15, 30, 5), at(2002, 1, 5, 0, 5, 9),
                                      at(1999, 12, 31, 12, 59, 59), at(2024, 2, 29, 23, 0, 0)};
-        for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
+        std::vector<const char*> locales{"en_US", "de_DE", "fr_FR"};
+        locales.insert(locales.end(), std::begin(otherLocales), std::end(otherLocales));
+        for (const char* l : locales) {
             for (const QDateTime& m : moments) {
                 const QString name = QString::fromLatin1(l) + u' ' + m.toString(Qt::ISODate);
                 const QDateTime midnight(m.date(), QTime(0, 0));
@@ -708,18 +743,6 @@ private slots:
             }
         }
     }
-    void datesReadBackInOtherScripts()
-    {
-        const QLocale ja(u"ja_JP"_qs);
-        const QDateTime m = at(1965, 5, 26, 15, 30, 5);
-        QCOMPARE(fmt::toDateTime(fmt::formatDate(m, u"Long Time"_qs, ja), ja),
-                 std::optional(timeOnly(15, 30, 5)));
-        QCOMPARE(fmt::toDateTime(fmt::formatDate(m, u"Long Date"_qs, ja), ja),
-                 std::optional(at(1965, 5, 26)));
-        QCOMPARE(fmt::toDateTime(u"1965/05/26 "_qs + fmt::formatDate(m, u"Long Time"_qs, ja), ja),
-                 std::optional(m));
-    }
-
     void datesReadBack()
     {
         QFETCH(QString, locale);
@@ -739,7 +762,9 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QDateTime>("moment");
-        for (const char* l : {"en_US", "de_DE", "fr_FR", "en_GB", "ja_JP"}) {
+        std::vector<const char*> locales{"en_US", "de_DE", "fr_FR"};
+        locales.insert(locales.end(), std::begin(otherLocales), std::end(otherLocales));
+        for (const char* l : locales) {
             for (const QDateTime& m : {at(1965, 5, 6, 15, 30, 5), at(1965, 5, 26, 0, 0, 0),
                                        at(2012, 12, 1, 11, 59, 59), at(1931, 1, 12, 12, 0, 1)})
                 QTest::addRow("%s %s", l, qPrintable(m.toString(Qt::ISODate)))
