@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools units xvfb xauth
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools units xvfb xauth x11-utils
           fonts-liberation ccache clang libclang-rt-14-dev)
 
 missing=()
