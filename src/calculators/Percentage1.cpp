@@ -211,11 +211,18 @@ void Percentage1::connectControls()
 
 bool Percentage1::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter belongs to the default button; Ctrl+Enter breaks the title's line instead.
-    if (watched == UnitTitle && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & Qt::ControlModifier)) {
+    // In the title, Enter belongs to the default button as in every other box; Ctrl+Enter
+    // breaks the title's line instead.
+    if (watched == UnitTitle &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        if (enter && event->type() == QEvent::ShortcutOverride && !control) {
+            key->ignore(); // lets the default button's shortcut have it
+            return true;
+        }
+        if (enter && event->type() == QEvent::KeyPress && control) {
             UnitTitle->insertPlainText(QStringLiteral("\n"));
             return true;
         }
@@ -228,7 +235,10 @@ void Percentage1::Form_Load()
     DataFile& file = m_main.dataFile();
     if (const auto title = file.readUnit(rec::kPercentTitle)) {
         UnitTitle->setPlainText(percentage::trimBlanks(title->name));
-        Combo1->setEditText(percentage::trimBlanks(title->value));
+        const QString choice = percentage::trimBlanks(title->value);
+        if (const int item = Combo1->findText(choice); item >= 0)
+            Combo1->setCurrentIndex(item); // the list then opens at the stored choice
+        Combo1->setEditText(choice);
     }
     // Each weight that changes here recalculates, so the stored table ends up calculated.
     for (int i = 0; i < kRows; ++i) {

@@ -23,6 +23,7 @@ QFont baseFont()
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8.25);
+    font.setBold(false); // stated, so that it is not taken from a bold frame around the control
     return font;
 }
 

@@ -21,7 +21,7 @@ std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
 {
     auto main = data.openMainWindow();
     main->show();
-    if (!QTest::qWaitForWindowExposed(main.get()))
+    if (!QTest::qWaitForWindowActive(main.get()))
         qFatal("the main window does not show");
     return main;
 }
