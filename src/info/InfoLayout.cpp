@@ -1,9 +1,18 @@
 #include "InfoLayout.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace crvn
 {
+
+twips::Rect currentGeometry(const QWidget& window)
+{
+    const QPoint topLeft = window.frameGeometry().topLeft();
+    return {twips::fromPixels(topLeft.x()), twips::fromPixels(topLeft.y()),
+            twips::fromPixels(window.width()), twips::fromPixels(window.height())};
+}
 
 QPoint aboutWindowTopLeft(const twips::Rect& main, int width, int height)
 {

@@ -54,7 +54,7 @@ frmInfo::frmInfo(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
     setWindowTitle(QStringLiteral("About"));
     // Fixed single border with a close button only.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint);
     setFixedSize(twips::size(kAboutWidth, kAboutHeight));
     buildControls();
     connectControls();
@@ -133,7 +133,7 @@ void frmInfo::connectControls()
 
 void frmInfo::Form_Load()
 {
-    const QPoint topLeft = aboutWindowTopLeft(m_main.twipsGeometry(), kAboutWidth, kAboutHeight);
+    const QPoint topLeft = aboutWindowTopLeft(currentGeometry(m_main), kAboutWidth, kAboutHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     Label1->setText(kApplicationTitle);
     if (const std::optional<QString> line = versionLine(programExecutablePath()))

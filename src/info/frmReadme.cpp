@@ -65,12 +65,14 @@ void frmReadme::buildControls()
     fixed.setPointSize(12);
     Text1->setFont(fixed);
     Text1->setGeometry(twips::rect(0, kTextTop, kReadmeWidth, 0));
+    // The documentation takes the focus, so that the keys scroll it at once.
+    Text1->setFocus();
 }
 
 void frmReadme::Form_Load()
 {
     const QPoint topLeft =
-        readmeTopLeft(m_main.twipsGeometry(), kReadmeWidth, kReadmeInitialHeight);
+        readmeTopLeft(currentGeometry(m_main), kReadmeWidth, kReadmeInitialHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     resize(twips::size(kReadmeWidth, kReadmeInitialHeight));
     Text2->setText(readmeHeader(programExecutablePath()));

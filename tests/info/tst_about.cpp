@@ -152,6 +152,20 @@ private slots:
         QCOMPARE(m_main->mdiArea()->subWindowList().count(about), 1);
     }
 
+    void centredInAMaximisedMainWindow()
+    {
+        m_main->setTwipsGeometry({0, 0, 9600, 7485});
+        m_main->showMaximized();
+        QTRY_VERIFY(m_main->isMaximized());
+        QTRY_VERIFY(m_main->width() > twips::toPixels(9600));
+        frmInfo* about = openAbout();
+        QVERIFY(about);
+        const QPoint expected = aboutWindowTopLeft(
+            {0, 0, twips::fromPixels(m_main->width()), twips::fromPixels(m_main->height())},
+            kAboutWidth, kAboutHeight);
+        QCOMPARE(about->pos(), twips::point(expected.x(), expected.y()));
+    }
+
     void linkButtonsHandTheAddressesToTheDesktop()
     {
         UrlCatcher catcher;
@@ -208,6 +222,15 @@ private slots:
         QTest::mouseClick(about->Command2, Qt::LeftButton);
         QCOMPARE(aboutTitle, toolbarTitle);
         QCOMPARE(aboutText, toolbarText);
+
+        // Alt+D, the button's access key, shows it too.
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QString keyText;
+        test::closeNextModal(&keyText);
+        QTest::keyClick(about->Command1, Qt::Key_D, Qt::AltModifier);
+        // An access key presses its button with a short animation.
+        QTRY_COMPARE(keyText, toolbarText);
         // The About window stays open behind it.
         QVERIFY(about->isVisible());
     }
