@@ -65,6 +65,7 @@ private slots:
     void programEndingWithWindowOpenWritesNothing();
     void worldClockButtonOpensWorldClock();
     void placedByTheToolWindowRule();
+    void openedFromSlotAndToolbar();
 
 private:
     FunClock* open();
@@ -407,6 +408,25 @@ void TestFunClock::placedByTheToolWindowRule()
     QCOMPARE(w->pos(), twips::point(expected.x(), expected.y()));
     QCOMPARE(w->size(), twips::size(7425, 4665));
     QCOMPARE(open(), w); // one instance
+}
+
+void TestFunClock::openedFromSlotAndToolbar()
+{
+    m_main = m_file->openMainWindow();
+    QCOMPARE(m_main->slotButton(20)->text(), QStringLiteral("Fun Clock"));
+    QTest::mouseClick(m_main->slotButton(20), Qt::LeftButton);
+    auto* clock = qobject_cast<FunClock*>(m_main->toolWindow(Tool::FunClock));
+    QVERIFY(clock);
+    QVERIFY(clock->isVisible());
+    QVERIFY(clock->isWindow());
+    m_main->Toolbar1_ButtonClick(QStringLiteral("MyClock"));
+    QCOMPARE(m_main->toolWindow(Tool::FunClock), clock);
+
+    m_main->Toolbar1_ButtonClick(QStringLiteral("WorldClock"));
+    QWidget* world = m_main->toolWindow(Tool::WorldClock);
+    QVERIFY(world);
+    QVERIFY(world->isVisible());
+    QVERIFY(world->isWindow());
 }
 
 QTEST_MAIN(TestFunClock)
