@@ -43,6 +43,8 @@ struct LocaleFacts {
     std::vector<QString> dateFormats;
     QString amText;
     QString pmText;
+    QString amWord; // lower case, as the date reading compares words
+    QString pmWord;
     std::vector<std::pair<QString, int>> months; // lower-case name -> month 1..12
     std::vector<QString> weekdays;               // lower-case names
     // Texts that the date reading replaces by a plain word before reading (longest first).
@@ -235,6 +237,8 @@ std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
                           locale.dateFormat(QLocale::ShortFormat)};
     facts->amText = locale.amText();
     facts->pmText = locale.pmText();
+    facts->amWord = facts->amText.toLower();
+    facts->pmWord = facts->pmText.toLower();
     addMonthNames(locale, *facts);
     addMonthNames(QLocale(QLocale::English, QLocale::UnitedStates), *facts);
     addReplacements(locale, *facts);
@@ -781,9 +785,9 @@ int meridiem(const Token& t, const LocaleFacts& facts)
 {
     if (t.kind != TokenKind::Word)
         return -1;
-    if (t.word == u"am" || t.word == facts.amText.toLower())
+    if (t.word == u"am" || t.word == facts.amWord)
         return 0;
-    if (t.word == u"pm" || t.word == facts.pmText.toLower())
+    if (t.word == u"pm" || t.word == facts.pmWord)
         return 1;
     return -1;
 }
