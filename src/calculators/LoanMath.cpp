@@ -114,16 +114,66 @@ QString minimumPaymentText(double minimumPayment, const QLocale& locale)
            fmt::formatNumber(minimumPayment, QStringLiteral("currency"), locale);
 }
 
-double throughGeneralForm(double value)
+namespace
 {
-    if (!std::isfinite(value))
-        return value;
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The text round trip itself: 15 significant digits, correctly rounded, read back.
+double throughText(double value)
+{
     char text[32];
     const auto written =
         std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     double back = value;
     std::from_chars(text, written.ptr, back);
     return back;
+}
+
+// The same by arithmetic where it is sure to agree: the magnitude scaled by an exact power of
+// ten into [1e14, 1e15) carries an error of at most 1/16, so unless its fraction lies near one
+// half it rounds to the same 15 digits as the exact value; the quotient of two exact numbers is
+// then the correctly rounded number that reading those digits gives.
+std::optional<double> throughDigits(double value)
+{
+    const double magnitude = std::abs(value);
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // within one of the decimal exponent; the loop below corrects it
+    int exponent = int(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int shift = 14 - exponent;
+        if (shift < 0 || shift > 22)
+            return std::nullopt;
+        const double scaled = magnitude * kPowersOfTen[shift];
+        if (scaled >= 1e15) {
+            ++exponent;
+            continue;
+        }
+        if (scaled < 1e14) {
+            --exponent;
+            continue;
+        }
+        const double whole = std::floor(scaled);
+        if (std::abs(scaled - whole - 0.5) < 0.125)
+            return std::nullopt;
+        const double digits = scaled - whole < 0.5 ? whole : whole + 1;
+        return std::copysign(digits / kPowersOfTen[shift], value);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+double throughGeneralForm(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    if (const auto quick = throughDigits(value))
+        return *quick;
+    return throughText(value);
 }
 
 std::optional<float> singlePrecisionPayment(double amount, double ratePercent, double months)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,6 +147,7 @@ void frmLoan::connectControls()
 {
     P->installEventFilter(this);
     M->installEventFilter(this);
+    Y->installEventFilter(this);
     connect(OptionYear, &QRadioButton::clicked, this, &frmLoan::OptionYear_Click);
     connect(OptionMonth, &QRadioButton::clicked, this, &frmLoan::OptionMonth_Click);
     connect(Command1, &QPushButton::clicked, this, &frmLoan::Command1_Click);
@@ -162,6 +164,14 @@ void frmLoan::Form_Load()
 
 bool frmLoan::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Y && event->type() == QEvent::ShortcutOverride) {
+        // Enter in the term box belongs to the default button, not to a new line.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            modifiers == Qt::NoModifier)
+            return true;
+    }
     if (event->type() == QEvent::FocusOut) {
         // Only a move of the focus inside the window counts, not a switch to another window.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
