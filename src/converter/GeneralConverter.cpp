@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,22 @@ template <typename Array> int indexIn(const Array& controls, const QObject* obje
 QString arrayName(const char* name, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+using UnitRecords = std::array<std::optional<UnitRecord>, GeneralConverter::kRows>;
+
+// The 49 unit records of a converter, read in one access; a record that cannot be read is empty.
+UnitRecords readUnitRecords(DataFile& file, int converter)
+{
+    UnitRecords units;
+    if (const auto raw = file.readRawRange(rec::kConverterUnit(converter, 0), kRowCount)) {
+        for (int i = 0; i < kRowCount; ++i)
+            units[i] = decodeUnit((*raw)[i]);
+        return units;
+    }
+    for (int i = 0; i < kRowCount; ++i)
+        units[i] = file.readUnit(rec::kConverterUnit(converter, i));
+    return units;
 }
 
 } // namespace
@@ -314,7 +331,11 @@ void GeneralConverter::applyLayout(const SheetLayout& layout)
     VScroll1->setGeometry(
         twips::rect(kScrollLeft, kScrollTop, kScrollWidth, std::max(layout.scrollHeight, 0)));
     Picture2->move(twips::point(0, layout.buttonBarTop));
-    Picture3->move(twips::point(0, layout.stripTop));
+    // The strip reaches down to the sheet's bottom edge, so that no part of the rows panel
+    // shows below it.
+    Picture3->setGeometry(
+        twips::rect(0, layout.stripTop, kBarWidth,
+                    std::max(kStripHeight, layout.sheetHeight - layout.stripTop)));
     placeSheet();
     movePanel(panelTopAfterResize(m_panelTop, layout.panelLimit));
 }
@@ -337,6 +358,11 @@ void GeneralConverter::VScroll1_Change()
 
 void GeneralConverter::ensureRowVisible(int row)
 {
+    // A click reaches only a row in sight, and a window coming back to the front leaves the
+    // rows where the user scrolled them.
+    if (m_focusReason != Qt::TabFocusReason && m_focusReason != Qt::BacktabFocusReason &&
+        m_focusReason != Qt::OtherFocusReason)
+        return;
     VScroll1->setValue(
         scrollValueShowingRow(row, m_panelTop, VScroll1->value(), m_layout.buttonBarTop));
 }
@@ -365,14 +391,11 @@ void GeneralConverter::fillUnits(int converter, bool recolour)
 {
     // Every row ends as the loader leaves it: the unit it shows, or empty. Each box is set once
     // to its final text, so rows that keep their contents cost nothing.
-    std::array<UnitRecord, kRows> units;
+    const UnitRecords units = readUnitRecords(m_main.dataFile(), converter);
     std::array<ShownFlag, kRows> flags;
-    DataFile& file = m_main.dataFile();
     for (int i = 0; i < kRows; ++i) {
-        if (auto unit = file.readUnit(rec::kConverterUnit(converter, i))) {
-            units[i] = std::move(*unit);
-            flags[i] = readShownFlag(units[i].flag);
-        }
+        if (units[i])
+            flags[i] = readShownFlag(units[i]->flag);
     }
     const auto rows = rowsOfUnits(flags, m_configureMode);
 
@@ -390,8 +413,8 @@ void GeneralConverter::fillUnits(int converter, bool recolour)
         QString factor;
         bool checked = false;
         if (i >= 0) {
-            name = units[i].name.trimmed();
-            factor = units[i].value.trimmed();
+            name = units[i]->name.trimmed();
+            factor = units[i]->value.trimmed();
             checked = checkOfFlag(flags[i]).value_or(!factor.isEmpty());
         }
         setTextIfChanged(UnitName[r], name);
@@ -417,10 +440,10 @@ void GeneralConverter::fillUnits(int converter, bool recolour)
 
 int GeneralConverter::refillShownUnits(int converter, bool setChecks)
 {
-    DataFile& file = m_main.dataFile();
+    const UnitRecords units = readUnitRecords(m_main.dataFile(), converter);
     int leftOut = 0;
     for (int i = 0; i < kRows; ++i) {
-        const auto unit = file.readUnit(rec::kConverterUnit(converter, i));
+        const auto& unit = units[i];
         if (!unit)
             continue;
         const ShownFlag flag = readShownFlag(unit->flag);
@@ -542,6 +565,7 @@ bool GeneralConverter::eventFilter(QObject* watched, QEvent* event)
             Conversn_KeyUp(i);
         break;
     case QEvent::FocusIn:
+        m_focusReason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == UnitTitle) {
             UnitTitle_GotFocus();
         } else if (const int i = indexIn(Conversn, watched); i >= 0) {
@@ -602,9 +626,9 @@ void GeneralConverter::Command1_Click()
     if (Command1->text() == QLatin1String("Configure")) {
         Command1->setText(QStringLiteral("Finish Config."));
         setConfigureControls(true);
-        DataFile& file = m_main.dataFile();
+        const UnitRecords units = readUnitRecords(m_main.dataFile(), n);
         for (int i = 0; i < kRows; ++i) {
-            const auto unit = file.readUnit(rec::kConverterUnit(n, i));
+            const auto& unit = units[i];
             if (!unit)
                 continue;
             UnitName[i]->setText(unit->name.trimmed());

@@ -119,6 +119,7 @@ private:
     bool m_configureMode = false;
     bool m_filling = false; // the loader sets the check boxes itself
     int m_panelTop = crvn::converter::kPanelHomeTop;
+    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     crvn::converter::SheetLayout m_layout;
     QColor m_windowText;
 

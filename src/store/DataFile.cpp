@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace crvn
@@ -98,6 +100,24 @@ std::optional<WindowPlacementRecord> DataFile::readPlacement(int n)
 {
     const auto raw = readRaw(n);
     return raw ? std::optional(decodePlacement(*raw)) : std::nullopt;
+}
+
+std::optional<std::vector<RawRecord>> DataFile::readRawRange(int first, int count)
+{
+    static_assert(sizeof(RawRecord) == kRecordSize);
+    if (!m_file.isOpen() || first < 1 || count < 0)
+        return std::nullopt;
+    std::vector<RawRecord> records(count, blankRecord());
+    const qint64 offset = qint64(first - 1) * kRecordSize;
+    const qint64 size = m_file.size();
+    if (offset >= size || count == 0)
+        return records;
+    if (!m_file.seek(offset))
+        return std::nullopt;
+    const qint64 wanted = std::min(qint64(count) * kRecordSize, size - offset);
+    if (m_file.read(reinterpret_cast<char*>(records.data()), wanted) < 0)
+        return std::nullopt;
+    return records;
 }
 
 std::optional<UnitRecord> DataFile::readUnit(int n)

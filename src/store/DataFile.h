@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace crvn
 {
@@ -47,6 +48,10 @@ public:
 
     std::optional<RawRecord> readRaw(int recordNumber);
     bool writeRaw(int recordNumber, const RawRecord& record);
+
+    // Reads count consecutive records from record first on in one access, as readRaw reads
+    // each of them (records beyond the end read as blanks).
+    std::optional<std::vector<RawRecord>> readRawRange(int first, int count);
 
     std::optional<HeaderRecord> readHeader(int n);
     std::optional<WindowPlacementRecord> readPlacement(int n);

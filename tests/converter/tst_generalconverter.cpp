@@ -3,6 +3,7 @@
 
 #include "ConverterTestSupport.h"
 #include "format/Format.h"
+#include "store/Records.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -54,6 +55,7 @@ private slots:
     void hiddenUnitsKeepTheirRowsInConfigureMode();
     void flagThatIsNotANumberHidesInBothModes();
     void loadColoursRows();
+    void shortFileReadsAsBlanks();
     void titleAndDecimalAreTrimmed();
     void loadResetsValuesAndScroll();
     void conversion_data();
@@ -313,6 +315,30 @@ void TestGeneralConverter::loadColoursRows()
     QCOMPARE(rowColours(0), QList<QColor>(3, windowText));
     QCOMPARE(rowColours(1), QList<QColor>(3, kRed));
     QCOMPARE(rowColours(3), QList<QColor>(3, windowText));
+}
+
+void TestGeneralConverter::shortFileReadsAsBlanks()
+{
+    TestDataFile file;
+    writeLength(file);
+    // The file ends in the middle of unit 3's name: its factor and every later unit are missing.
+    const int unit3 = rec::kConverterUnit(6, 3);
+    QVERIFY(QFile::resize(file.path(), qint64(unit3 - 1) * kRecordSize + 8));
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    QCOMPARE(rowNames(*sheet).mid(0, 5),
+             QStringList({"metre", "centimetre", "inch", "no fac", ""}));
+    QVERIFY(sheet->UnitFactor[3]->text().isEmpty());
+    QCOMPARE(textColour(sheet->UnitName[3]), kMagenta);
+
+    // Finishing a configuration writes the whole block, extending the file.
+    click(sheet->Command1);
+    click(sheet->Command1);
+    QCOMPARE(file.bytes().size(), qint64(rec::kConverterUnit(6, 48)) * kRecordSize);
+    QCOMPARE(file.record(unit3), unitBytes("1", "no fac", ""));
+    QCOMPARE(file.record(rec::kConverterUnit(6, 4)), unitBytes("0", "", ""));
 }
 
 void TestGeneralConverter::titleAndDecimalAreTrimmed()

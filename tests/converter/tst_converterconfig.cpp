@@ -1,0 +1,426 @@
+// Configuring a converter on the sheet: entering and leaving configure mode, Save, Clear,
+// Cancel, the title shown on its slot button, and the records written.
+
+#include "ConverterTestSupport.h"
+
+#include "store/Records.h"
+
+using namespace crvn;
+using namespace crvn::test;
+using namespace crvn::test::converter;
+
+namespace
+{
+
+constexpr int kFull = 9; // slot 9 of group 1
+
+// Converter 9: 49 shown units "U i" with factor i + 1.
+void writeFull(TestDataFile& file)
+{
+    file.setConverterTitle(kFull, QStringLiteral("Full"), QStringLiteral("3"));
+    for (int i = 0; i < 49; ++i)
+        file.setUnit(kFull, i, QStringLiteral("1"), QStringLiteral("U %1").arg(i),
+                     QString::number(i + 1));
+}
+
+// Converter 10: three units, the second hidden, the rest of the block blank.
+void writeShort(TestDataFile& file)
+{
+    file.setConverterTitle(10, QStringLiteral("Short"), QStringLiteral("Default"));
+    setUnits(file, 10, {{"1", "alpha", "1"}, {"0", "beta", "2"}, {"1", "gamma", "3"}});
+}
+
+QByteArray unitRecord(const TestDataFile& file, int converter, int unit)
+{
+    return file.record(rec::kConverterUnit(converter, unit));
+}
+
+QByteArray titleRecord(const TestDataFile& file, int converter)
+{
+    return file.record(rec::kConverterTitle(converter));
+}
+
+void verifyNormalMode(const GeneralConverter& sheet)
+{
+    QVERIFY(!sheet.isConfigureMode());
+    QCOMPARE(sheet.Command1->text(), QStringLiteral("Configure"));
+    QVERIFY(sheet.UnitTitle->isReadOnly());
+    for (QPushButton* b : {sheet.Command8, sheet.Command2, sheet.Command6, sheet.Command5})
+        QVERIFY(!b->isEnabled());
+    for (int i = 0; i < 49; ++i) {
+        QVERIFY(sheet.UnitName[i]->isReadOnly());
+        QVERIFY(sheet.UnitFactor[i]->isReadOnly());
+        QVERIFY(!sheet.UnitFactor[i]->isVisible());
+        QVERIFY(sheet.Conversn[i]->isVisible());
+        QVERIFY(!sheet.Check1[i]->isVisible());
+    }
+}
+
+} // namespace
+
+class TestConverterConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void enteringShowsEveryUnitEditable();
+    void uncheckingAUnitHidesItAfterFinishing();
+    void typingAFactorChecksTheRow();
+    void clearThenFinishStoresAnEmptyConverter();
+    void saveThenCancel();
+    void titleMirrorsOntoItsSlotButton_data();
+    void titleMirrorsOntoItsSlotButton();
+    void textsAreCutToTheirFields();
+    void tabStopsFollowTheMode();
+    void finishingAfterAChangeOfConverterStoresTheNewOne();
+    void buttonOpensGroupRenaming();
+    void failedWritesAreSkipped();
+};
+
+void TestConverterConfig::enteringShowsEveryUnitEditable()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"alpha", "gamma", ""}));
+    typeInto(sheet->Conversn[1], QStringLiteral("6"));
+    QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("2"));
+
+    click(sheet->Command1);
+    QVERIFY(sheet->isConfigureMode());
+    QCOMPARE(sheet->Command1->text(), QStringLiteral("Finish Config."));
+    QVERIFY(!sheet->UnitTitle->isReadOnly());
+    for (QPushButton* b : {sheet->Command8, sheet->Command2, sheet->Command6, sheet->Command5})
+        QVERIFY(b->isEnabled());
+    QCOMPARE(rowNames(*sheet).mid(0, 4), QStringList({"alpha", "beta", "gamma", ""}));
+    QCOMPARE(sheet->UnitFactor[1]->text(), QStringLiteral("2"));
+    QVERIFY(sheet->Check1[0]->isChecked());
+    QVERIFY(!sheet->Check1[1]->isChecked());
+    QVERIFY(sheet->Check1[2]->isChecked());
+    QVERIFY(!sheet->Check1[3]->isChecked());
+    for (int i = 0; i < 49; ++i) {
+        QVERIFY(!sheet->UnitName[i]->isReadOnly());
+        QVERIFY(!sheet->UnitFactor[i]->isReadOnly());
+        QVERIFY(sheet->UnitFactor[i]->isVisible());
+        QVERIFY(!sheet->Conversn[i]->isVisible());
+        QVERIFY(sheet->Check1[i]->isVisible());
+    }
+    // The value boxes keep their texts, hidden.
+    QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("2"));
+}
+
+void TestConverterConfig::uncheckingAUnitHidesItAfterFinishing()
+{
+    TestDataFile file;
+    writeFull(file);
+    const QByteArray before = file.bytes();
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, kFull);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    click(sheet->Check1[5]);
+    QVERIFY(!sheet->Check1[5]->isChecked());
+    click(sheet->Command1);
+
+    verifyNormalMode(*sheet);
+    QCOMPARE(changedRecords(before, file.bytes()), QList<int>{rec::kConverterUnit(kFull, 5)});
+    QCOMPARE(unitRecord(file, kFull, 5), unitBytes("0", "U 5", "6"));
+    QCOMPARE(titleRecord(file, kFull), unitBytes("1", "Full", "3"));
+
+    QCOMPARE(sheet->UnitName[4]->text(), QStringLiteral("U 4"));
+    QCOMPARE(sheet->UnitName[5]->text(), QStringLiteral("U 6"));
+    QCOMPARE(sheet->UnitFactor[5]->text(), QStringLiteral("7"));
+    QCOMPARE(sheet->UnitName[47]->text(), QStringLiteral("U 48"));
+    QVERIFY(sheet->UnitName[48]->text().isEmpty());
+    QVERIFY(sheet->UnitFactor[48]->text().isEmpty());
+}
+
+void TestConverterConfig::typingAFactorChecksTheRow()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+
+    // An empty row, and a hidden unit: both unchecked until they get a factor.
+    QVERIFY(!sheet->Check1[3]->isChecked());
+    typeInto(sheet->UnitName[3], QStringLiteral("delta"));
+    QVERIFY(!sheet->Check1[3]->isChecked());
+    typeInto(sheet->UnitFactor[3], QStringLiteral("4"));
+    QVERIFY(sheet->Check1[3]->isChecked());
+    QVERIFY(!sheet->Check1[1]->isChecked());
+    typeInto(sheet->UnitFactor[1], QStringLiteral("5"));
+    QVERIFY(sheet->Check1[1]->isChecked());
+
+    click(sheet->Command1);
+    QCOMPARE(unitRecord(file, 10, 1), unitBytes("1", "beta", "25"));
+    QCOMPARE(unitRecord(file, 10, 3), unitBytes("1", "delta", "4"));
+    QCOMPARE(unitRecord(file, 10, 4), unitBytes("0", "", ""));
+    QCOMPARE(rowNames(*sheet).mid(0, 5), QStringList({"alpha", "beta", "gamma", "delta", ""}));
+}
+
+void TestConverterConfig::clearThenFinishStoresAnEmptyConverter()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    typeInto(sheet->Conversn[0], QStringLiteral("1"));
+    click(sheet->Command1);
+    click(sheet->Command6);
+    QVERIFY(sheet->UnitTitle->text().isEmpty());
+    QVERIFY(main->slotButton(10)->text().isEmpty());
+    for (int i = 0; i < 49; ++i) {
+        QVERIFY(sheet->UnitName[i]->text().isEmpty());
+        QVERIFY(sheet->UnitFactor[i]->text().isEmpty());
+        QVERIFY(!sheet->Check1[i]->isChecked());
+    }
+    QCOMPARE(titleRecord(file, 10), unitBytes("1", "Short", "Default")); // nothing written yet
+
+    click(sheet->Command1);
+    QCOMPARE(titleRecord(file, 10), unitBytes("1", "", "Default"));
+    for (int i = 0; i < 49; ++i)
+        QCOMPARE(unitRecord(file, 10, i), unitBytes("0", "", ""));
+    for (int i = 0; i < 49; ++i) {
+        QVERIFY(sheet->UnitName[i]->text().isEmpty());
+        QVERIFY(sheet->UnitFactor[i]->text().isEmpty());
+        QVERIFY(sheet->Conversn[i]->text().isEmpty());
+    }
+    QVERIFY(main->slotButton(10)->text().isEmpty());
+}
+
+void TestConverterConfig::saveThenCancel()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    retype(sheet->UnitName[0], QStringLiteral("first"));
+    click(sheet->Check1[1]);
+    retype(sheet->UnitTitle, QStringLiteral("Saved"));
+    retype(sheet->Combo1->lineEdit(), QStringLiteral("Sci 1"));
+
+    click(sheet->Command2);
+    QVERIFY(sheet->isConfigureMode());
+    QVERIFY(sheet->UnitFactor[0]->isVisible());
+    QCOMPARE(titleRecord(file, 10), unitBytes("1", "Saved", "Sci 1"));
+    QCOMPARE(unitRecord(file, 10, 0), unitBytes("1", "first", "1"));
+    QCOMPARE(unitRecord(file, 10, 1), unitBytes("1", "beta", "2"));
+    QCOMPARE(unitRecord(file, 10, 2), unitBytes("1", "gamma", "3"));
+    QCOMPARE(unitRecord(file, 10, 3), unitBytes("0", "", ""));
+    const QByteArray saved = file.bytes();
+
+    // Edits after the save, then Cancel: the units come back as saved, the title stays typed.
+    retype(sheet->UnitName[2], QStringLiteral("lost"));
+    retype(sheet->UnitTitle, QStringLiteral("Typed"));
+    retype(sheet->Combo1->lineEdit(), QStringLiteral("4"));
+    click(sheet->Command5);
+    verifyNormalMode(*sheet);
+    QCOMPARE(file.bytes(), saved);
+    QCOMPARE(rowNames(*sheet).mid(0, 4), QStringList({"first", "beta", "gamma", ""}));
+    QCOMPARE(sheet->UnitTitle->text(), QStringLiteral("Typed"));
+    QCOMPARE(main->slotButton(10)->text(), QStringLiteral("Typed"));
+    QCOMPARE(sheet->Combo1->currentText(), QStringLiteral("4"));
+    QVERIFY(QApplication::focusWidget() != sheet->Command5);
+
+    // Reopening brings back what was stored.
+    clickToolbar(*main, QStringLiteral("Time"));
+    clickSlot(*main, 10);
+    QCOMPARE(sheet->UnitTitle->text(), QStringLiteral("Saved"));
+    QCOMPARE(main->slotButton(10)->text(), QStringLiteral("Saved"));
+    QCOMPARE(sheet->Combo1->currentText(), QStringLiteral("Sci 1"));
+}
+
+void TestConverterConfig::titleMirrorsOntoItsSlotButton_data()
+{
+    QTest::addColumn<int>("openGroup");
+    QTest::addColumn<int>("openSlot"); // 0: the toolbar's "Area", converter 1
+    QTest::addColumn<int>("group");    // the group selected while typing
+    QTest::addColumn<int>("mirrorSlot");
+
+    QTest::newRow("group 1, converter 7") << 1 << 7 << 1 << 7;
+    QTest::newRow("group 3, converter 42") << 3 << 9 << 3 << 9;
+    QTest::newRow("group 8, converter 159") << 8 << 21 << 8 << 21;
+    QTest::newRow("converter 1 from the toolbar in group 3") << 3 << 0 << 3 << 0;
+    QTest::newRow("converter 20 while group 1 is selected") << 2 << 8 << 1 << 0;
+    QTest::newRow("converter 42 while group 4 is selected") << 3 << 9 << 4 << 0;
+}
+
+void TestConverterConfig::titleMirrorsOntoItsSlotButton()
+{
+    QFETCH(int, openGroup);
+    QFETCH(int, openSlot);
+    QFETCH(int, group);
+    QFETCH(int, mirrorSlot);
+
+    TestDataFile file;
+    for (int n = 1; n <= 159; ++n)
+        file.setConverterTitle(n, QStringLiteral("C%1").arg(n));
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickGroup(*main, openGroup);
+    if (openSlot)
+        clickSlot(*main, openSlot);
+    else
+        clickToolbar(*main, QStringLiteral("Area"));
+    GeneralConverter* sheet = main->converterSheet();
+    if (group != openGroup)
+        clickGroup(*main, group);
+    QStringList captions;
+    for (int s = 1; s <= 21; ++s)
+        captions.append(main->slotButton(s)->text());
+
+    click(sheet->Command1);
+    QTest::mouseClick(sheet->UnitTitle, Qt::LeftButton);
+    QTest::keyClick(sheet->UnitTitle, Qt::Key_A, Qt::ControlModifier);
+    QString typed;
+    for (const QChar c : QStringLiteral("New")) {
+        QTest::keyClicks(sheet->UnitTitle, QString(c));
+        typed += c;
+        if (mirrorSlot)
+            captions[mirrorSlot - 1] = typed;
+        for (int s = 1; s <= 21; ++s)
+            QCOMPARE(main->slotButton(s)->text(), captions[s - 1]);
+    }
+    QCOMPARE(sheet->UnitTitle->text(), QStringLiteral("New"));
+}
+
+void TestConverterConfig::textsAreCutToTheirFields()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    const QString name40 = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789WXYZ");
+    const QString factor30 = QStringLiteral("1.23456789012345678901234567890");
+    const QString title40 = QStringLiteral("Title of forty characters, much too long");
+    retype(sheet->UnitName[0], name40);
+    retype(sheet->UnitFactor[0], factor30);
+    retype(sheet->UnitTitle, title40);
+    retype(sheet->Combo1->lineEdit(), QStringLiteral("A choice of 25 characters"));
+    QCOMPARE(sheet->UnitName[0]->text(), name40); // the box holds the whole text
+    click(sheet->Command1);
+
+    const QByteArray unit = unitRecord(file, 10, 0);
+    QCOMPARE(unit, unitBytes("1", name40.left(36), factor30.left(22)));
+    QCOMPARE(unit.mid(2, 36), name40.left(36).toLatin1());
+    QCOMPARE(unit.mid(38, 22), factor30.left(22).toLatin1());
+    QCOMPARE(titleRecord(file, 10).mid(2, 36), title40.left(36).toLatin1());
+    QCOMPARE(titleRecord(file, 10).mid(38, 22), QByteArray("A choice of 25 charact"));
+    QCOMPARE(sheet->UnitName[0]->text(), name40.left(36));
+}
+
+void TestConverterConfig::tabStopsFollowTheMode()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    auto tabStop = [](const QWidget* w) { return bool(w->focusPolicy() & Qt::TabFocus); };
+
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(!tabStop(sheet->UnitTitle));
+        QVERIFY(!tabStop(sheet->UnitName[0]));
+        QVERIFY(tabStop(sheet->Conversn[0]));
+
+        click(sheet->Command1);
+        QVERIFY(tabStop(sheet->UnitTitle));
+        QVERIFY(tabStop(sheet->UnitName[0]));
+        QVERIFY(tabStop(sheet->UnitFactor[48]));
+        QVERIFY(!tabStop(sheet->Conversn[0]));
+
+        // Enter in the title moves the focus on and adds no line.
+        typeInto(sheet->UnitTitle, QStringLiteral("X"));
+        pressKey(Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != sheet->UnitTitle);
+        QVERIFY(!sheet->UnitTitle->text().contains(QLatin1Char('\n')));
+        // Enter in a name box goes to the factor box of the same row.
+        QTest::mouseClick(sheet->UnitName[0], Qt::LeftButton);
+        pressKey(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), sheet->UnitFactor[0]);
+        QCOMPARE(sheet->UnitFactor[0]->selectedText(), QStringLiteral("1"));
+
+        // Leave by "Finish Config." the first time, by "Cancel" the second.
+        click(pass == 0 ? sheet->Command1 : sheet->Command5);
+    }
+}
+
+void TestConverterConfig::finishingAfterAChangeOfConverterStoresTheNewOne()
+{
+    TestDataFile file;
+    writeShort(file);
+    writeFull(file);
+    const QByteArray before = file.bytes();
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    retype(sheet->UnitName[0], QStringLiteral("lost edit"));
+    clickSlot(*main, kFull);
+    QVERIFY(sheet->isConfigureMode());
+    QCOMPARE(sheet->UnitName[0]->text(), QStringLiteral("U 0"));
+    retype(sheet->UnitName[0], QStringLiteral("kept edit"));
+    click(sheet->Command1);
+
+    QCOMPARE(changedRecords(before, file.bytes()), QList<int>{rec::kConverterUnit(kFull, 0)});
+    QCOMPARE(unitRecord(file, kFull, 0), unitBytes("1", "kept edit", "1"));
+}
+
+void TestConverterConfig::buttonOpensGroupRenaming()
+{
+    TestDataFile file;
+    writeShort(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    click(sheet->Command8);
+    QWidget* renaming = main->toolWindow(Tool::GroupRenaming);
+    QVERIFY(renaming);
+    QVERIFY(renaming->isVisible());
+    QCOMPARE(renaming->windowTitle(), QStringLiteral("Setup Group Button"));
+}
+
+void TestConverterConfig::failedWritesAreSkipped()
+{
+    TestDataFile file;
+    writeShort(file);
+    const QByteArray before = file.bytes();
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    click(sheet->Check1[0]);
+    main->dataFile().setFailWritesForTesting(true);
+    click(sheet->Command1);
+    main->dataFile().setFailWritesForTesting(false);
+
+    verifyNormalMode(*sheet);
+    QCOMPARE(file.bytes(), before);
+    QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"alpha", "gamma", ""}));
+}
+
+QTEST_MAIN(TestConverterConfig)
+#include "tst_converterconfig.moc"
