@@ -305,11 +305,19 @@ void MDIForm1::connectControls()
 
 twips::Rect MDIForm1::twipsGeometry() const
 {
-    const QRect frame = frameGeometry();
-    const QRect inner = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
-    const QPoint topLeft = (isMinimized() || isMaximized()) ? inner.topLeft() : frame.topLeft();
+    const QPoint topLeft = frameGeometry().topLeft();
     return {twips::fromPixels(topLeft.x()), twips::fromPixels(topLeft.y()),
-            twips::fromPixels(inner.width()), twips::fromPixels(inner.height())};
+            twips::fromPixels(width()), twips::fromPixels(height())};
+}
+
+twips::Rect MDIForm1::restorableGeometry() const
+{
+    if (!isMinimized() && !isMaximized() && !isFullScreen())
+        return twipsGeometry();
+    // Minimised or maximised: the place and size the window comes back to.
+    const QRect normal = normalGeometry();
+    return {twips::fromPixels(normal.x()), twips::fromPixels(normal.y()),
+            twips::fromPixels(normal.width()), twips::fromPixels(normal.height())};
 }
 
 void MDIForm1::setTwipsGeometry(const twips::Rect& r)
@@ -588,7 +596,7 @@ void MDIForm1::MDIForm_Unload()
         return;
     m_shutDown = true;
 
-    const twips::Rect r = twipsGeometry();
+    const twips::Rect r = restorableGeometry();
     WindowPlacementRecord placement = m_placementAtStart;
     if (const auto v = asInt16(r.left))
         placement.left = *v;

@@ -88,6 +88,9 @@ public:
     // Position and outer size in twips, as the layout rules use them.
     crvn::twips::Rect twipsGeometry() const;
     void setTwipsGeometry(const crvn::twips::Rect& r);
+    // The place and size the window returns to when it is minimised or maximised; what shutdown
+    // stores.
+    crvn::twips::Rect restorableGeometry() const;
 
     QPushButton* slotButton(int slot) const { return m_slotButtons.at(slot - 1); }
     QPushButton* groupButton(int group) const { return m_groupButtons.at(group - 1); }

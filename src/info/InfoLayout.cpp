@@ -7,13 +7,6 @@
 namespace crvn
 {
 
-twips::Rect currentGeometry(const QWidget& window)
-{
-    const QPoint topLeft = window.frameGeometry().topLeft();
-    return {twips::fromPixels(topLeft.x()), twips::fromPixels(topLeft.y()),
-            twips::fromPixels(window.width()), twips::fromPixels(window.height())};
-}
-
 QPoint aboutWindowTopLeft(const twips::Rect& main, int width, int height)
 {
     return {(main.width - width - 1800) / 2, (main.height - 1200 - height) / 2};

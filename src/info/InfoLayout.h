@@ -2,15 +2,9 @@
 
 #include "app/Twips.h"
 
-class QWidget;
-
 // Sizes and places of the About and read-me windows (twips).
 namespace crvn
 {
-
-// The main window's place and size as it stands now (a maximised window's full size), in
-// twips: the frame's top-left corner on the screen and the window's inner size.
-twips::Rect currentGeometry(const QWidget& window);
 
 constexpr int kAboutWidth = 7740;
 constexpr int kAboutHeight = 5625;

@@ -133,7 +133,7 @@ void frmInfo::connectControls()
 
 void frmInfo::Form_Load()
 {
-    const QPoint topLeft = aboutWindowTopLeft(currentGeometry(m_main), kAboutWidth, kAboutHeight);
+    const QPoint topLeft = aboutWindowTopLeft(m_main.twipsGeometry(), kAboutWidth, kAboutHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     Label1->setText(kApplicationTitle);
     if (const std::optional<QString> line = versionLine(programExecutablePath()))

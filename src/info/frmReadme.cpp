@@ -72,7 +72,7 @@ void frmReadme::buildControls()
 void frmReadme::Form_Load()
 {
     const QPoint topLeft =
-        readmeTopLeft(currentGeometry(m_main), kReadmeWidth, kReadmeInitialHeight);
+        readmeTopLeft(m_main.twipsGeometry(), kReadmeWidth, kReadmeInitialHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     resize(twips::size(kReadmeWidth, kReadmeInitialHeight));
     Text2->setText(readmeHeader(programExecutablePath()));
