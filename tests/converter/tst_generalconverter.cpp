@@ -60,6 +60,7 @@ private slots:
     void loadResetsValuesAndScroll();
     void conversion_data();
     void conversion();
+    void conversionFollowsTheLocale();
     void blankAndZeroFactors();
     void coloursAfterKeyRelease();
     void newDecimalChoiceWaitsForNextKey();
@@ -69,6 +70,7 @@ private slots:
     void closing_data();
     void closing();
     void openingConvertersChangesOnlyPlacement();
+    void shippedConvertersConvert();
 };
 
 void TestGeneralConverter::sheetIsBorderlessChildWithItsControls()
@@ -190,6 +192,15 @@ void TestGeneralConverter::scrollingStopsAtPanelLimit()
     QCOMPARE(sheet->VScroll1->value(), 9460);
     QCOMPARE(sheet->panelTopTwips(), -8235);
     QCOMPARE(sheet->Picture1->y(), twips::toPixels(-8235));
+
+    // Dragging the thumb moves the rows only when it is let go.
+    sheet->VScroll1->triggerAction(QAbstractSlider::SliderToMinimum);
+    sheet->VScroll1->setSliderDown(true);
+    sheet->VScroll1->setSliderPosition(2850);
+    QCOMPARE(sheet->panelTopTwips(), 360);
+    sheet->VScroll1->setSliderDown(false);
+    QCOMPARE(sheet->panelTopTwips(), 360 - 2850);
+    sheet->VScroll1->triggerAction(QAbstractSlider::SliderToMaximum);
 
     // A taller main window moves the limit, and the panel with it.
     main->setTwipsGeometry({0, 0, 9600, 9000});
@@ -426,6 +437,23 @@ void TestGeneralConverter::conversion()
     QCOMPARE(sheet->Conversn[row]->text(), typed); // the edited box keeps the text as typed
 }
 
+void TestGeneralConverter::conversionFollowsTheLocale()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    TestDataFile file;
+    writeLength(file);
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 6);
+    GeneralConverter* sheet = main->converterSheet();
+    // Factors stored with a point still read; the typed value and the results are German.
+    typeInto(sheet->Conversn[0], QStringLiteral("2,5"));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("250,00"));
+    QCOMPARE(sheet->Conversn[2]->text(), QStringLiteral("98,43"));
+    retype(sheet->Conversn[0], QStringLiteral("250"));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("25.000,00"));
+}
+
 void TestGeneralConverter::blankAndZeroFactors()
 {
     TestDataFile file;
@@ -631,6 +659,41 @@ void TestGeneralConverter::openingConvertersChangesOnlyPlacement()
     const QList<int> changed = changedRecords(before, file.bytes());
     QVERIFY2(changed.isEmpty() || changed == QList<int>{27},
              qPrintable(QStringLiteral("changed records: %1").arg(changed.size())));
+}
+
+void TestGeneralConverter::shippedConvertersConvert()
+{
+    const QString shipped = shippedDataFile();
+    if (shipped.isEmpty())
+        QSKIP("the shipped data file has not been built");
+    TestDataFile file(shipped);
+    const QByteArray before = file.bytes();
+    {
+        auto main = showMainWindow(file);
+        QVERIFY(main);
+        for (const char* key : {"Area", "Density", "Energy", "Flow", "Force", "Length", "Mass",
+                                "Power", "Pressure", "Speed", "Time", "Volume"}) {
+            clickToolbar(*main, QLatin1String(key));
+            GeneralConverter* sheet = main->converterSheet();
+            QVERIFY(!sheet->UnitTitle->text().isEmpty());
+            QVERIFY(!sheet->UnitName[1]->text().isEmpty());
+            typeInto(sheet->Conversn[1], QStringLiteral("1"));
+            int bases = 0;
+            for (int r = 0; r < 49; ++r) {
+                const auto factor = fmt::toNumber(sheet->UnitFactor[r]->text());
+                if (r != 1 && factor && *factor != 0)
+                    QVERIFY2(!sheet->Conversn[r]->text().isEmpty(), key);
+                if (factor && *factor == 1) {
+                    ++bases;
+                    QCOMPARE(textColour(sheet->UnitName[r]), kRed);
+                }
+            }
+            QVERIFY2(bases >= 1, key);
+        }
+        main->close();
+    }
+    const QList<int> changed = changedRecords(before, file.bytes());
+    QVERIFY(changed.isEmpty() || changed == QList<int>{27});
 }
 
 QTEST_MAIN(TestGeneralConverter)
