@@ -1,4 +1,5 @@
 #include "CustomToolBar.h"
+#include "app/AccessibleNames.h"
 
 #include "MDIForm1.h"
 #include "WindowSupport.h"
@@ -65,6 +66,7 @@ void CustomToolBar::buildControls()
         const int column = (k - 1) % 4;
         const int top = k <= 4 ? 1080 : 1560;
         text->setGeometry(twips::rect(1080 + 1320 * column, top, 1150, 285));
+        crvn::nameInput(*text, QStringLiteral("Group %1 caption").arg(k));
         m_boxes[k - 1] = text;
     }
     Text1 = m_boxes[0];

@@ -127,7 +127,7 @@ GeneralConverter::GeneralConverter(MDIForm1& main) : QMdiSubWindow(nullptr), m_m
     m_main.ActiveOrNot->setEnabled(false);
 
     buildControls();
-    setTabOrder();
+    chainTabOrder();
     connectControls();
 
     const twips::Rect mainRect = m_main.twipsGeometry();
@@ -135,7 +135,7 @@ GeneralConverter::GeneralConverter(MDIForm1& main) : QMdiSubWindow(nullptr), m_m
     Relayout(mainRect.width, mainRect.height);
 
     fillTitle(m_main.converterNumber());
-    fillUnits(m_main.converterNumber(), true);
+    fillUnits(m_main.converterNumber());
 }
 
 void GeneralConverter::buildControls()
@@ -270,7 +270,7 @@ void GeneralConverter::buildControls()
     Picture3->setGeometry(twips::rect(0, 6450, kBarWidth, kStripHeight));
 }
 
-void GeneralConverter::setTabOrder()
+void GeneralConverter::chainTabOrder()
 {
     // Row by row, then the button bar, then the title row.
     QWidget* previous = nullptr;
@@ -373,7 +373,7 @@ void GeneralConverter::LoadConverter()
 {
     const int n = m_main.converterNumber();
     fillTitle(n);
-    fillUnits(n, true);
+    fillUnits(n);
     movePanel(kPanelHomeTop);
     VScroll1->setValue(0);
 }
@@ -387,7 +387,7 @@ void GeneralConverter::fillTitle(int converter)
     Combo1->setEditText(title->value.trimmed());
 }
 
-void GeneralConverter::fillUnits(int converter, bool recolour)
+void GeneralConverter::fillUnits(int converter)
 {
     // Every row ends as the loader leaves it: the unit it shows, or empty. Each box is set once
     // to its final text, so rows that keep their contents cost nothing.
@@ -406,6 +406,7 @@ void GeneralConverter::fillUnits(int converter, bool recolour)
             unitOfRow[rows[i]] = i;
     }
 
+    forgetFactorsOfOtherLocale();
     m_filling = true;
     for (int r = 0; r < kRows; ++r) {
         const int i = unitOfRow[r];
@@ -421,8 +422,6 @@ void GeneralConverter::fillUnits(int converter, bool recolour)
         setTextIfChanged(UnitFactor[r], factor);
         setTextIfChanged(Conversn[r], QString());
         Check1[r]->setChecked(checked);
-        if (!recolour)
-            continue;
         QColor colour = m_windowText;
         if (i >= 0) {
             const auto& value = factorOfRow(r);
@@ -473,6 +472,15 @@ void GeneralConverter::emptyLastRows(int leftOut)
 
 // --- Conversion ---------------------------------------------------------------------------
 
+void GeneralConverter::forgetFactorsOfOtherLocale()
+{
+    if (const QLocale locale; locale != m_factorLocale) {
+        m_factorLocale = locale;
+        for (CachedFactor& cached : m_factors)
+            cached.valid = false;
+    }
+}
+
 const std::optional<double>& GeneralConverter::factorOfRow(int row)
 {
     CachedFactor& cached = m_factors[row];
@@ -487,11 +495,7 @@ const std::optional<double>& GeneralConverter::factorOfRow(int row)
 
 void GeneralConverter::Conversn_KeyUp(int index)
 {
-    if (const QLocale locale; locale != m_factorLocale) {
-        m_factorLocale = locale;
-        for (CachedFactor& cached : m_factors)
-            cached.valid = false;
-    }
+    forgetFactorsOfOtherLocale();
     const auto typed = fmt::toNumber(Conversn[index]->text());
     const std::optional<double> editedFactor = factorOfRow(index);
     const QString pattern = DecimalPoint1->text();

@@ -96,7 +96,7 @@ protected:
 private:
     void buildControls();
     void connectControls();
-    void setTabOrder();
+    void chainTabOrder();
     void applyLayout(const crvn::converter::SheetLayout& layout);
     void placeSheet();
     void movePanel(int top);
@@ -104,7 +104,7 @@ private:
 
     // LoadConverter's parts: the title record, then the units in their rows.
     void fillTitle(int converter);
-    void fillUnits(int converter, bool recolour);
+    void fillUnits(int converter);
     // Re-reading the units in normal form after configuring; returns how many were left out.
     int refillShownUnits(int converter, bool setChecks);
     void emptyLastRows(int leftOut);
@@ -112,7 +112,8 @@ private:
     void setConfigureControls(bool configure);
     void SelectDecimalFormat();
 
-    // The parsed factor of a row, kept while its text stays the same.
+    // The parsed factor of a row, kept while its text and the locale stay the same.
+    void forgetFactorsOfOtherLocale();
     const std::optional<double>& factorOfRow(int row);
 
     MDIForm1& m_main;

@@ -12,7 +12,8 @@ using namespace crvn;
 using namespace crvn::test;
 using namespace crvn::test::converter;
 
-namespace {
+namespace
+{
 
 const QStringList kDefaultCaptions = {"Unit 1",   "Unit 2",   "Custom 1", "Custom 2",
                                       "Custom 3", "Recipe 1", "Recipe 2", "Recipe 3"};
