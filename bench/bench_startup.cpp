@@ -56,31 +56,49 @@ int main(int argc, char* argv[])
     const QString bare = dir + QStringLiteral("/probe_bare");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
+    // The bare program is measured twice: as it is, and with one line of text shown, which loads
+    // the font system as any program that shows text must.
     std::vector<double> programTimes;
     std::vector<double> bareTimes;
+    std::vector<double> textTimes;
     for (int i = 0; i < runs; ++i) {
         const auto b = runProbe(bare, {});
         const auto p = runProbe(program, {data.path()});
-        if (!b || !p) {
+        const auto t = runProbe(bare, {QStringLiteral("--text")});
+        if (!b || !p || !t) {
             std::fprintf(stderr, "a probe failed\n");
             return 1;
         }
         bareTimes.push_back(b->milliseconds);
         programTimes.push_back(p->milliseconds);
+        textTimes.push_back(t->milliseconds);
     }
     const auto bareMemory = runProbe(bare, {});
-    const auto programMemory = runProbe(program, {data.path(), QStringLiteral("--open-all")});
-    if (!bareMemory || !programMemory)
+    const auto textMemory = runProbe(bare, {QStringLiteral("--text")});
+    const auto startMemory = runProbe(program, {data.path()});
+    const auto allMemory = runProbe(program, {data.path(), QStringLiteral("--open-all")});
+    const auto eachMemory = runProbe(program, {data.path(), QStringLiteral("--open-each")});
+    if (!bareMemory || !textMemory || !startMemory || !allMemory || !eachMemory)
         return 1;
 
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray env = qgetenv("QT_QPA_PLATFORM");
+    const char* platform = env.isEmpty() ? "default" : env.constData();
     const double tp = median(programTimes);
     const double tb = median(bareTimes);
+    const double tt = median(textTimes);
     std::printf("| start-up to idle (%s, median of %d) | %.1f ms | %.1f ms | %.2f | 1.25 |\n",
-                platform.isEmpty() ? "default" : platform.constData(), runs, tp, tb, tp / tb);
-    std::printf(
-        "| peak memory after opening every window (%s) | %ld KiB | %ld KiB | %.2f | 1.30 |\n",
-        platform.isEmpty() ? "default" : platform.constData(), programMemory->peakKiB,
-        bareMemory->peakKiB, double(programMemory->peakKiB) / bareMemory->peakKiB);
+                platform, runs, tp, tb, tp / tb);
+    std::printf("| start-up to idle (%s), floor showing one line of text | %.1f ms | %.1f ms | "
+                "%.2f | |\n",
+                platform, tp, tt, tp / tt);
+    auto memoryRow = [&](const char* what, const Sample& p, const Sample& floor,
+                         const char* floorName, const char* target) {
+        std::printf("| peak memory %s (%s) | %ld KiB | %ld KiB%s | %.2f | %s |\n", what, platform,
+                    p.peakKiB, floor.peakKiB, floorName, double(p.peakKiB) / floor.peakKiB, target);
+    };
+    memoryRow("after opening every window, all left open", *allMemory, *bareMemory, "", "1.30");
+    memoryRow("after opening and closing every window in turn", *eachMemory, *bareMemory, "", "");
+    memoryRow("at start-up", *startMemory, *bareMemory, "", "");
+    memoryRow("at start-up", *startMemory, *textMemory, " (floor showing text)", "");
     return 0;
 }

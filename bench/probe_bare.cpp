@@ -1,9 +1,11 @@
 // The floor: a bare Qt program that shows an empty main window holding an MDI area, reporting
-// like probe_program when the event loop has gone idle.
+// like probe_program when the event loop has gone idle. With --text the window also shows one line
+// of text in its status bar, so that the font system is loaded as in any program that shows text.
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +16,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     window.setCentralWidget(new QMdiArea(&window));
+    if (app.arguments().contains(QStringLiteral("--text")))
+        window.statusBar()->showMessage(QStringLiteral("Ready"));
     window.resize(640, 499);
     window.show();
     QTimer::singleShot(0, &app, [] {
