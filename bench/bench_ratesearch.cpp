@@ -55,8 +55,10 @@ int main(int argc, char** argv)
         payments = search.payments;
         rate = search.rate;
     });
-    std::printf("ratesearch_worst_case_function  %8.1f ms  (%ld payments, rate %.3f)\n", pure,
-                payments, rate);
+    std::printf(
+        "| loan rate search, worst case (%ld payments to rate %.3f), best of %d | %.1f ms | | "
+        "| < 200 ms |\n",
+        payments, rate, kRuns, pure);
 
     crvn::test::TestDataFile data;
     auto main = data.openMainWindow();
@@ -75,7 +77,9 @@ int main(int argc, char** argv)
         QTest::mouseClick(window->Command2, Qt::LeftButton);
         shown = window->R->text();
     });
-    std::printf("ratesearch_worst_case_click     %8.1f ms  (R shows %s)\n", click,
-                qPrintable(shown));
+    std::printf(
+        "| loan rate search, worst case through a click on Calculate (R shows %s), best of %d "
+        "| %.1f ms | | | < 200 ms |\n",
+        qPrintable(shown), kRuns, click);
     return 0;
 }
