@@ -1,10 +1,13 @@
 // The converter sheet on a converter with 49 shown units: a key released in a value box until
-// the 48 other rows are set, against the floor Qt itself costs for setting the same 48 texts;
-// and LoadConverter, switching between two such converters.
+// the 48 other rows are set, against the floor Qt itself costs for setting the same 48 line-edit
+// texts (measured interleaved with it, so that both see the same machine load); and
+// LoadConverter, filling the sheet with a converter whose every row differs from the one shown,
+// against the same floor.
 
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "format/Format.h"
+#include "store/Records.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -17,13 +20,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
 {
 
-constexpr int kRounds = 15;    // the median round is reported
-constexpr int kPerRound = 200; // timed operations per round
+int kRounds = 31;              // the median round is reported; the first argument changes it
+constexpr int kPerRound = 100; // timed operations of each kind per round
 constexpr int kEdited = 7;
 
 double median(std::vector<double> v)
@@ -32,33 +36,28 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Milliseconds per operation: the median over the rounds of the mean within a round. prepare(k)
-// runs untimed before operation k.
-template <typename Prepare, typename Run> double perOperation(Prepare prepare, Run run)
+double elapsedMs(const QElapsedTimer& timer)
 {
-    std::vector<double> rounds;
-    int k = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        qint64 total = 0;
-        for (int i = 0; i < kPerRound; ++i, ++k) {
-            prepare(k);
-            QElapsedTimer timer;
-            timer.start();
-            run(k);
-            total += timer.nsecsElapsed();
-        }
-        QCoreApplication::processEvents(); // let the queued repaints go, untimed
-        rounds.push_back(double(total) / kPerRound / 1e6);
-    }
-    return median(rounds);
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // The factors of a full converter: a base unit and 48 others of varied length.
-QString factorOf(int converter, int unit)
+QString factorOf(int variant, int unit)
 {
     if (unit == 0)
         return QStringLiteral("1");
-    return QString::number(0.3048 * unit * unit + converter * 0.001 + 1.0 / (unit + 3), 'g', 12);
+    return QString::number(0.3048 * unit * unit + variant * 0.001 + 1.0 / (unit + 3), 'g', 12);
+}
+
+crvn::UnitRecord unitOf(int variant, int unit)
+{
+    return {QStringLiteral("1"), QStringLiteral("Unit %1 of kind %2").arg(unit).arg(variant),
+            factorOf(variant, unit)};
+}
+
+QString typedText(int k)
+{
+    return QString::number(1 + (k % 9973) * 0.37, 'g', 10);
 }
 
 } // namespace
@@ -68,14 +67,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        kRounds = std::max(1, std::atoi(argv[1]));
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 
     crvn::test::TestDataFile data;
     for (int n : {1, 2}) {
         data.setConverterTitle(n, QStringLiteral("Full %1").arg(n), QStringLiteral("4"));
         for (int i = 0; i < 49; ++i)
-            data.setUnit(n, i, QStringLiteral("1"), QStringLiteral("Unit number %1").arg(i),
-                         factorOf(n, i));
+            data.set(crvn::rec::kConverterUnit(n, i), unitOf(n, i));
     }
     auto main = data.openMainWindow();
     if (!main)
@@ -88,52 +88,91 @@ int main(int argc, char** argv)
     if (!sheet)
         return 1;
 
-    // The key release: the edited box holds a new number each time, as after a key press.
-    auto typedText = [](int k) { return QString::number(1 + (k % 9973) * 0.37, 'g', 10); };
-    auto prepareTyping = [&](int k) { sheet->Conversn[kEdited]->setText(typedText(k)); };
-    const double handler = perOperation(prepareTyping, [&](int) {
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
-        QApplication::sendEvent(sheet->Conversn[kEdited], &release);
-    });
-
-    // The floor: the same 48 boxes set to the same new texts, formatted beforehand.
+    // Key release against the floor, interleaved.
     std::vector<double> factors(49);
     for (int i = 0; i < 49; ++i)
         factors[i] = *crvn::fmt::toNumber(sheet->UnitFactor[i]->text());
     const QString pattern = sheet->DecimalPoint1->text();
     std::vector<QString> texts(49);
-    const double floor = perOperation(
-        [&](int k) {
-            const double typed = *crvn::fmt::toNumber(typedText(k));
-            for (int i = 0; i < 49; ++i)
-                texts[i] = crvn::fmt::formatNumber(factors[i] * typed / factors[kEdited], pattern);
-        },
-        [&](int) {
-            for (int i = 0; i < 49; ++i) {
-                if (i != kEdited)
-                    sheet->Conversn[i]->setText(texts[i]);
+    std::vector<double> handlerRounds;
+    std::vector<double> floorRounds;
+    std::vector<double> ratioRounds;
+    int k = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        double handler = 0;
+        double floor = 0;
+        for (int i = 0; i < kPerRound; ++i, ++k) {
+            // The edited box holds a new number, as after a key press; then the key comes up.
+            sheet->Conversn[kEdited]->setText(typedText(k));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+            QElapsedTimer timer;
+            timer.start();
+            QApplication::sendEvent(sheet->Conversn[kEdited], &release);
+            handler += elapsedMs(timer);
+
+            // The same 48 boxes set to new texts, formatted beforehand.
+            const double typed = *crvn::fmt::toNumber(typedText(k + 4999));
+            for (int r = 0; r < 49; ++r)
+                texts[r] = crvn::fmt::formatNumber(factors[r] * typed / factors[kEdited], pattern);
+            timer.start();
+            for (int r = 0; r < 49; ++r) {
+                if (r != kEdited)
+                    sheet->Conversn[r]->setText(texts[r]);
             }
-        });
+            floor += elapsedMs(timer);
+        }
+        QCoreApplication::processEvents(); // the queued repaints, untimed
+        handlerRounds.push_back(handler / kPerRound);
+        floorRounds.push_back(floor / kPerRound);
+        ratioRounds.push_back(handler / floor);
+    }
 
-    // Opening the other converter by its slot button, LoadConverter included.
-    const double open = perOperation(
-        [](int) {}, [&](int k) { QTest::mouseClick(main->slotButton(2 - k % 2), Qt::LeftButton); });
-    // LoadConverter alone, reloading the open converter with values in every row.
-    const double reload = perOperation(
-        [&](int k) {
-            for (int i = 0; i < 49; ++i)
-                sheet->Conversn[i]->setText(typedText(k + i));
-        },
-        [&](int) { sheet->LoadConverter(); });
+    // LoadConverter, interleaved with the floor too: the open converter's records alternate
+    // between two contents that differ in every row, and every value box holds a value.
+    std::vector<crvn::RawRecord> blocks[2];
+    for (int variant : {0, 1}) {
+        for (int i = 0; i < 49; ++i)
+            blocks[variant].push_back(crvn::encode(unitOf(10 + variant, i)));
+    }
+    std::vector<double> loadRounds;
+    std::vector<double> loadFloorRounds;
+    std::vector<double> loadRatioRounds;
+    for (int round = 0; round < kRounds; ++round) {
+        double load = 0;
+        double floor = 0;
+        for (int i = 0; i < kPerRound; ++i, ++k) {
+            for (int u = 0; u < 49; ++u) {
+                main->dataFile().writeRaw(crvn::rec::kConverterUnit(1, u), blocks[k % 2][u]);
+                sheet->Conversn[u]->setText(typedText(k + u));
+            }
+            QElapsedTimer timer;
+            timer.start();
+            sheet->LoadConverter();
+            load += elapsedMs(timer);
 
-    std::printf("| converter key release, 48 rows set (49 units, choice \"4\") | %.3f ms | %.3f ms "
-                "(48 line-edit texts set) | %.2f | 1.50 |\n",
-                handler, floor, handler / floor);
-    std::printf("| converter opened by its slot button, LoadConverter included (49 shown units) "
-                "| %.3f ms | | | < 1 ms |\n",
-                open);
-    std::printf("| converter LoadConverter, reloading with values in every row | %.3f ms | | | "
-                "< 1 ms |\n",
-                reload);
+            for (int r = 0; r < 49; ++r)
+                texts[r] = typedText(k + 2 * r + 1);
+            timer.start();
+            for (int r = 0; r < 49; ++r) {
+                if (r != kEdited)
+                    sheet->Conversn[r]->setText(texts[r]);
+            }
+            floor += elapsedMs(timer);
+        }
+        QCoreApplication::processEvents();
+        loadRounds.push_back(load / kPerRound);
+        loadFloorRounds.push_back(floor / kPerRound);
+        loadRatioRounds.push_back(load / floor);
+    }
+
+    std::printf("| converter key release, 48 other rows set (49 units, choice \"4\") | %.3f ms | "
+                "%.3f ms (48 line-edit texts set) | %.2f | 1.50 |\n",
+                median(handlerRounds), median(floorRounds), median(ratioRounds));
+    std::printf("| converter LoadConverter, 49 shown units, every row changing | %.3f ms | %.3f ms "
+                "(48 line-edit texts set) | %.2f | < 1 ms |\n",
+                median(loadRounds), median(loadFloorRounds), median(loadRatioRounds));
+    std::printf("| converter save, 50 records written and synced to disk (median of %zu) | %.3f ms "
+                "| | | |\n",
+                saves.size(), save);
     return 0;
 }
