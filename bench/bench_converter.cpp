@@ -26,8 +26,10 @@
 namespace
 {
 
-int kRounds = 31;              // the median round is reported; the first argument changes it
-constexpr int kPerRound = 100; // timed operations of each kind per round
+// Timed operations of each kind: rounds of kPerRound, with the queued repaints let go between
+// rounds; the median operation is reported. The first argument sets the number of rounds.
+int kRounds = 31;
+constexpr int kPerRound = 100;
 constexpr int kEdited = 7;
 
 double median(std::vector<double> v)
@@ -94,13 +96,10 @@ int main(int argc, char** argv)
         factors[i] = *crvn::fmt::toNumber(sheet->UnitFactor[i]->text());
     const QString pattern = sheet->DecimalPoint1->text();
     std::vector<QString> texts(49);
-    std::vector<double> handlerRounds;
-    std::vector<double> floorRounds;
-    std::vector<double> ratioRounds;
+    std::vector<double> handlerTimes;
+    std::vector<double> floorTimes;
     int k = 0;
     for (int round = 0; round < kRounds; ++round) {
-        double handler = 0;
-        double floor = 0;
         for (int i = 0; i < kPerRound; ++i, ++k) {
             // The edited box holds a new number, as after a key press; then the key comes up.
             sheet->Conversn[kEdited]->setText(typedText(k));
@@ -108,7 +107,7 @@ int main(int argc, char** argv)
             QElapsedTimer timer;
             timer.start();
             QApplication::sendEvent(sheet->Conversn[kEdited], &release);
-            handler += elapsedMs(timer);
+            handlerTimes.push_back(elapsedMs(timer));
 
             // The same 48 boxes set to new texts, formatted beforehand.
             const double typed = *crvn::fmt::toNumber(typedText(k + 4999));
@@ -119,12 +118,9 @@ int main(int argc, char** argv)
                 if (r != kEdited)
                     sheet->Conversn[r]->setText(texts[r]);
             }
-            floor += elapsedMs(timer);
+            floorTimes.push_back(elapsedMs(timer));
         }
         QCoreApplication::processEvents(); // the queued repaints, untimed
-        handlerRounds.push_back(handler / kPerRound);
-        floorRounds.push_back(floor / kPerRound);
-        ratioRounds.push_back(handler / floor);
     }
 
     // LoadConverter, interleaved with the floor too: the open converter's records alternate
@@ -134,12 +130,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < 49; ++i)
             blocks[variant].push_back(crvn::encode(unitOf(10 + variant, i)));
     }
-    std::vector<double> loadRounds;
-    std::vector<double> loadFloorRounds;
-    std::vector<double> loadRatioRounds;
+    std::vector<double> loadTimes;
+    std::vector<double> loadFloorTimes;
     for (int round = 0; round < kRounds; ++round) {
-        double load = 0;
-        double floor = 0;
         for (int i = 0; i < kPerRound; ++i, ++k) {
             for (int u = 0; u < 49; ++u) {
                 main->dataFile().writeRaw(crvn::rec::kConverterUnit(1, u), blocks[k % 2][u]);
@@ -148,7 +141,7 @@ int main(int argc, char** argv)
             QElapsedTimer timer;
             timer.start();
             sheet->LoadConverter();
-            load += elapsedMs(timer);
+            loadTimes.push_back(elapsedMs(timer));
 
             for (int r = 0; r < 49; ++r)
                 texts[r] = typedText(k + 2 * r + 1);
@@ -157,22 +150,18 @@ int main(int argc, char** argv)
                 if (r != kEdited)
                     sheet->Conversn[r]->setText(texts[r]);
             }
-            floor += elapsedMs(timer);
+            loadFloorTimes.push_back(elapsedMs(timer));
         }
         QCoreApplication::processEvents();
-        loadRounds.push_back(load / kPerRound);
-        loadFloorRounds.push_back(floor / kPerRound);
-        loadRatioRounds.push_back(load / floor);
     }
 
     std::printf("| converter key release, 48 other rows set (49 units, choice \"4\") | %.3f ms | "
                 "%.3f ms (48 line-edit texts set) | %.2f | 1.50 |\n",
-                median(handlerRounds), median(floorRounds), median(ratioRounds));
+                median(handlerTimes), median(floorTimes),
+                median(handlerTimes) / median(floorTimes));
     std::printf("| converter LoadConverter, 49 shown units, every row changing | %.3f ms | %.3f ms "
                 "(48 line-edit texts set) | %.2f | < 1 ms |\n",
-                median(loadRounds), median(loadFloorRounds), median(loadRatioRounds));
-    std::printf("| converter save, 50 records written and synced to disk (median of %zu) | %.3f ms "
-                "| | | |\n",
-                saves.size(), save);
+                median(loadTimes), median(loadFloorTimes),
+                median(loadTimes) / median(loadFloorTimes));
     return 0;
 }
