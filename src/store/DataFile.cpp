@@ -76,18 +76,26 @@ bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
         return false;
     const qint64 offset = qint64(recordNumber - 1) * kRecordSize;
     const qint64 size = m_file.size();
+    // A write that fails part way at the end of the file (a full disk) is cut off again, so
+    // that no torn record is left behind.
+    const auto undoGrowth = [this, size] {
+        if (m_file.size() > size)
+            m_file.resize(size);
+        return false;
+    };
     if (size < offset) {
         // Extend with blanks, never with the zero bytes a plain seek past the end would leave.
         const QByteArray blanks(offset - size, ' ');
-        if (!m_file.seek(size) || m_file.write(blanks) != blanks.size())
-            return false;
         m_dirty = true;
+        if (!m_file.seek(size) || m_file.write(blanks) != blanks.size())
+            return undoGrowth();
     }
     if (!m_file.seek(offset))
-        return false;
-    const bool ok = m_file.write(record.data(), kRecordSize) == kRecordSize;
+        return undoGrowth();
     m_dirty = true;
-    return ok;
+    if (m_file.write(record.data(), kRecordSize) != kRecordSize)
+        return undoGrowth();
+    return true;
 }
 
 std::optional<HeaderRecord> DataFile::readHeader(int n)

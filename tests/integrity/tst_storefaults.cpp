@@ -1,0 +1,232 @@
+// Faults of the data file while the program runs, made on the real file system: every write
+// refused, the file made read-only, a full disk, the file truncated or deleted. The program
+// keeps working without a message, and the records it did not write keep their bytes.
+
+#include "IntegritySupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+
+using namespace crvn;
+using namespace crvn::test;
+using namespace crvn::test::integrity;
+
+namespace
+{
+
+QByteArray prefix(const QByteArray& bytes, qint64 n)
+{
+    return bytes.left(n);
+}
+
+// The records of converter 2's block, group captions, percentage rows, clocks and placement:
+// what runEveryWritingAction and the main window's closing may write.
+bool writtenByActions(int n)
+{
+    return (n >= 2 && n <= 28) || (n >= 31 && n <= 49) || (n >= 101 && n <= 150);
+}
+
+} // namespace
+
+class StoreFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+    void refusedWritesChangeNothing();
+    void readOnlyAfterStartKeepsSaving();
+    void truncatedWhileRunning_data();
+    void truncatedWhileRunning();
+    void deletedWhileRunning();
+    void fullDisk();
+};
+
+void StoreFaultsTest::refusedWritesChangeNothing()
+{
+    TestDataFile file;
+    const QByteArray before = file.bytes();
+    auto main = file.openMainWindow();
+    QVERIFY(main);
+    main->show();
+    ModalWatch watch;
+    main->dataFile().setFailWritesForTesting(true);
+    runEveryWritingAction(*main, QStringLiteral("A"));
+    QCOMPARE(file.bytes(), before);
+
+    // The program goes on working: once writes succeed again, the next save lands.
+    main->dataFile().setFailWritesForTesting(false);
+    runEveryWritingAction(*main, QStringLiteral("B"));
+    QVERIFY(file.record(rec::kConverterTitle(2)).contains("B"));
+    main->dataFile().setFailWritesForTesting(true);
+    const QByteArray saved = file.bytes();
+    QVERIFY(main->close());
+    QCOMPARE(file.bytes(), saved); // the placement write was refused too
+    QCOMPARE(watch.count(), 0);
+}
+
+void StoreFaultsTest::readOnlyAfterStartKeepsSaving()
+{
+    // The file stays open for writing from start-up on: taking the write permission away later
+    // does not lose a save.
+    TestDataFile file;
+    const QByteArray before = file.bytes();
+    auto main = file.openMainWindow();
+    QVERIFY(main);
+    main->show();
+    ModalWatch watch;
+    QVERIFY(
+        QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    runEveryWritingAction(*main, QStringLiteral("R"));
+    const QByteArray after = file.bytes();
+    QCOMPARE(after.size(), before.size());
+    for (int n : changedRecords(before, after))
+        QVERIFY2(writtenByActions(n), qPrintable(QString::number(n)));
+    QVERIFY(file.record(rec::kConverterTitle(2)).contains("R"));
+    QVERIFY(file.record(rec::kGroupCaption(3)).contains("R"));
+    QVERIFY(main->close());
+    QCOMPARE(watch.count(), 0);
+}
+
+void StoreFaultsTest::truncatedWhileRunning_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("empty") << qint64(0);
+    QTest::newRow("inside the magic") << qint64(5);
+    QTest::newRow("inside record 2") << qint64(61);
+    QTest::newRow("before the group captions") << qint64(30 * kRecordSize);
+    QTest::newRow("inside converter 2") << qint64(120 * kRecordSize + 17);
+    QTest::newRow("after converter 2") << qint64(500 * kRecordSize);
+}
+
+void StoreFaultsTest::truncatedWhileRunning()
+{
+    QFETCH(qint64, size);
+    TestDataFile file;
+    file.setConverterTitle(2, QStringLiteral("Length"), QStringLiteral("Default"));
+    file.setUnit(2, 0, QStringLiteral("1"), QStringLiteral("metre"), QStringLiteral("1"));
+    auto main = file.openMainWindow();
+    QVERIFY(main);
+    main->show();
+    ModalWatch watch;
+    {
+        QFile f(file.path());
+        QVERIFY(f.resize(size));
+    }
+    const QByteArray kept = file.bytes();
+    QCOMPARE(kept.size(), size);
+
+    // Reading beyond the end, then every writing action: the file grows with blanks, the bytes
+    // that were left keep their values where nothing was written.
+    for (int slot = 1; slot <= 12; ++slot)
+        QTest::mouseClick(main->slotButton(slot), Qt::LeftButton);
+    runEveryWritingAction(*main, QStringLiteral("T"));
+    QVERIFY(main->close());
+    const QByteArray after = file.bytes();
+    QVERIFY(after.size() >= qMin<qint64>(size, 150 * kRecordSize));
+    QCOMPARE(after.size() % kRecordSize == 0 || after.size() == size, true);
+    for (qint64 offset = 0; offset < kept.size(); offset += kRecordSize) {
+        const int n = int(offset / kRecordSize) + 1;
+        if (!writtenByActions(n))
+            QCOMPARE(after.mid(offset, kept.size() - offset).left(kRecordSize),
+                     kept.mid(offset, kRecordSize));
+    }
+    // Whatever grew in between the old end and the records written reads as blanks.
+    for (qint64 offset = size; offset < after.size(); ++offset) {
+        const int n = int(offset / kRecordSize) + 1;
+        if (!writtenByActions(n) && after.at(offset) != ' ')
+            QFAIL(
+                qPrintable(QStringLiteral("byte %1 of record %2 is not blank").arg(offset).arg(n)));
+    }
+    QVERIFY(after.mid((rec::kConverterTitle(2) - 1) * kRecordSize, kRecordSize).contains("T"));
+    QCOMPARE(watch.count(), 0);
+}
+
+void StoreFaultsTest::deletedWhileRunning()
+{
+    TestDataFile file;
+    auto main = file.openMainWindow();
+    QVERIFY(main);
+    main->show();
+    ModalWatch watch;
+    QVERIFY(QFile::remove(file.path()));
+    for (int slot = 1; slot <= 12; ++slot)
+        QTest::mouseClick(main->slotButton(slot), Qt::LeftButton);
+    runEveryWritingAction(*main, QStringLiteral("D"));
+    QVERIFY(main->close());
+    // The file is not opened again, so no stray file appears at its path.
+    QVERIFY(!QFile::exists(file.path()));
+    QCOMPARE(watch.count(), 0);
+}
+
+void StoreFaultsTest::fullDisk()
+{
+    // A small file system of its own, filled to the last block: writes inside the file go on
+    // (its blocks are already there), writes that would grow it fail.
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("mounting a small file system is not permitted here");
+    const auto unmount = qScopeGuard([&] { ::umount2(where.constData(), MNT_DETACH); });
+
+    // A file that ends after converter 1: converter 2's block lies beyond its end.
+    TestDataFile source;
+    const QByteArray image = source.bytes().left(100 * kRecordSize);
+    const QString path = QDir(mountPoint.path()).filePath(QStringLiteral("Crvn.cvd"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(image), qint64(image.size()));
+    }
+    QFile filler(QDir(mountPoint.path()).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray chunk(1024, 'x');
+    while (filler.write(chunk) == chunk.size()) {
+    }
+    filler.close();
+
+    auto file = std::make_unique<DataFile>();
+    QCOMPARE(file->open(path).status, DataFile::OpenStatus::Ok);
+    auto main = std::make_unique<MDIForm1>(std::move(file));
+    main->show();
+    ModalWatch watch;
+    runEveryWritingAction(*main, QStringLiteral("F"));
+
+    QFile check(path);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QByteArray after = check.readAll();
+    check.close();
+    // The records inside the file were written; nothing else in it changed.
+    QCOMPARE(after.left(kRecordSize), image.left(kRecordSize));
+    QVERIFY(after.mid((rec::kGroupCaption(3) - 1) * kRecordSize, kRecordSize).contains("F"));
+    for (int n : changedRecords(image, prefix(after, image.size())))
+        QVERIFY2(writtenByActions(n), qPrintable(QString::number(n)));
+    // The growth that failed for want of room left whole records only: no record is torn at
+    // the end, and what lies between the old end and the records written is blank.
+    QCOMPARE(after.size() % kRecordSize, 0);
+    for (qint64 offset = image.size(); offset < after.size(); ++offset) {
+        const int n = int(offset / kRecordSize) + 1;
+        if (!writtenByActions(n))
+            QCOMPARE(after.at(offset), ' ');
+    }
+
+    // With room again, the next save of the converter lands whole.
+    QVERIFY(filler.remove());
+    runEveryWritingAction(*main, QStringLiteral("G"));
+    QVERIFY(main->close());
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    after = check.readAll();
+    check.close();
+    QVERIFY(after.size() >= 150 * kRecordSize);
+    QVERIFY(after.mid((rec::kConverterTitle(2) - 1) * kRecordSize, kRecordSize).contains("G"));
+    QCOMPARE(after.left(kRecordSize), image.left(kRecordSize));
+    QCOMPARE(watch.count(), 0);
+}
+
+QTEST_MAIN(StoreFaultsTest)
+#include "tst_storefaults.moc"
