@@ -40,10 +40,13 @@ QFont boldFont(double points)
     return font;
 }
 
-QComboBox* makeZoneBox(QWidget* parent, const QString& name, const QString& text)
+// The font is set before the list is filled: a font change on a filled box re-measures every
+// entry of its list.
+QComboBox* makeZoneBox(QWidget* parent, const QString& name, const QString& text, const QFont& font)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
+    box->setFont(font);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     // Typed texts stay exactly as typed: no completion from the list.
@@ -98,8 +101,8 @@ void frmWorldClock::buildControls()
     Frame1->setFont(boldFont(12));
     Frame1->setGeometry(twips::rect(120, 60, 9225, 1380));
 
-    CurrentTimeZone = makeZoneBox(Frame1, QStringLiteral("CurrentTimeZone"), initialCurrentZone());
-    CurrentTimeZone->setFont(boldFont(12));
+    CurrentTimeZone =
+        makeZoneBox(Frame1, QStringLiteral("CurrentTimeZone"), initialCurrentZone(), boldFont(12));
     CurrentTimeZone->setGeometry(twips::rect(1200, 360, 6825, 450));
 
     CurrentTime = makeTimeLabel(Frame1, QStringLiteral("CurrentTime"), 12);
@@ -108,8 +111,8 @@ void frmWorldClock::buildControls()
     for (int i = 0; i < kZoneCount; ++i) {
         const int left = kColumnLeft[i / 5];
         const int top = kFirstRowTop + kRowPitch * (i % 5);
-        TimeZone[i] = makeZoneBox(this, QStringLiteral("TimeZone(%1)").arg(i), initialZone(i));
-        TimeZone[i]->setFont(boldFont(9));
+        TimeZone[i] =
+            makeZoneBox(this, QStringLiteral("TimeZone(%1)").arg(i), initialZone(i), boldFont(9));
         TimeZone[i]->setGeometry(twips::rect(left, top, kColumnWidth, kBoxHeight));
         CustomTime[i] = makeTimeLabel(this, QStringLiteral("CustomTime(%1)").arg(i), 9.75);
         CustomTime[i]->setGeometry(
