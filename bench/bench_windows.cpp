@@ -14,13 +14,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
 
-constexpr int kOpenings = 25;
+int kOpenings = 25; // or the count given on the command line
 
 double median(std::vector<double> v)
 {
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        kOpenings = std::max(1, std::atoi(argv[1]));
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 
     crvn::test::TestDataFile data(crvn::test::shippedDataFile());
