@@ -4,6 +4,7 @@
 #include "MDIForm1.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 
 namespace crvn
@@ -28,8 +29,17 @@ StartUp startUp(const QString& dataPath)
     return {nullptr, 1};
 }
 
+void substituteClassicFonts()
+{
+    // The window designs name the classic Windows faces; Liberation Sans has the same metrics, so
+    // every caption keeps the width it was laid out for.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
 int runProgram(const QString& dataPath)
 {
+    substituteClassicFonts();
     StartUp started = startUp(dataPath);
     if (!started.window)
         return started.exitCode;

@@ -22,6 +22,9 @@ struct StartUp {
 // with a non-zero exit code; no file is created or changed then.
 StartUp startUp(const QString& dataPath);
 
+// Maps the classic Windows font families to the metric-compatible free ones.
+void substituteClassicFonts();
+
 // The whole program: start-up, the main window shown, the event loop until it closes.
 int runProgram(const QString& dataPath);
 

@@ -1,4 +1,5 @@
 #include "Percentage1.h"
+#include "app/AccessibleNames.h"
 
 #include "PercentageMath.h"
 #include "app/MDIForm1.h"
@@ -151,6 +152,9 @@ void Percentage1::buildControls()
         c1[i] = arrayBox(this, "c1", i, twips::rect(x + kShareLeft, y, kShareWidth, kRowHeight));
         c1[i]->setAlignment(Qt::AlignRight);
         setColors(c1[i], kLightYellow);
+        nameInput(*Text1[i], QStringLiteral("Component %1 name").arg(i + 1));
+        nameInput(*w1[i], QStringLiteral("Component %1 weight (pts)").arg(i + 1));
+        nameInput(*c1[i], QStringLiteral("Component %1 percentage").arg(i + 1));
     }
 
     Label8 = new QLabel(QStringLiteral("Total Weight"), this);
@@ -161,6 +165,9 @@ void Percentage1::buildControls()
     w->setGeometry(twips::rect(1260, kBottomTop, 2010, 390));
     w->setFont(boldFont());
     setColors(w, kLightYellow);
+    nameInput(*w, Label8->text());
+    nameInput(*UnitTitle, QStringLiteral("Title"));
+    nameInput(*Combo1, Label4->text());
 
     cmdClear = new QPushButton(QStringLiteral("Clear"), this);
     cmdClear->setObjectName(QStringLiteral("cmdClear"));

@@ -1,4 +1,5 @@
 #include "frmLoan.h"
+#include "app/AccessibleNames.h"
 
 #include "LoanMath.h"
 #include "app/MDIForm1.h"
@@ -102,6 +103,7 @@ void frmLoan::buildControls()
         heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         heading->setGeometry(crvn::twips::rect(kHeadingLeft, top, kHeadingWidth, kBoxHeight));
         box = named<QLineEdit>(this, boxName);
+        crvn::nameInput(*box, heading->text());
         box->setGeometry(crvn::twips::rect(kBoxLeft, top, kBoxWidth, kBoxHeight));
     };
     row(Label1, "Label1", "Amount of Loan ($)", P, "P", 900);
@@ -123,6 +125,7 @@ void frmLoan::buildControls()
     Y->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Y->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Y->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    crvn::nameInput(*Y, Frame1->title());
 
     row(Label4, "Label4", "Monthly Payment ($)", M, "M", 2490);
 

@@ -1,4 +1,5 @@
 #include "frmNonlinearPower.h"
+#include "app/AccessibleNames.h"
 
 #include "PowerMath.h"
 #include "app/MDIForm1.h"
@@ -76,6 +77,9 @@ void frmNonlinearPower::buildControls()
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips::rect(2625, 2040, 1335, 390));
+
+    nameInput(*dB, Label1->text());
+    nameInput(*dBm, Label6->text());
 
     setTabOrder(dB, dBm);
     setTabOrder(dBm, cmdClose);

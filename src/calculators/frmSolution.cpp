@@ -123,6 +123,8 @@ void frmSolution::buildControls()
     SW1->setText(QStringLiteral("Starting Solution Weight (parts)"));
     FW1->setText(QStringLiteral("Final Solution Weight (parts)"));
     DW1->setText(QStringLiteral("Solvent (B) Needed to Dilute (parts)"));
+    for (const Row& row : rows)
+        row.heading->setBuddy(row.box); // the box is announced by its heading
 
     cmdClose = named<QPushButton>(this, "cmdClose");
     cmdClose->setText(QStringLiteral("Close"));

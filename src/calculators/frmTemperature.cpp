@@ -1,4 +1,5 @@
 #include "frmTemperature.h"
+#include "app/AccessibleNames.h"
 
 #include "app/MDIForm1.h"
 #include "app/Twips.h"
@@ -99,6 +100,7 @@ void frmTemperature::buildControls()
         row.heading->setObjectName(QString::fromLatin1(row.headingName));
         row.heading->setGeometry(twips::rect(240, y + 45, 2040, 240));
         row.heading->setFont(baseFont());
+        nameInput(*row.box, row.heading->text());
         if (row.heading->text().contains(QLatin1Char('&')))
             row.heading->setBuddy(row.box); // the access key moves to the box
         y += 480;

@@ -1,4 +1,5 @@
 #include "FunClock.h"
+#include "app/AccessibleNames.h"
 
 #include "ClockFaces.h"
 #include "ClockSpan.h"
@@ -105,6 +106,9 @@ void FunClock::buildControls()
     txtName = makeEntry(this, "txtName", {120, 390, 3060, 435});
     txtDate = makeEntry(this, "txtDate", {3300, 390, 2040, 435});
     txtTime = makeEntry(this, "txtTime", {5460, 390, 1845, 435});
+    crvn::nameInput(*txtName, Label5->text());
+    crvn::nameInput(*txtDate, Label1->text());
+    crvn::nameInput(*txtTime, Label3->text());
 
     lblHowOld = makeLabel(this, "lblHowOld", {}, {120, 960, 7185, 330});
     lblHowOld->setFont(textFont(9.75, true));

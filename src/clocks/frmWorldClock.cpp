@@ -1,4 +1,5 @@
 #include "frmWorldClock.h"
+#include "app/AccessibleNames.h"
 
 #include "frmTimeZoneFormat.h"
 
@@ -104,6 +105,7 @@ void frmWorldClock::buildControls()
     CurrentTimeZone =
         makeZoneBox(Frame1, QStringLiteral("CurrentTimeZone"), initialCurrentZone(), boldFont(12));
     CurrentTimeZone->setGeometry(twips::rect(1200, 360, 6825, 450));
+    crvn::nameInput(*CurrentTimeZone, QStringLiteral("Current time zone"));
 
     CurrentTime = makeTimeLabel(Frame1, QStringLiteral("CurrentTime"), 12);
     CurrentTime->setGeometry(twips::rect(1200, 870, 6825, 405));
@@ -114,6 +116,7 @@ void frmWorldClock::buildControls()
         TimeZone[i] =
             makeZoneBox(this, QStringLiteral("TimeZone(%1)").arg(i), initialZone(i), boldFont(9));
         TimeZone[i]->setGeometry(twips::rect(left, top, kColumnWidth, kBoxHeight));
+        crvn::nameInput(*TimeZone[i], QStringLiteral("Time zone %1").arg(i + 1));
         CustomTime[i] = makeTimeLabel(this, QStringLiteral("CustomTime(%1)").arg(i), 9.75);
         CustomTime[i]->setGeometry(
             twips::rect(left, top + kBoxHeight + kLabelGap, kColumnWidth, kLabelHeight));

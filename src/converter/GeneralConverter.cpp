@@ -1,5 +1,6 @@
 #include "GeneralConverter.h"
 
+#include "app/AccessibleNames.h"
 #include "app/CustomToolBar.h"
 #include "app/MDIForm1.h"
 #include "app/WindowSupport.h"
@@ -22,6 +23,18 @@ using namespace crvn::converter;
 
 namespace
 {
+
+// What a screen reader announces for a unit row: its value box by the unit's name, the other
+// boxes of the row by what they hold for that unit. A row without a name goes by its number.
+void nameUnitRow(QCheckBox& check, QLineEdit& name, QLineEdit& factor, QLineEdit& value, int row)
+{
+    const QString unit = name.text().trimmed();
+    const QString spoken = unit.isEmpty() ? QStringLiteral("Unit %1").arg(row + 1) : unit;
+    nameInput(value, spoken);
+    nameInput(factor, spoken + QStringLiteral(" factor"));
+    nameInput(name, QStringLiteral("Unit %1 name").arg(row + 1));
+    nameInput(check, QStringLiteral("Show ") + spoken);
+}
 
 const QColor kRed(255, 0, 0);
 const QColor kMagenta(255, 0, 255);
@@ -203,6 +216,7 @@ void GeneralConverter::buildControls()
 
     UnitTitle = new QLineEdit(QStringLiteral("Unit Title"), Form);
     UnitTitle->setObjectName(QStringLiteral("UnitTitle"));
+    nameInput(*UnitTitle, QStringLiteral("Converter title"));
     UnitTitle->setGeometry(twips::rect(330, 0, 5325, 360));
     UnitTitle->setReadOnly(true);
     UnitTitle->setAlignment(Qt::AlignCenter);
@@ -223,6 +237,7 @@ void GeneralConverter::buildControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips::rect(0, 40, 795, 255));
     Combo1 = new QComboBox(Picture4);
+    nameInput(*Combo1, Label1->text());
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twips::rect(720, 0, 1050, 315));
     Combo1->setEditable(true);
@@ -300,6 +315,10 @@ void GeneralConverter::connectControls()
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     for (int i = 0; i < kRows; ++i) {
         connect(UnitFactor[i], &QLineEdit::textChanged, this, [this, i] { UnitFactor_Change(i); });
+        connect(UnitName[i], &QLineEdit::textChanged, this, [this, i] {
+            nameUnitRow(*Check1[i], *UnitName[i], *UnitFactor[i], *Conversn[i], i);
+        });
+        nameUnitRow(*Check1[i], *UnitName[i], *UnitFactor[i], *Conversn[i], i);
         Conversn[i]->installEventFilter(this);
         UnitName[i]->installEventFilter(this);
         UnitFactor[i]->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "PhysicalConstants.h"
+#include "app/AccessibleNames.h"
 
 #include "ConstantsTables.h"
 #include "app/MDIForm1.h"
@@ -75,6 +76,8 @@ void PhysicalConstants::buildControls()
     Text1 = tableBox(this, "Text1", leftConstantsTable());
     Text1->move(twips::point(left, kTableTop));
     Text2 = tableBox(this, "Text2", rightConstantsTable());
+    crvn::nameInput(*Text1, QStringLiteral("Physical constants, first table"));
+    crvn::nameInput(*Text2, QStringLiteral("Physical constants, second table"));
     Text2->move(twips::point(left + kTableWidth + kTableGap, kTableTop));
 }
 

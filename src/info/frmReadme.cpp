@@ -1,4 +1,5 @@
 #include "frmReadme.h"
+#include "app/AccessibleNames.h"
 
 #include "BuildDate.h"
 #include "InfoLayout.h"
@@ -57,6 +58,8 @@ void frmReadme::buildControls()
     Text1->setReadOnly(true);
     Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1->setTabChangesFocus(true);
+    crvn::nameInput(*Text1, QStringLiteral("Read-me text"));
+    crvn::nameInput(*Text2, QStringLiteral("Read-me heading"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont fixed(QStringLiteral("Liberation Mono"));

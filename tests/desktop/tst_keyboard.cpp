@@ -1,0 +1,246 @@
+// Walks through the calculators with the keyboard alone: the tool is opened from its slot button
+// with the space bar, and from there only Tab, Shift+Tab, Enter and Alt access keys are used.
+
+#include "app/MDIForm1.h"
+#include "calculators/Percentage1.h"
+#include "calculators/frmLoan.h"
+#include "calculators/frmNonlinearPower.h"
+#include "calculators/frmSolution.h"
+#include "calculators/frmTemperature.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace crvn;
+
+namespace
+{
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Sends a key to whichever control has the focus, as the keyboard does.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = focused();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void type(const QString& text)
+{
+    QWidget* target = focused();
+    QVERIFY(target);
+    QTest::keyClicks(target, text);
+}
+
+// Replaces the focused box's text: select all, then type.
+// Presses Tab until the control has the focus; false when it is not in the tab order.
+bool tabTo(QWidget* control)
+{
+    for (int i = 0; i < 16 && focused() != control; ++i) {
+        if (!focused())
+            return false;
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    return focused() == control;
+}
+
+void retype(const QString& text)
+{
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_main = m_data.openMainWindow();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    }
+    void cleanup() { m_main.reset(); }
+
+    void temperature()
+    {
+        auto* w = qobject_cast<frmTemperature*>(openFromSlot(13, Tool::Temperature));
+        QVERIFY(w);
+        QCOMPARE(focused(), w->C);
+        type(QStringLiteral("100"));
+        QCOMPARE(w->F->text(), QStringLiteral("212"));
+        QCOMPARE(w->R->text(), QStringLiteral("671.67"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->F);
+        // Alt+K jumps to the Kelvin box and selects its text, so typing replaces it.
+        press(Qt::Key_K, Qt::AltModifier);
+        QCOMPARE(focused(), w->K);
+        type(QStringLiteral("0"));
+        QCOMPARE(w->C->text(), QStringLiteral("-273.15"));
+        press(Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(focused(), w->F);
+        type(QStringLiteral("-40"));
+        QCOMPARE(w->C->text(), QStringLiteral("-40"));
+        // R, then Close, then Clear; the space bar presses Clear.
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->R);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->cmdClose);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->Command1);
+        press(Qt::Key_Space);
+        QCOMPARE(w->C->text(), QString());
+        QCOMPARE(w->F->text(), QString());
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused(), w->cmdClose);
+        closeWithSpace(Tool::Temperature);
+    }
+
+    void decibels()
+    {
+        auto* w = qobject_cast<frmNonlinearPower*>(openFromSlot(14, Tool::DbDbm));
+        QVERIFY(w);
+        QCOMPARE(focused(), w->dB);
+        type(QStringLiteral("1000"));
+        QCOMPARE(w->dBm->text(), QStringLiteral("30"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->dBm);
+        retype(QStringLiteral("0"));
+        QCOMPARE(w->dB->text(), QStringLiteral("1"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->cmdClose);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->Command2);
+        press(Qt::Key_Space);
+        QCOMPARE(w->dB->text(), QString());
+        press(Qt::Key_Backtab);
+        closeWithSpace(Tool::DbDbm);
+    }
+
+    void percentage()
+    {
+        auto* w = qobject_cast<Percentage1*>(openFromSlot(15, Tool::Percentage));
+        QVERIFY(w);
+        QCOMPARE(focused(), w->Text1[0]);
+        retype(QStringLiteral("Copper"));
+        // Enter moves from a name to its weight and on to the next name.
+        press(Qt::Key_Return);
+        QCOMPARE(focused(), w->w1[0]);
+        type(QStringLiteral("3"));
+        press(Qt::Key_Return);
+        QCOMPARE(focused(), w->Text1[1]);
+        retype(QStringLiteral("Tin"));
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(focused(), w->w1[1]);
+        type(QStringLiteral("1"));
+        QCOMPARE(w->w->text(), QStringLiteral("4"));
+        QCOMPARE(w->c1[0]->text(), QStringLiteral("75.00%"));
+        QCOMPARE(w->c1[1]->text(), QStringLiteral("25.00%"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused(), w->Text1[1]);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("Copper"));
+    }
+
+    void solution()
+    {
+        auto* w = qobject_cast<frmSolution*>(openFromSlot(16, Tool::Solution));
+        QVERIFY(w);
+        QVERIFY(tabTo(w->SC));
+        type(QStringLiteral("90"));
+        // Too few values: Enter only moves on, as Tab does.
+        press(Qt::Key_Return);
+        QCOMPARE(focused(), w->FC);
+        type(QStringLiteral("95"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->SW);
+        type(QStringLiteral("100"));
+        press(Qt::Key_Return);
+        QCOMPARE(w->FW->text(), QStringLiteral("200"));
+        QCOMPARE(w->DW->text(), QStringLiteral("100"));
+        // Alt+L clears.
+        // An access key presses its button visibly, so the click comes a moment later.
+        press(Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(w->SC->text(), QString());
+        QCOMPARE(w->FW->text(), QString());
+        // The options are reached with Tab after the buttons, the arrow keys choose between them.
+        QVERIFY(tabTo(w->optSolvent));
+        press(Qt::Key_Down);
+        QVERIFY(w->optSolute->isChecked());
+        QCOMPARE(w->SC1->text(), QStringLiteral("Starting Solute (A) Concentration (%)"));
+    }
+
+    void loan()
+    {
+        auto* w = qobject_cast<frmLoan*>(openFromSlot(17, Tool::Loan));
+        QVERIFY(w);
+        QVERIFY(tabTo(w->P));
+        type(QStringLiteral("10000"));
+        // One value: Enter moves on and the amount shows as money.
+        press(Qt::Key_Return);
+        QCOMPARE(focused(), w->R);
+        QCOMPARE(w->P->text(), QStringLiteral("$10,000.00"));
+        type(QStringLiteral("5"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), w->Y);
+        type(QStringLiteral("1"));
+        // Three values: Enter in the term computes the payment and moves on to it.
+        press(Qt::Key_Return);
+        QCOMPARE(w->M->text(), QStringLiteral("$856.07"));
+        QCOMPARE(focused(), w->M);
+        // Alt+L clears, Alt+E closes.
+        press(Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(w->P->text(), QString());
+        QCOMPARE(w->M->text(), QString());
+        QPointer<QWidget> window = w;
+        press(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(!window);
+    }
+
+private:
+    // Tabs to a slot button of the main window and presses it with the space bar.
+    QWidget* openFromSlot(int slot, Tool tool)
+    {
+        QPushButton* button = m_main->slotButton(slot);
+        button->setFocus(Qt::TabFocusReason);
+        if (focused() != button)
+            return nullptr;
+        QTest::keyClick(button, Qt::Key_Space);
+        QWidget* window = m_main->toolWindow(tool);
+        if (!window)
+            return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+            return nullptr;
+        return window;
+    }
+
+    // Presses the focused Close button with the space bar and checks the window is gone.
+    void closeWithSpace(Tool tool)
+    {
+        QPointer<QWidget> window = m_main->toolWindow(tool);
+        QVERIFY(window);
+        press(Qt::Key_Space);
+        QTRY_VERIFY(!window);
+    }
+
+    test::TestDataFile m_data;
+    std::unique_ptr<MDIForm1> m_main;
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
