@@ -1,6 +1,5 @@
 // Opening each tool window: created, shown and the event loop run until idle, then closed again;
-// the median of many openings per window. The resident memory that one opening adds is printed
-// on standard error as a hint where memory goes.
+// the median of many openings per window.
 
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
@@ -8,14 +7,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -27,18 +25,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 struct Window {
@@ -58,6 +44,7 @@ int main(int argc, char** argv)
     if (argc > 1)
         kOpenings = std::max(1, std::atoi(argv[1]));
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
 
     crvn::test::TestDataFile data(crvn::test::shippedDataFile());
     auto main = data.openMainWindow();
@@ -84,25 +71,20 @@ int main(int argc, char** argv)
     };
     for (const Window& w : windows) {
         std::vector<double> times;
-        long grown = 0;
         for (int i = 0; i < kOpenings; ++i) {
-            const long before = residentKiB();
             QElapsedTimer timer;
             timer.start();
             QPointer<QWidget> window = main->openTool(w.tool);
             QCoreApplication::processEvents();
             times.push_back(timer.nsecsElapsed() / 1e6);
-            if (i == 0)
-                grown = residentKiB() - before;
             if (!window)
                 return 1;
             window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        std::printf("| open %s window (median of %d) | %.2f ms | | | < 20 ms |\n", w.name,
-                    kOpenings, median(times));
-        std::fprintf(stderr, "%s: first opening added %ld KiB resident\n", w.name, grown);
+        std::printf("| open %s window (%s, median of %d) | %.2f ms | | | < 20 ms |\n", w.name,
+                    platform.constData(), kOpenings, median(times));
     }
 
     // The converter sheet on a converter of 49 units, through its slot button.
@@ -119,7 +101,8 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    std::printf("| open the converter sheet on slot 1 (median of %d) | %.2f ms | | | < 20 ms |\n",
-                kOpenings, median(times));
+    std::printf(
+        "| open the converter sheet on slot 1 (%s, median of %d) | %.2f ms | | | < 20 ms |\n",
+        platform.constData(), kOpenings, median(times));
     return 0;
 }
