@@ -1,0 +1,270 @@
+// Hostile texts typed into every text box of every window: nothing crashes or hangs, no box or
+// label shows "inf" or "nan", and the box being edited keeps what was typed into it.
+
+#include "IntegritySupport.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <functional>
+
+using namespace crvn;
+using namespace crvn::test;
+using namespace crvn::test::integrity;
+
+namespace
+{
+
+using Opener = std::function<QWidget*(MDIForm1&)>;
+
+struct Window {
+    const char* name;
+    Opener open;
+};
+
+QWidget* openSheet(MDIForm1& main, bool configure)
+{
+    QTest::mouseClick(main.groupButton(1), Qt::LeftButton);
+    QTest::mouseClick(main.slotButton(6), Qt::LeftButton);
+    GeneralConverter* sheet = main.converterSheet();
+    if (sheet && configure && !sheet->isConfigureMode())
+        QTest::mouseClick(sheet->Command1, Qt::LeftButton);
+    return sheet;
+}
+
+QList<Window> windows()
+{
+    const auto tool = [](Tool t) { return [t](MDIForm1& main) { return main.openTool(t); }; };
+    return {
+        {"converter sheet", [](MDIForm1& main) { return openSheet(main, false); }},
+        {"converter sheet configuring", [](MDIForm1& main) { return openSheet(main, true); }},
+        {"temperature", tool(Tool::Temperature)},
+        {"dB/dBm", tool(Tool::DbDbm)},
+        {"percentage", tool(Tool::Percentage)},
+        {"solution", tool(Tool::Solution)},
+        {"loan", tool(Tool::Loan)},
+        {"personal clock", tool(Tool::FunClock)},
+        {"world clock", tool(Tool::WorldClock)},
+        {"group renaming", tool(Tool::GroupRenaming)},
+    };
+}
+
+QList<std::pair<const char*, QString>> hostileTexts()
+{
+    return {
+        {"empty", QString()},
+        {"blanks", QStringLiteral("     ")},
+        {"10000 digits", QString(10000, QLatin1Char('9'))},
+        {"10000 letters", QString(10000, QLatin1Char('x'))},
+        {"1e309", QStringLiteral("1e309")},
+        {"-1e309", QStringLiteral("-1e309")},
+        {"1e-400", QStringLiteral("1e-400")},
+        {"-0", QStringLiteral("-0")},
+        {"NaN", QStringLiteral("NaN")},
+        {"Inf", QStringLiteral("Inf")},
+        {"-Infinity", QStringLiteral("-Infinity")},
+        {"control characters", QStringLiteral("1\x01\x07\t\x1b\r\n2")},
+        {"outside the code page", QStringLiteral("\u20ac\u00fc\u65e5\u672c \U0001F600 \u0416")},
+        {"grouping misplaced", QStringLiteral("1,2,3.4,5")},
+        {"decimal comma", QStringLiteral("1.234,5")},
+        {"huge integer", QStringLiteral("99999999999999999999999999")},
+        {"date-like", QStringLiteral("31/02/99999 25:61")},
+    };
+}
+
+// The text boxes a user can type into: line edits, editable combo boxes, multi-line boxes.
+QList<QWidget*> editableBoxes(QWidget* window)
+{
+    QList<QWidget*> boxes;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
+            boxes << e;
+    }
+    for (QTextEdit* e : window->findChildren<QTextEdit*>()) {
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
+            boxes << e;
+    }
+    return boxes;
+}
+
+QString textOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<QTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+// Puts the text into the box as the user would leave it there: short printable texts are typed
+// key by key, others are pasted in one piece; a key release follows either way.
+void enter(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        t->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    bool printable = text.size() <= 40;
+    for (QChar c : text)
+        printable = printable && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (printable) {
+        QTest::keyClicks(box, text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
+        e->insert(text);
+        QTest::keyClick(box, Qt::Key_End);
+    } else if (auto* t = qobject_cast<QTextEdit*>(box)) {
+        t->insertPlainText(text);
+        QTest::keyClick(box, Qt::Key_End);
+    }
+}
+
+// What a line edit holds after the text went in: its own filtering of line breaks and its
+// length limit.
+QString expectedIn(QWidget* box, const QString& typed)
+{
+    auto* e = qobject_cast<QLineEdit*>(box);
+    if (!e)
+        return {};
+    QLineEdit probe;
+    probe.setMaxLength(e->maxLength());
+    probe.insert(typed);
+    return probe.text();
+}
+
+// Whether a text is one of the hostile texts as a box may keep it (cut to its length).
+bool typedBefore(const QString& shown)
+{
+    if (shown.trimmed().isEmpty())
+        return false;
+    for (const auto& [name, text] : hostileTexts()) {
+        if (text.startsWith(shown) || text.trimmed() == shown.trimmed())
+            return true;
+    }
+    return false;
+}
+
+// The box being edited keeps its text, except a converter value box whose row has no factor:
+// that one is emptied on every key release.
+bool keepsTypedText(QWidget* window, QWidget* box)
+{
+    if (auto* sheet = qobject_cast<GeneralConverter*>(window)) {
+        for (int i = 0; i < GeneralConverter::kRows; ++i) {
+            if (sheet->Conversn[i] == box)
+                return !sheet->UnitFactor[i]->text().isEmpty();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class HostileInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyBoxTakesHostileText_data();
+    void everyBoxTakesHostileText();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<TestDataFile> m_file;
+    std::unique_ptr<MDIForm1> m_main;
+};
+
+void HostileInputTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const QString shipped = shippedDataFile();
+    m_file = shipped.isEmpty() ? std::make_unique<TestDataFile>()
+                               : std::make_unique<TestDataFile>(shipped);
+    if (shipped.isEmpty()) {
+        m_file->setConverterTitle(6, QStringLiteral("Length"), QStringLiteral("Default"));
+        m_file->setUnit(6, 0, QStringLiteral("1"), QStringLiteral("metre"), QStringLiteral("1"));
+        m_file->setUnit(6, 1, QStringLiteral("1"), QStringLiteral("foot"), QStringLiteral("3.28"));
+    }
+    m_main = m_file->openMainWindow();
+    QVERIFY(m_main);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void HostileInputTest::cleanupTestCase()
+{
+    if (m_main)
+        m_main->close();
+    m_main.reset();
+}
+
+void HostileInputTest::everyBoxTakesHostileText_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("text");
+    const QList<Window> all = windows();
+    const auto texts = hostileTexts();
+    for (int w = 0; w < all.size(); ++w) {
+        for (const auto& [name, text] : texts)
+            QTest::addRow("%s: %s", all[w].name, name) << w << text;
+    }
+}
+
+void HostileInputTest::everyBoxTakesHostileText()
+{
+    QFETCH(int, window);
+    QFETCH(QString, text);
+    ModalWatch watch;
+    QPointer<QWidget> w = windows().at(window).open(*m_main);
+    QVERIFY(w);
+    const QList<QWidget*> boxes = editableBoxes(w);
+    QVERIFY(!boxes.isEmpty());
+    const QRegularExpression infOrNan(QStringLiteral("\\b(inf|infinity|nan)\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QSet<QWidget*> typedInto;
+    const auto checkShown = [&](const char* when, QWidget* edited) {
+        for (QWidget* shown : w->findChildren<QWidget*>()) {
+            if (typedInto.contains(shown) || !shown->isVisible())
+                continue;
+            const QString t = textOf(shown);
+            if (typedBefore(t))
+                continue; // a hostile text left in a box by an earlier row
+            if (t.contains(infOrNan))
+                QFAIL(qPrintable(QStringLiteral("%1 shows \"%2\" after %3 in %4")
+                                     .arg(shown->objectName(), t.left(60), QLatin1String(when),
+                                          edited->objectName())));
+        }
+    };
+    for (QWidget* box : boxes) {
+        if (!w)
+            break;
+        if (!box->isVisible() || !box->isEnabled())
+            continue;
+        typedInto.insert(box);
+        if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget()))
+            typedInto.insert(combo);
+        enter(box, text);
+        if (!w)
+            break;
+        if (qobject_cast<QLineEdit*>(box) && keepsTypedText(w, box))
+            QVERIFY2(textOf(box) == expectedIn(box, text),
+                     qPrintable(box->objectName() + QStringLiteral(" holds \"") +
+                                textOf(box).left(40) + QLatin1Char('"')));
+        checkShown("typing", box);
+        if (QApplication::focusWidget() == box) {
+            QTest::keyClick(box, Qt::Key_Return);
+            if (w)
+                checkShown("Enter", box);
+        }
+    }
+    if (w)
+        w->close();
+}
+
+QTEST_MAIN(HostileInputTest)
+#include "tst_hostileinput.moc"
