@@ -220,6 +220,7 @@ void MDIForm1::buildControls()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setGeometry(twips::rect(0, 0, 8445, 390));
     Toolbar1->setIconSize(QSize(18, 18));
+    Toolbar1->setMovable(false);
     for (const auto& b : kToolbarButtons) {
         if (!b.key) {
             Toolbar1->addSeparator();
@@ -230,6 +231,9 @@ void MDIForm1::buildControls()
         action->setObjectName(key);
         action->setToolTip(QString::fromLatin1(b.tooltip));
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        // 23 buttons and two separators share the toolbar's fixed width.
+        if (QWidget* button = Toolbar1->widgetForAction(action))
+            button->setFixedSize(22, 22);
     }
 
     StatusBar1 = new QStatusBar(Picture3);
