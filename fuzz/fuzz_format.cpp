@@ -70,6 +70,38 @@ bool hasNonNumberWord(const QString& text)
            text.contains(QStringLiteral("nan"), Qt::CaseInsensitive);
 }
 
+// The decimals of a fixed pattern ("0", "0.0" ... ) or a scientific one ("0.0 E-00" ...), or -1.
+int fixedDecimals(const QString& pattern)
+{
+    if (pattern == QStringLiteral("0"))
+        return 0;
+    if (!pattern.startsWith(QStringLiteral("0.")))
+        return -1;
+    qsizetype zeros = 2;
+    while (zeros < pattern.size() && pattern.at(zeros) == u'0')
+        ++zeros;
+    return int(zeros - 2);
+}
+
+// Texts of the fixed and scientific patterns read back as the value, to within the decimals
+// shown (and the 15 significant digits that rounding keeps).
+void checkPatternReadBack(double value, const QString& pattern, const QString& formatted,
+                          const QLocale& locale)
+{
+    const int decimals = fixedDecimals(pattern);
+    if (decimals < 0)
+        return;
+    const bool scientific = pattern.contains(u'E');
+    if (std::fabs(value) >= 1.79769313486231e308 || (scientific && std::fabs(value) < 1e-300))
+        return; // rounding to 15 digits may step out of the double range
+    const auto back = crvn::fmt::toNumber(formatted, locale);
+    check(back.has_value());
+    const double step = std::pow(10.0, -decimals);
+    const double tolerance =
+        (scientific ? std::fabs(value) * step : 0.5 * step * 1.0000001) + std::fabs(value) * 1e-13;
+    check(std::fabs(*back - value) <= tolerance);
+}
+
 void checkWriters(double value, const QString& pattern, const QLocale& locale)
 {
     const QString general = crvn::fmt::generalForm(value, locale);
@@ -82,6 +114,7 @@ void checkWriters(double value, const QString& pattern, const QLocale& locale)
         return;
     }
     check(!general.isEmpty());
+    checkPatternReadBack(value, pattern, formatted, locale);
     // The general form keeps 15 significant digits, so it reads back to within them; only the
     // largest doubles round up past the double range.
     const auto back = crvn::fmt::toNumber(general, locale);
