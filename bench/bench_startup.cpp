@@ -52,6 +52,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     crvn::test::TestDataFile data(shipped);
+    // Converter 1, which the probe opens by its toolbar key, made full: 49 shown units.
+    data.setConverterTitle(1, QStringLiteral("Area"), QStringLiteral("4"));
+    for (int i = 0; i < 49; ++i)
+        data.setUnit(1, i, QStringLiteral("1"), QStringLiteral("Unit number %1").arg(i),
+                     QString::number(0.3048 * (i + 1) * (i + 1), 'g', 12));
     const QString program = dir + QStringLiteral("/probe_program");
     const QString bare = dir + QStringLiteral("/probe_bare");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;

@@ -1,7 +1,8 @@
 // Starts the program as main.cpp does, on the data file named on the command line, and reports
 // when the main window is shown and the event loop has gone idle: the monotonic clock in
 // nanoseconds, and the peak resident memory in KiB. With --open-all it first opens every window
-// once and leaves them open (the converter sheet on a full converter included); with --open-each
+// once and leaves them open (the converter sheet on converter 1 included, which the benchmark
+// fills with 49 units); with --open-each
 // it opens every window and closes it again before the next, as a user going from tool to tool.
 // Both write the resident memory after each window to standard error.
 #include "app/Application.h"
