@@ -177,6 +177,7 @@ private slots:
 private:
     std::unique_ptr<TestDataFile> m_file;
     std::unique_ptr<MDIForm1> m_main;
+    int m_inputs = 0; // texts entered, over all boxes of all windows
 };
 
 void HostileInputTest::initTestCase()
@@ -198,6 +199,7 @@ void HostileInputTest::initTestCase()
 
 void HostileInputTest::cleanupTestCase()
 {
+    qInfo("%d hostile texts entered", m_inputs);
     if (m_main)
         m_main->close();
     m_main.reset();
@@ -249,6 +251,7 @@ void HostileInputTest::everyBoxTakesHostileText()
         if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget()))
             typedInto.insert(combo);
         enter(box, text);
+        ++m_inputs;
         if (!w)
             break;
         if (qobject_cast<QLineEdit*>(box) && keepsTypedText(w, box))
