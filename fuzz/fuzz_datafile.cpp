@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -104,8 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto main = std::make_unique<MDIForm1>(std::move(file));
     const std::uint32_t sum = checksum(data, size);
-    for (const int converter : convertersFor(sum, size))
+    for (const int converter : convertersFor(sum, size)) {
         openConverter(*main, converter);
+        // Convert a value typed into one of the units, with the factors the file gave.
+        if (GeneralConverter* sheet = main->converterSheet()) {
+            static const char* const values[] = {"1", "-2.5", "0", "1e300", "1e-300", "123456789"};
+            const std::size_t row = (sum >> 4) % sheet->Conversn.size();
+            sheet->Conversn[row]->setText(QString::fromLatin1(values[(sum >> 12) % 6]));
+            sheet->Conversn_KeyUp(int(row));
+        }
+    }
     QCoreApplication::processEvents();
 
     const int tool = int((sum >> 16) % 3);
