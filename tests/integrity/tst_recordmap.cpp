@@ -170,7 +170,18 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
         w->close();
     });
 
+    // Closing the main window writes the placement only: the clocks still open with edited
+    // boxes, and a converter with unsaved edits, go without writing.
     step("main window close", {rec::kPlacement}, {rec::kPlacement}, [&] {
+        auto* clock = qobject_cast<FunClock*>(main->openTool(Tool::FunClock));
+        QVERIFY(clock);
+        typeInto(clock->txtName, QStringLiteral("Bob"));
+        auto* world = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
+        QVERIFY(world);
+        world->TimeZone[0]->setEditText(QStringLiteral("Other  -0500"));
+        QTest::mouseClick(main->slotButton(4), Qt::LeftButton);
+        QTest::mouseClick(main->converterSheet()->Command1, Qt::LeftButton);
+        typeInto(main->converterSheet()->UnitTitle, QStringLiteral(" unsaved"));
         twips::Rect r = main->restorableGeometry();
         r.left += 300;
         main->setTwipsGeometry(r);
