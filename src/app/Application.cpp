@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ExternalActions.h"
+#include "Icons.h"
 #include "MDIForm1.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ void substituteClassicFonts()
 int runProgram(const QString& dataPath)
 {
     substituteClassicFonts();
+    QApplication::setWindowIcon(applicationIcon());
     StartUp started = startUp(dataPath);
     if (!started.window)
         return started.exitCode;

@@ -257,7 +257,8 @@ void MDIForm1::buildControls()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     Picture1->setBackgroundRole(QPalette::Base);
-    QFont groupFont = font();
+    QFont groupFont(QStringLiteral("Liberation Sans"));
+    groupFont.setPointSizeF(8.25);
     groupFont.setBold(true);
     for (int g = 1; g <= 8; ++g) {
         auto* button = new QPushButton(QString::fromLatin1(kGroupCaptions[g - 1]), Picture1);
@@ -278,6 +279,9 @@ void MDIForm1::buildControls()
 
     Picture2 = new QWidget(m_central);
     Picture2->setObjectName(QStringLiteral("Picture2"));
+    QFont slotFont(QStringLiteral("Liberation Sans"));
+    slotFont.setPointSizeF(9);
+    Picture2->setFont(slotFont);
     ActiveOrNot = new QPushButton(QStringLiteral("ActiveOrNot"), Picture2);
     ActiveOrNot->setObjectName(QStringLiteral("ActiveOrNot"));
     ActiveOrNot->setGeometry(twips::rect(240, 5640, 1095, 375));
