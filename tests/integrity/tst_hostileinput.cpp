@@ -61,6 +61,8 @@ QList<std::pair<const char*, QString>> hostileTexts()
         {"1e309", QStringLiteral("1e309")},
         {"-1e309", QStringLiteral("-1e309")},
         {"1e-400", QStringLiteral("1e-400")},
+        {"largest double", QStringLiteral("1.7976931348623157e308")},
+        {"smallest denormal", QStringLiteral("4.9e-324")},
         {"-0", QStringLiteral("-0")},
         {"NaN", QStringLiteral("NaN")},
         {"Inf", QStringLiteral("Inf")},
