@@ -413,15 +413,11 @@ public:
         return pm;
     }
 
+    // The size asked for is already in device pixels; the scale only labels the result.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override
     {
-        QPixmap pm(size * scale);
-        pm.fill(Qt::transparent);
-        {
-            QPainter painter(&pm);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
-        }
+        QPixmap pm = pixmap(size, mode, state);
         pm.setDevicePixelRatio(scale);
         return pm;
     }
