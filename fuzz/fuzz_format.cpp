@@ -92,8 +92,10 @@ void checkPatternReadBack(double value, const QString& pattern, const QString& f
     if (decimals < 0)
         return;
     const bool scientific = pattern.contains(u'E');
-    if (std::fabs(value) >= 1.79769313486231e308 || (scientific && std::fabs(value) < 1e-300))
-        return; // rounding to 15 digits may step out of the double range
+    // Rounding to the digits shown may step out of the double range near its ends.
+    if (std::fabs(value) >= 1.79769313486231e308 ||
+        (scientific && (std::fabs(value) > 1e307 || std::fabs(value) < 1e-300)))
+        return;
     const auto back = crvn::fmt::toNumber(formatted, locale);
     check(back.has_value());
     const double step = std::pow(10.0, -decimals);
