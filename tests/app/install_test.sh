@@ -23,10 +23,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test "$(dd if="$prefix/Crvn.cvd" bs=1 skip=3000 count=4 status=none)" = MINE
 
 # Which windows titled "Corvane 2002" the program shows within a few seconds: "main" for one at
-# least 640 pixels wide (the main window), "message" for a smaller one (the message box).
+# least 640 pixels wide (the main window), "message" for a smaller one (the message box). In a
+# sanitizer build the X keyboard library reads past a string's end at start-up (a system library,
+# not this program), so strict string checks and leak checks are off for this one start.
 shown_window() {
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-        QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
+        ASAN_OPTIONS=strict_string_checks=0:detect_leaks=0 QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
         pid=$!
         result=none
         for _ in $(seq 100); do
