@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QWidget>
 
@@ -44,6 +46,64 @@ void sendTab(QWidget& window)
     QWidget* releaseTarget = window.focusWidget() ? window.focusWidget() : target;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(releaseTarget, &release);
+}
+
+namespace
+{
+
+// Selects a box's whole text at the release of the click that gave it the focus.
+class SelectAllOnMouseFocus : public QObject
+{
+public:
+    explicit SelectAllOnMouseFocus(QLineEdit& box) : QObject(&box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_box)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_pending = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::FocusOut:
+            m_pending = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_pending && !m_box.hasSelectedText())
+                m_box.selectAll();
+            m_pending = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit& m_box;
+    bool m_pending = false;
+};
+
+} // namespace
+
+void selectAllOnMouseFocus(QLineEdit& box)
+{
+    box.installEventFilter(new SelectAllOnMouseFocus(box));
+}
+
+void TextChangeGate::seen(const QLineEdit& box)
+{
+    m_seen.insert(&box, box.text());
+}
+
+bool TextChangeGate::changed(const QLineEdit& box)
+{
+    auto it = m_seen.find(&box);
+    if (it != m_seen.end() && *it == box.text())
+        return false;
+    m_seen.insert(&box, box.text());
+    return true;
 }
 
 } // namespace crvn

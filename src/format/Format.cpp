@@ -1186,6 +1186,11 @@ std::optional<double> toNumber(const QString& text, const QLocale& locale)
     return moneyNumber(trimmed, facts);
 }
 
+std::optional<double> toStoredNumber(const QString& text, const QLocale& locale)
+{
+    return toNumber(text, locale);
+}
+
 bool isNumeric(const QString& text, const QLocale& locale)
 {
     return toNumber(text, locale).has_value();

@@ -59,6 +59,10 @@ QString generalForm(double value, const QLocale& locale = QLocale());
 // digits, sign, separators and group sizes (or groups of three). Direction marks are ignored.
 std::optional<double> toNumber(const QString& text, const QLocale& locale = QLocale());
 
+// Number conversion for numbers that are stored and travel between machines (a converter's
+// factors): the plain form first, then the locale's number form, as toNumber describes them.
+std::optional<double> toStoredNumber(const QString& text, const QLocale& locale = QLocale());
+
 // Numeric test: true exactly when toNumber succeeds.
 bool isNumeric(const QString& text, const QLocale& locale = QLocale());
 

@@ -1,0 +1,143 @@
+#include "RealInput.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QtTest>
+
+namespace crvn::test
+{
+
+namespace
+{
+
+// The key and text that a keyboard sends for one character of typed text.
+std::pair<Qt::Key, QString> keyOfCharacter(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+        return {Qt::Key(u), QString(c)};
+    switch (u) {
+    case ' ':
+        return {Qt::Key_Space, QString(c)};
+    case '.':
+        return {Qt::Key_Period, QString(c)};
+    case ',':
+        return {Qt::Key_Comma, QString(c)};
+    case '-':
+        return {Qt::Key_Minus, QString(c)};
+    case '+':
+        return {Qt::Key_Plus, QString(c)};
+    case '/':
+        return {Qt::Key_Slash, QString(c)};
+    case ':':
+        return {Qt::Key_Colon, QString(c)};
+    case '\n':
+        return {Qt::Key_Return, QString()};
+    case '\t':
+        return {Qt::Key_Tab, QString()};
+    default:
+        return {Qt::Key_unknown, QString(c)};
+    }
+}
+
+bool sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWidget* pressed = keyTarget();
+    if (!pressed)
+        return false;
+    QTest::sendKeyEvent(QTest::Press, pressed, key, text, modifiers);
+    // The press may have moved the focus (Tab, Enter as Tab) or closed the window.
+    if (QWidget* released = keyTarget())
+        QTest::sendKeyEvent(QTest::Release, released, key, text, modifiers);
+    return true;
+}
+
+} // namespace
+
+QWidget* keyTarget()
+{
+    return QApplication::focusWidget();
+}
+
+bool realKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QString text;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier))
+        text = QStringLiteral("\t");
+    else if (key == Qt::Key_Backspace)
+        text = QStringLiteral("\b");
+    else if (key == Qt::Key_Escape)
+        text = QString(QChar(0x1b));
+    else if (key == Qt::Key_Delete)
+        text = QString(QChar(0x7f));
+    else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde &&
+             !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        text =
+            (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
+        key = Qt::Key_Backtab;
+    return sendKey(key, modifiers, text);
+}
+
+bool realKeyClicks(const QString& text)
+{
+    for (const QChar c : text) {
+        const auto [key, typed] = keyOfCharacter(c);
+        const Qt::KeyboardModifiers modifiers =
+            (c.isLetter() && c.isUpper()) ? Qt::ShiftModifier : Qt::NoModifier;
+        if (!sendKey(key, modifiers, typed))
+            return false;
+    }
+    return true;
+}
+
+void realClick(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+bool clickScrollBar(QScrollBar* bar, ScrollBarPart part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+
+    QStyle::SubControl control = QStyle::SC_None;
+    switch (part) {
+    case ScrollBarPart::LineUp:
+        control = QStyle::SC_ScrollBarSubLine;
+        break;
+    case ScrollBarPart::LineDown:
+        control = QStyle::SC_ScrollBarAddLine;
+        break;
+    case ScrollBarPart::PageUp:
+        control = QStyle::SC_ScrollBarSubPage;
+        break;
+    case ScrollBarPart::PageDown:
+        control = QStyle::SC_ScrollBarAddPage;
+        break;
+    }
+    const QRect area = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
+    if (area.isEmpty())
+        return false;
+    // The press starts the bar's repeat timer; the release at once stops it, so one click is
+    // one step.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, area.center());
+    return true;
+}
+
+} // namespace crvn::test
