@@ -1,5 +1,8 @@
 // Builds the shipped data file from its readable source:
 //   crvn_mkdata <converters.txt> <fixed-records.txt> <output file>
+// or the C++ source that holds the built-in converter blocks of every shipped edition, the first
+// edition first and the current one last:
+//   crvn_mkdata --editions <output.cpp> <converters-edition1.txt> ... <converters.txt>
 // Every error names the source line; the output is written only when there is none.
 
 #include "datagen/Source.h"
@@ -27,10 +30,42 @@ int fail(const QStringList& messages)
     return 1;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+int writeEditions(const QString& outputPath, const QStringList& sourcePaths)
+{
+    std::vector<std::vector<crvn::datagen::ConverterSource>> editions;
+    QStringList errors;
+    for (const QString& path : sourcePaths) {
+        const auto text = readText(path);
+        if (!text)
+            return fail({QStringLiteral("cannot read %1").arg(path)});
+        auto parsed = crvn::datagen::parseConverters(*text, path);
+        errors += parsed.errors;
+        if (parsed.value)
+            editions.push_back(std::move(parsed.value->converters));
+    }
+    if (!errors.isEmpty())
+        return fail(errors);
+    if (!writeFile(outputPath, crvn::datagen::editionsSource(editions)))
+        return fail({QStringLiteral("cannot write %1").arg(outputPath)});
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && QByteArray(argv[1]) == "--editions") {
+        QStringList sources;
+        for (int i = 3; i < argc; ++i)
+            sources << QString::fromLocal8Bit(argv[i]);
+        return writeEditions(QString::fromLocal8Bit(argv[2]), sources);
+    }
     if (argc != 4)
         return fail({QStringLiteral("usage: crvn_mkdata converters.txt fixed-records.txt output")});
     const QString convertersPath = QString::fromLocal8Bit(argv[1]);
@@ -49,8 +84,7 @@ int main(int argc, char** argv)
         return fail(converters.errors + fixed.errors);
 
     const QByteArray image = crvn::datagen::buildImage(*fixed.value, converters.value->converters);
-    QSaveFile out(outputPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit())
+    if (!writeFile(outputPath, image))
         return fail({QStringLiteral("cannot write %1").arg(outputPath)});
     return 0;
 }

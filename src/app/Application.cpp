@@ -3,6 +3,7 @@
 #include "ExternalActions.h"
 #include "Icons.h"
 #include "MDIForm1.h"
+#include "store/ShippedEditions.h"
 
 #include <QApplication>
 #include <QFont>
@@ -17,6 +18,9 @@ StartUp startUp(const QString& dataPath)
     const DataFile::OpenResult opened = file->open(dataPath);
     switch (opened.status) {
     case DataFile::OpenStatus::Ok:
+        // Built-in converters the user never changed are brought up to this edition before
+        // anything reads them.
+        upgradeBuiltInConverters(*file);
         return {std::make_unique<MDIForm1>(std::move(file)), 0};
     case DataFile::OpenStatus::Missing:
     case DataFile::OpenStatus::WrongMagic:

@@ -17,9 +17,10 @@ struct StartUp {
     int exitCode = 0;
 };
 
-// Opens and checks the data file at path and builds the main window on it. When the file is
-// missing or of the wrong kind, or cannot be opened, shows the message and returns no window
-// with a non-zero exit code; no file is created or changed then.
+// Opens and checks the data file at path, brings the built-in converters that the user never
+// changed up to this edition (upgradeBuiltInConverters), and builds the main window on it. When
+// the file is missing or of the wrong kind, or cannot be opened, shows the message and returns
+// no window with a non-zero exit code; no file is created or changed then.
 StartUp startUp(const QString& dataPath);
 
 // Maps the classic Windows font families to the metric-compatible free ones.

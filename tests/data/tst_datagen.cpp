@@ -250,6 +250,18 @@ private slots:
         QTest::newRow("missing reference") << head + "unit Radian | 1\n"
                                            << "expected 'unit";
         QTest::newRow("duplicate name") << head + base + base << "appears twice";
+        QTest::newRow("duplicate name, different factor")
+            << head + base + "unit Degree | pi / 180 | degree\nunit Degree | pi / 200 | gon\n"
+            << "'Degree' appears twice";
+        QTest::newRow("name outside the code page")
+            << head + base + QStringLiteral("unit Ohm (\u03A9) | 1 | radian\n") << "cannot hold";
+        QTest::newRow("title outside the code page")
+            << QStringLiteral("converter 13 Resistance \u03A9\ndecimal Default\nbase 1 | m\n") +
+                   base
+            << "cannot hold";
+        QTest::newRow("factor over 22 characters")
+            << head + base + "unit Third | 3 / 1e-300 | 1 radian\n"
+            << "does not fit 22";
         QTest::newRow("number out of range")
             << "converter 160 Angle\ndecimal Default\nbase 1 | m\n" + base << "not 1..159";
         QTest::newRow("zero size") << head + base + "unit Nothing | 0 | 0 radian\n"

@@ -43,7 +43,7 @@ const QStringList kTitles = {"Area",
                              "Electric Potential",
                              "Electric Resistance",
                              "Frequency",
-                             "Fuel Economy",
+                             "Fuel Economy (distance per volume)",
                              "Illuminance",
                              "Inductance",
                              "Kinematic Viscosity",
@@ -113,7 +113,7 @@ private:
     {
         for (const Unit& u : converter(n).units) {
             if (u.name == unitName)
-                return *fmt::toNumber(u.factor);
+                return *fmt::toStoredNumber(u.factor);
         }
         qWarning("no unit %s in converter %d", qPrintable(unitName), n);
         return std::nan("");
@@ -219,11 +219,19 @@ private slots:
             const double plain = plainNumber(u.factor);
             QVERIFY2(std::isfinite(plain) && plain > 0, qPrintable(u.factor));
             for (const char* locale : {"en_US", "de_DE"}) {
-                const auto read = fmt::toNumber(u.factor, QLocale(QString::fromLatin1(locale)));
+                const auto read =
+                    fmt::toStoredNumber(u.factor, QLocale(QString::fromLatin1(locale)));
                 QVERIFY2(read.has_value(), qPrintable(u.name + " " + locale));
                 QCOMPARE(*read, plain);
             }
         }
+    }
+
+    // The converters that shipped with five to seven units hold at least eight.
+    void smallConvertersHoldTheUnitsInUse()
+    {
+        for (int n : {17, 22, 23, 24, 26, 27, 28, 30})
+            QVERIFY2(converter(n).units.size() >= 8, qPrintable(kTitles[n - 1]));
     }
 
     void sharedNamesSayWhichUnitTheyAre_data()
@@ -236,9 +244,30 @@ private slots:
         QTest::newRow("volume") << 12 << QStringList{"Gallon (US)", "Gallon (UK)"};
         QTest::newRow("power") << 8
                                << QStringList{"Horsepower (mechanical)", "Horsepower (metric)"};
-        QTest::newRow("mass") << 7 << QStringList{"Ton (short)", "Ton (long)", "Tonne"};
-        QTest::newRow("pressure") << 9 << QStringList{"Millimetre of mercury (mmHg)", "Torr"};
-        QTest::newRow("storage") << 18 << QStringList{"Kilobyte (1000 B)", "Kibibyte (1024 B)"};
+        QTest::newRow("mass") << 7 << QStringList{"Ton (short)", "Ton (long)", "Tonne (t)"};
+        QTest::newRow("pressure") << 9
+                                  << QStringList{"Millimetre of mercury (conventional)",
+                                                 "Torr (Torr)", "Micron of mercury (conventional)",
+                                                 "Millitorr (mTorr)"};
+        QTest::newRow("storage") << 18
+                                 << QStringList{"Kilobyte (kB, 1000 B)", "Kibibyte (KiB, 1024 B)"};
+        QTest::newRow("area") << 1 << QStringList{"Square mil (thou)", "Square mile (mi²)"};
+        QTest::newRow("dose") << 13
+                              << QStringList{"Rad (absorbed dose, 0.01 Gy)",
+                                             "Millirad (absorbed dose, 10 µGy)"};
+        QTest::newRow("length, which foot")
+            << 6 << QStringList{"Rod (international)",      "Chain (international)",
+                                "Furlong (international)",  "Fathom (international)",
+                                "Foot (US survey, legacy)", "Mile (US survey, legacy)"};
+        QTest::newRow("resistance, NIST spelling") << 24 << QStringList{"Kilohm", "Megohm"};
+        QTest::newRow("density, which ounce") << 2
+                                              << QStringList{"Ounce (avoirdupois) per gallon (US)",
+                                                             "Ounce (avoirdupois) per gallon (UK)"};
+        QTest::newRow("kitchen")
+            << 12 << QStringList{"Cup (US customary)",         "Cup (US legal, 240 mL)",
+                                 "Cup (metric, 250 mL)",       "Tablespoon (US customary)",
+                                 "Tablespoon (metric, 15 mL)", "Tablespoon (Australian, 20 mL)",
+                                 "Teaspoon (US customary)",    "Teaspoon (metric, 5 mL)"};
     }
     void sharedNamesSayWhichUnitTheyAre()
     {
@@ -259,25 +288,50 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("expected");
-        QTest::newRow("inch to cm") << 6 << "Inch"
-                                    << "Centimetre" << 1.0 << 2.54;
-        QTest::newRow("cm to inch") << 6 << "Centimetre"
-                                    << "Inch" << 2.54 << 1.0;
-        QTest::newRow("mile to km") << 6 << "Mile"
-                                    << "Kilometre" << 1.0 << 1.609344;
+        QTest::newRow("inch to cm") << 6 << "Inch (in)"
+                                    << "Centimetre (cm)" << 1.0 << 2.54;
+        QTest::newRow("cm to inch") << 6 << "Centimetre (cm)"
+                                    << "Inch (in)" << 2.54 << 1.0;
+        QTest::newRow("mile to km") << 6 << "Mile (mi)"
+                                    << "Kilometre (km)" << 1.0 << 1.609344;
         QTest::newRow("psi to bar") << 9 << "Pound-force per square inch (psi)"
-                                    << "Bar" << 1.0 << 0.0689475729316836;
+                                    << "Bar (bar)" << 1.0 << 0.0689475729316836;
         QTest::newRow("Btu to kWh") << 3 << "Btu (IT)"
-                                    << "Kilowatt hour" << 1.0 << 1055.05585262 / 3.6e6;
+                                    << "Kilowatt hour (kWh)" << 1.0 << 1055.05585262 / 3.6e6;
         QTest::newRow("US gallon to litre") << 12 << "Gallon (US)"
-                                            << "Litre" << 1.0 << 3.785411784;
-        QTest::newRow("pound to kg") << 7 << "Pound"
-                                     << "Kilogram" << 1.0 << 0.45359237;
+                                            << "Litre (L)" << 1.0 << 3.785411784;
+        QTest::newRow("pound to kg") << 7 << "Pound (lb)"
+                                     << "Kilogram (kg)" << 1.0 << 0.45359237;
         QTest::newRow("mpg to km/L")
             << 26 << "Mile per gallon (US)"
-            << "Kilometre per litre" << 30.0 << 30 * 1.609344 / 3.785411784;
-        QTest::newRow("rpm to rad/s") << 16 << "Revolution per minute (rpm)"
-                                      << "Radian per second" << 60.0 << 2 * 3.14159265358979323846;
+            << "Kilometre per litre (km/L)" << 30.0 << 30 * 1.609344 / 3.785411784;
+        QTest::newRow("rpm to rad/s")
+            << 16 << "Revolution per minute (rpm)"
+            << "Radian per second (rad/s)" << 60.0 << 2 * 3.14159265358979323846;
+        QTest::newRow("km/h to m/s") << 10 << "Kilometre per hour (km/h)"
+                                     << "Metre per second (m/s)" << 36.0 << 10.0;
+        QTest::newRow("US cup to legal cup")
+            << 12 << "Cup (US customary)"
+            << "Cup (US legal, 240 mL)" << 1.0 << 236.5882365 / 240;
+        QTest::newRow("metric tablespoon to teaspoon") << 12 << "Tablespoon (metric, 15 mL)"
+                                                       << "Teaspoon (metric, 5 mL)" << 1.0 << 3.0;
+        QTest::newRow("food Calorie to kJ") << 3 << "Calorie (food, kcal)"
+                                            << "Kilojoule (kJ)" << 1.0 << 4.184;
+        QTest::newRow("MMBtu to decatherm") << 3 << "Million Btu (IT, MMBtu)"
+                                            << "Decatherm (US)" << 1.0 << 1055.05585262 / 1054.804;
+        QTest::newRow("cmH2O to hPa") << 9 << "Centimetre of water (conventional)"
+                                      << "Hectopascal (hPa)" << 1.0 << 0.980665;
+        QTest::newRow("PostScript pica to points") << 6 << "Pica (PostScript, 1/6 in)"
+                                                   << "Point (PostScript, 1/72 in)" << 1.0 << 12.0;
+        QTest::newRow("Scandinavian mil to km") << 6 << "Mil (Scandinavian, 10 km)"
+                                                << "Kilometre (km)" << 1.0 << 10.0;
+        QTest::newRow("century to Julian years") << 11 << "Century (100 Julian years)"
+                                                 << "Year (Julian, 365.25 days)" << 1.0 << 100.0;
+        QTest::newRow("kcmil to mm2") << 1 << "Thousand circular mil (kcmil)"
+                                      << "Square millimetre (mm²)" << 1.0
+                                      << 3.14159265358979323846 / 4 * 0.0254 * 0.0254 * 1000;
+        QTest::newRow("statvolt to volt") << 23 << "Statvolt (CGS-ESU)"
+                                          << "Volt (V)" << 1.0 << 299.792458;
     }
     void conversionsBetweenSystems()
     {

@@ -60,6 +60,13 @@ Parsed<std::map<int, RawRecord>> parseFixedRecords(const QString& text, const QS
 QByteArray buildImage(const std::map<int, RawRecord>& fixedRecords,
                       const std::vector<ConverterSource>& converters);
 
+// The 50 records of a converter's block: title, units, blank records after the last unit.
+std::vector<RawRecord> converterBlock(const ConverterSource& converter);
+
+// A C++ source that defines shippedConverterBlocks() (store/ShippedEditions.h): the blocks of the
+// converters of every edition, the first edition first; the last edition is the current one.
+QByteArray editionsSource(const std::vector<std::vector<ConverterSource>>& editions);
+
 // The decimal choices that the converter sheet's list offers.
 bool isDecimalChoice(const QString& choice);
 

@@ -1,0 +1,90 @@
+#include "ShippedEditions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace crvn
+{
+
+namespace
+{
+
+constexpr std::size_t kBlockBytes = std::size_t(kConverterBlockRecords) * kRecordSize;
+
+std::string_view bytesOf(const std::vector<RawRecord>& records)
+{
+    return {reinterpret_cast<const char*>(records.data()), records.size() * kRecordSize};
+}
+
+RawRecord recordOf(std::string_view block, int i)
+{
+    RawRecord r;
+    std::memcpy(r.data(), block.data() + std::size_t(i) * kRecordSize, kRecordSize);
+    return r;
+}
+
+// The current edition's block of the converter when its block in the file is an earlier
+// edition's and differs from the current one.
+std::optional<std::string_view> replacementFor(std::string_view inFile, int converter,
+                                               std::span<const ShippedBlock> blocks, int current)
+{
+    std::optional<std::string_view> now;
+    bool earlier = false;
+    for (const ShippedBlock& b : blocks) {
+        if (b.converter != converter || b.records.size() != kBlockBytes)
+            continue;
+        if (b.edition == current)
+            now = b.records;
+        else if (b.edition < current && b.records == inFile)
+            earlier = true;
+    }
+    if (!earlier || !now || *now == inFile)
+        return std::nullopt;
+    return now;
+}
+
+} // namespace
+
+EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedBlock> blocks,
+                                        int current)
+{
+    static_assert(sizeof(RawRecord) == kRecordSize);
+    EditionUpgrade result;
+    std::optional<WriteBatch> batch; // opened with the first write: nothing matched, no sync
+    // One read for all the built-in blocks.
+    const auto all =
+        file.readRawRange(rec::kConverterTitle(1), kLastBuiltInConverter * kConverterBlockRecords);
+    if (!all)
+        return {{}, false};
+    for (int n = 1; n <= kLastBuiltInConverter; ++n) {
+        const int first = rec::kConverterTitle(n);
+        const std::vector<RawRecord> inFile(all->begin() + (n - 1) * kConverterBlockRecords,
+                                            all->begin() + n * kConverterBlockRecords);
+        const auto now = replacementFor(bytesOf(inFile), n, blocks, current);
+        if (!now)
+            continue;
+        if (!batch)
+            batch.emplace(file);
+        int written = 0;
+        while (written < kConverterBlockRecords &&
+               file.writeRaw(first + written, recordOf(*now, written)))
+            ++written;
+        if (written < kConverterBlockRecords) {
+            // Never leave a converter half one edition and half the other.
+            for (int i = 0; i < written; ++i)
+                file.writeRaw(first + i, inFile[std::size_t(i)]);
+            result.ok = false;
+            break;
+        }
+        result.replaced << n;
+    }
+    return result;
+}
+
+EditionUpgrade upgradeBuiltInConverters(DataFile& file)
+{
+    return upgradeBuiltInConverters(file, shippedConverterBlocks(), currentEdition());
+}
+
+} // namespace crvn

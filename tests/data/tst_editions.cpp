@@ -1,0 +1,317 @@
+// Editions of the built-in converters: the first edition is still recognised byte for byte, and
+// start-up brings the converters a user never changed up to the current edition while leaving
+// every changed converter, every other record and a refused file exactly as they were.
+
+#include "app/Application.h"
+#include "app/MDIForm1.h"
+#include "datagen/Source.h"
+#include "format/Format.h"
+#include "store/ShippedEditions.h"
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace crvn;
+
+namespace
+{
+
+// SHA-256 of records 51..1700 (converters 1..33) of the data file that the first edition shipped.
+constexpr const char* kFirstEditionConverters =
+    "58cb475808e050198e7f36c5615f5141787e05e35601c46a1451fa461212d1e7";
+
+constexpr qint64 kBuiltInFirstByte = qint64(rec::kConverterTitle(1) - 1) * kRecordSize;
+constexpr qint64 kBuiltInBytes =
+    qint64(kLastBuiltInConverter) * kConverterBlockRecords * kRecordSize;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString readSource(const QString& name)
+{
+    return QString::fromUtf8(readAll(QStringLiteral(CRVN_SOURCE_DIR "/data/") + name));
+}
+
+// The whole data file as the first edition shipped it, built from the sources kept in data/.
+QByteArray firstEditionImage()
+{
+    const auto converters = datagen::parseConverters(
+        readSource(QStringLiteral("converters-edition1.txt")), QStringLiteral("edition 1"));
+    const auto fixed = datagen::parseFixedRecords(readSource(QStringLiteral("fixed-records.txt")),
+                                                  QStringLiteral("fixed records"));
+    if (!converters.value || !fixed.value)
+        return {};
+    return datagen::buildImage(*fixed.value, converters.value->converters);
+}
+
+QByteArray block(const QByteArray& image, int converter)
+{
+    return image.mid(qint64(rec::kConverterTitle(converter) - 1) * kRecordSize,
+                     kConverterBlockRecords * kRecordSize);
+}
+
+// Records 1..50 and 1701..8000: everything outside the built-in converters.
+QByteArray outsideBuiltIns(const QByteArray& image)
+{
+    return image.left(kBuiltInFirstByte) + image.mid(kBuiltInFirstByte + kBuiltInBytes);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Dates the file back so that any write at all would show in its modification time.
+const QDateTime kLongAgo = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+void dateBack(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+}
+QDateTime modified(const QString& path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
+}
+
+using Change = std::function<void(test::TestDataFile&)>;
+
+} // namespace
+
+class TestEditions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray m_first;   // edition 1, whole file
+    QByteArray m_current; // the shipped file of this edition
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        m_first = firstEditionImage();
+        QCOMPARE(m_first.size(), qsizetype(kFullFileSize));
+        const QString shipped = test::shippedDataFile();
+        QVERIFY2(!shipped.isEmpty(), "the build did not generate Crvn.cvd.shipped");
+        m_current = readAll(shipped);
+        QCOMPARE(m_current.size(), qsizetype(kFullFileSize));
+    }
+
+    // The kept source still builds exactly what first-edition users have on disk.
+    void firstEditionSourceIsUnchanged()
+    {
+        const QByteArray converters = m_first.mid(kBuiltInFirstByte, kBuiltInBytes);
+        QCOMPARE(QCryptographicHash::hash(converters, QCryptographicHash::Sha256).toHex(),
+                 QByteArray(kFirstEditionConverters));
+    }
+
+    // The blocks compiled into the program are those of the two sources, and every built-in
+    // converter changed between the editions, so that an untouched first-edition file is
+    // upgraded everywhere.
+    void programCarriesBothEditions()
+    {
+        QCOMPARE(currentEdition(), 2);
+        QMap<QPair<int, int>, QByteArray> blocks;
+        for (const ShippedBlock& b : shippedConverterBlocks())
+            blocks[{b.edition, b.converter}] = QByteArray(b.records.data(), b.records.size());
+        QCOMPARE(blocks.size(), 2 * kLastBuiltInConverter);
+        for (int n = 1; n <= kLastBuiltInConverter; ++n) {
+            QCOMPARE(blocks.value({1, n}), block(m_first, n));
+            QCOMPARE(blocks.value({2, n}), block(m_current, n));
+            QVERIFY2(block(m_first, n) != block(m_current, n), qPrintable(QString::number(n)));
+        }
+    }
+
+    // A first-edition file in which the user changed Length (6) in one way or another, and
+    // made a converter of their own, renamed a group and set a clock: at start-up Mass (7) and
+    // every other untouched built-in converter become this edition's, Length stays byte for
+    // byte the user's, and nothing outside converters 1..33 changes.
+    void startUpUpgradesOnlyUntouchedConverters_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("unit renamed") << Change([](test::TestDataFile& f) {
+            f.setUnit(6, 2, QStringLiteral("1"), QStringLiteral("Decimeter"), QStringLiteral("10"));
+        });
+        QTest::newRow("unit hidden") << Change([](test::TestDataFile& f) {
+            f.setUnit(6, 10, QStringLiteral("0"), QStringLiteral("Foot"),
+                      QStringLiteral("3.2808398950131235"));
+        });
+        QTest::newRow("decimal choice") << Change([](test::TestDataFile& f) {
+            f.setConverterTitle(6, QStringLiteral("Length"), QStringLiteral("4"));
+        });
+        QTest::newRow("unit added after the last") << Change([](test::TestDataFile& f) {
+            f.setUnit(6, 30, QStringLiteral("1"), QStringLiteral("Cubit"),
+                      QStringLiteral("2.1872265966754156"));
+        });
+        QTest::newRow("one byte in a blank record") << Change([](test::TestDataFile& f) {
+            RawRecord r = blankRecord();
+            r[59] = 'x';
+            f.setRecord(rec::kConverterUnit(6, 48), r);
+        });
+    }
+    void startUpUpgradesOnlyUntouchedConverters()
+    {
+        QFETCH(Change, change);
+        test::TestDataFile file;
+        writeFile(file.path(), m_first);
+        change(file);
+        file.setConverterTitle(34, QStringLiteral("Recipe"), QStringLiteral("2"));
+        file.setUnit(34, 0, QStringLiteral("1"), QStringLiteral("Cup"), QStringLiteral("1"));
+        file.set(rec::kGroupCaption(3), UnitRecord{{}, QStringLiteral("Kitchen"), {}});
+        file.set(rec::kPersonalClock,
+                 ClockRecord{QStringLiteral("Holiday"), QStringLiteral("24.12.2026"), {}});
+        const QByteArray before = file.bytes();
+        QVERIFY(block(before, 6) != block(m_first, 6));
+
+        StartUp started = startUp(file.path());
+        QVERIFY(started.window);
+        const QByteArray after = file.bytes();
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(block(after, 6), block(before, 6));
+        QCOMPARE(block(after, 7), block(m_current, 7));
+        for (int n = 1; n <= kLastBuiltInConverter; ++n) {
+            if (n != 6)
+                QVERIFY2(block(after, n) == block(m_current, n), qPrintable(QString::number(n)));
+        }
+        QVERIFY(outsideBuiltIns(after) == outsideBuiltIns(before));
+
+        // The main window already reads the new edition: the group 2 slot of converter 26
+        // shows its new title.
+        QTest::mouseClick(started.window->groupButton(2), Qt::LeftButton);
+        QCOMPARE(started.window->slotButton(14)->text(),
+                 QStringLiteral("Fuel Economy (distance per volume)"));
+    }
+
+    // Upgraded factors convert as the current edition says: the dalton is CODATA 2022.
+    void upgradedFactorsAreThisEditions()
+    {
+        test::TestDataFile file;
+        writeFile(file.path(), m_first);
+        QVERIFY(startUp(file.path()).window);
+        DataFile data;
+        QCOMPARE(data.open(file.path()).status, DataFile::OpenStatus::Ok);
+        const UnitRecord dalton = *data.readUnit(rec::kConverterUnit(7, 23));
+        QCOMPARE(dalton.name.trimmed(), QStringLiteral("Dalton (atomic mass unit, Da)"));
+        const auto factor = fmt::toStoredNumber(dalton.value.trimmed());
+        QVERIFY(factor);
+        QVERIFY(std::abs(1 / *factor / 1.66053906892e-27 - 1) < 1e-15);
+    }
+
+    // Nothing to upgrade, nothing written: not a byte, not the modification time.
+    void currentFileIsNotWritten_data()
+    {
+        QTest::addColumn<bool>("userChangedEverything");
+        QTest::newRow("as shipped") << false;
+        QTest::newRow("every built-in converter the user's own") << true;
+    }
+    void currentFileIsNotWritten()
+    {
+        QFETCH(bool, userChangedEverything);
+        test::TestDataFile file;
+        writeFile(file.path(), userChangedEverything ? m_first : m_current);
+        if (userChangedEverything) {
+            for (int n = 1; n <= kLastBuiltInConverter; ++n)
+                file.setUnit(n, 48, QStringLiteral("0"), QStringLiteral("Mine"),
+                             QStringLiteral("1"));
+        }
+        dateBack(file.path());
+        const QByteArray before = file.bytes();
+        const QDateTime time = modified(file.path());
+        QCOMPARE(time, kLongAgo);
+
+        StartUp started = startUp(file.path());
+        QVERIFY(started.window);
+        started.window.reset();
+        QCOMPARE(file.bytes(), before);
+        QCOMPARE(modified(file.path()), time);
+    }
+
+    // A first-edition file whose magic the program refuses is left exactly as it was.
+    void refusedFileIsUntouched()
+    {
+        test::TestDataFile file;
+        QByteArray image = m_first;
+        image.replace(0, 8, "crvn2000");
+        writeFile(file.path(), image);
+        dateBack(file.path());
+        test::closeNextModal();
+        StartUp started = startUp(file.path());
+        QVERIFY(!started.window);
+        QCOMPARE(file.bytes(), image);
+        QCOMPARE(modified(file.path()), kLongAgo);
+    }
+
+    // A disk that refuses the write leaves every converter whole and says so.
+    void failedWriteLeavesTheFileAsItWas()
+    {
+        test::TestDataFile file;
+        writeFile(file.path(), m_first);
+        DataFile data;
+        QCOMPARE(data.open(file.path()).status, DataFile::OpenStatus::Ok);
+        data.setFailWritesForTesting(true);
+        const EditionUpgrade result = upgradeBuiltInConverters(data);
+        QVERIFY(!result.ok);
+        QVERIFY(result.replaced.isEmpty());
+        data.close();
+        QCOMPARE(file.bytes(), m_first);
+    }
+
+    // The rule itself on made-up editions: only an exact earlier edition is replaced, whichever
+    // earlier edition it is, and a block that is already current is not rewritten.
+    void upgradeRule()
+    {
+        test::TestDataFile file;
+        const QByteArray blank(kConverterBlockRecords * kRecordSize, ' ');
+        auto blockOf = [&](char c) {
+            QByteArray b = blank;
+            b[0] = c;
+            return b;
+        };
+        const QByteArray a = blockOf('a'), b = blockOf('b'), c = blockOf('c'), u = blockOf('u');
+        const ShippedBlock editions[] = {
+            {1, 1, {a.constData(), size_t(a.size())}}, {2, 1, {b.constData(), size_t(b.size())}},
+            {3, 1, {c.constData(), size_t(c.size())}}, {1, 2, {a.constData(), size_t(a.size())}},
+            {3, 2, {c.constData(), size_t(c.size())}}, {1, 3, {a.constData(), size_t(a.size())}},
+            {3, 3, {c.constData(), size_t(c.size())}}, {1, 4, {a.constData(), size_t(a.size())}},
+            {3, 4, {c.constData(), size_t(c.size())}}};
+        auto put = [&](int n, const QByteArray& bytes) {
+            for (int i = 0; i < kConverterBlockRecords; ++i) {
+                RawRecord r;
+                std::copy_n(bytes.constData() + i * kRecordSize, kRecordSize, r.begin());
+                file.setRecord(rec::kConverterTitle(n) + i, r);
+            }
+        };
+        put(1, b); // edition 2
+        put(2, a); // edition 1
+        put(3, u); // the user's
+        put(4, c); // already current
+        DataFile data;
+        QCOMPARE(data.open(file.path()).status, DataFile::OpenStatus::Ok);
+        const EditionUpgrade result = upgradeBuiltInConverters(data, editions, 3);
+        data.close();
+        QVERIFY(result.ok);
+        QCOMPARE(result.replaced, QList<int>({1, 2}));
+        const QByteArray after = file.bytes();
+        QCOMPARE(block(after, 1), c);
+        QCOMPARE(block(after, 2), c);
+        QCOMPARE(block(after, 3), u);
+        QCOMPARE(block(after, 4), c);
+    }
+};
+
+QTEST_MAIN(TestEditions)
+#include "tst_editions.moc"
