@@ -4,15 +4,18 @@
 
 #include "app/Application.h"
 #include "app/MDIForm1.h"
+#include "converter/GeneralConverter.h"
 #include "datagen/Source.h"
 #include "format/Format.h"
 #include "store/ShippedEditions.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QtTest>
@@ -189,11 +192,14 @@ private slots:
         }
         QVERIFY(outsideBuiltIns(after) == outsideBuiltIns(before));
 
-        // The main window already reads the new edition: the group 2 slot of converter 26
-        // shows its new title.
-        QTest::mouseClick(started.window->groupButton(2), Qt::LeftButton);
-        QCOMPARE(started.window->slotButton(14)->text(),
-                 QStringLiteral("Fuel Economy (distance per volume)"));
+        // The window shows the new edition: Mass opens with this edition's names.
+        started.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(started.window.get()));
+        test::realClick(started.window->slotButton(7));
+        GeneralConverter* sheet = started.window->converterSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->UnitName[0]->text().trimmed(), QStringLiteral("Kilogram (kg)"));
+        QCOMPARE(sheet->UnitName[4]->text().trimmed(), QStringLiteral("Nanogram (ng)"));
     }
 
     // Upgraded factors convert as the current edition says: the dalton is CODATA 2022.
