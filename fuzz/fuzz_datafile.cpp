@@ -16,6 +16,7 @@
 #include "clocks/frmWorldClock.h"
 #include "converter/GeneralConverter.h"
 #include "store/DataFile.h"
+#include "store/ShippedEditions.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -102,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto file = std::make_unique<crvn::DataFile>();
     if (file->open(path).status != crvn::DataFile::OpenStatus::Ok)
         return 0;
+    // As start-up does: built-in converters that are an earlier edition's are brought up to date.
+    crvn::upgradeBuiltInConverters(*file);
 
     auto main = std::make_unique<MDIForm1>(std::move(file));
     const std::uint32_t sum = checksum(data, size);
