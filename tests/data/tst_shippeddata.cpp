@@ -113,7 +113,7 @@ private:
     {
         for (const Unit& u : converter(n).units) {
             if (u.name == unitName)
-                return *fmt::toNumber(u.factor);
+                return *fmt::toStoredNumber(u.factor);
         }
         qWarning("no unit %s in converter %d", qPrintable(unitName), n);
         return std::nan("");
@@ -219,7 +219,8 @@ private slots:
             const double plain = plainNumber(u.factor);
             QVERIFY2(std::isfinite(plain) && plain > 0, qPrintable(u.factor));
             for (const char* locale : {"en_US", "de_DE"}) {
-                const auto read = fmt::toNumber(u.factor, QLocale(QString::fromLatin1(locale)));
+                const auto read =
+                    fmt::toStoredNumber(u.factor, QLocale(QString::fromLatin1(locale)));
                 QVERIFY2(read.has_value(), qPrintable(u.name + " " + locale));
                 QCOMPARE(*read, plain);
             }

@@ -323,9 +323,10 @@ private slots:
                 << QString::fromLatin1(locale) << text << ok << expected;
         };
         for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
-            // The plain form, as factors are stored, reads alike everywhere.
+            // The plain form reads alike everywhere, where the locale's form does not take the
+            // text (a "." that groups takes only a well-formed grouping).
             row(l, u"0.001"_qs, true, 0.001);
-            row(l, u"1.234"_qs, true, 1.234);
+            row(l, u"1.2345"_qs, true, 1.2345);
             row(l, u"42"_qs, true, 42);
             row(l, u"  -3.5  "_qs, true, -3.5);
             row(l, u"+5"_qs, true, 5);
@@ -370,7 +371,10 @@ private slots:
             row(l, u"(5)"_qs, false);
             row(l, u"1.2.3"_qs, false);
         }
-        // The locale's own form.
+        // The locale's own form, grouped, before the plain form: a German "1.234" is 1234.
+        row("en_US", u"1.234"_qs, true, 1.234);
+        row("de_DE", u"1.234"_qs, true, 1234);
+        row("fr_FR", u"1.234"_qs, true, 1.234);
         row("en_US", u"1,000"_qs, true, 1000);
         row("en_US", u"1,234,567.891"_qs, true, 1234567.891);
         row("en_US", u"-1,234.5"_qs, true, -1234.5);
