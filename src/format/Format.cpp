@@ -459,7 +459,8 @@ QString currencyText(double value, const LocaleFacts& facts)
     const Fixed f = fixed(significant(value), 2);
     const std::string text = f.integer + "." + f.fraction;
     double rounded = 0;
-    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    if (std::from_chars(text.data(), text.data() + text.size(), rounded).ec != std::errc())
+        rounded = std::fabs(value); // rounding stepped past the largest double
     if (f.negative)
         rounded = -rounded;
     QString money = facts.locale.toCurrencyString(rounded, facts.currencySymbol, 2);

@@ -254,7 +254,10 @@ private slots:
         const QString largest = fmt::formatNumber(-DBL_MAX, u"##,##0.00000000000000%"_qs, en);
         QVERIFY(largest.startsWith(u"-17,976,931,348,623,2"_qs));
         QVERIFY(largest.endsWith(u".00000000000000%"_qs));
-        QVERIFY(!fmt::formatNumber(DBL_MAX, u"currency"_qs, en).isEmpty());
+        // Money near the largest double, where rounding to 15 digits steps past it.
+        const QString money = fmt::formatNumber(DBL_MAX, u"currency"_qs, en);
+        QVERIFY2(money.startsWith(u"$179,769,313,486,232,000,"_qs), qPrintable(money));
+        QVERIFY(money.endsWith(u",000.00"_qs));
         QCOMPARE(fmt::formatNumber(DBL_MAX, u"0.00 E-00"_qs, en), u"1.80 E308"_qs);
     }
 
