@@ -74,8 +74,9 @@ std::optional<double> toNumber(const QString& text, const QLocale& locale = QLoc
 // factors): the plain form first, so that "0.001", "2.5" and "1.234" read alike in every locale;
 // then the locale's number form as QLocale reads it or, where Qt refuses the locale's own
 // grouping, with the locale's group sizes or groups of three (no further checks of the
-// grouping); then the scientific patterns' output and the money form as toNumber reads them.
-// A German "1.234" is thus 1.234 here, while toNumber reads 1234.
+// grouping); then the scientific patterns' output and the money form, their number parts read in
+// the same order. Other texts fail as with toNumber. A German "1.234" is thus 1.234 here, while
+// toNumber reads 1234.
 std::optional<double> toStoredNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Numeric test: true exactly when toNumber succeeds.
