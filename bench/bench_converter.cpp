@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     // Key release against the floor, interleaved.
     std::vector<double> factors(49);
     for (int i = 0; i < 49; ++i)
-        factors[i] = *crvn::fmt::toNumber(sheet->UnitFactor[i]->text());
+        factors[i] = *crvn::fmt::toStoredNumber(sheet->UnitFactor[i]->text());
     const QString pattern = sheet->DecimalPoint1->text();
     std::vector<QString> texts(49);
     std::vector<double> handlerTimes;

@@ -1,10 +1,12 @@
-// Fuzzes the formatting service's readers and writers in en_US and de_DE: number conversion,
-// numeric test, integer conversion, leading-number reading, date conversion and date test, and
-// formatNumber / generalForm / formatDate on the values read.
+// Fuzzes the formatting service's readers and writers in seven locales (en_US, de_DE, fr_FR,
+// de_CH, es_ES, pt_BR, ru_RU): number conversion (as typed and as stored), numeric test,
+// integer conversion, leading-number reading, date conversion and date test, and
+// formatNumber / generalForm / formatDate on the values read. Every number text that the
+// writers make reads back by toNumber as the number it shows.
 //
-// Input: byte 0 picks the locale (bit 0) and a pattern (the other bits); the rest is UTF-8 text.
-// The first eight bytes after byte 0, taken as a double, are formatted as well, so every bit
-// pattern (NaN, infinities, subnormals) reaches the writers.
+// Input: byte 0 picks a number pattern, byte 1 the locale; the rest is UTF-8 text. The first
+// eight bytes of the text, taken as a double, are formatted as well, so every bit pattern (NaN,
+// infinities, subnormals) reaches the writers.
 
 #include "format/Format.h"
 
@@ -70,37 +72,33 @@ bool hasNonNumberWord(const QString& text)
            text.contains(QStringLiteral("nan"), Qt::CaseInsensitive);
 }
 
-// The decimals of a fixed pattern ("0", "0.0" ... ) or a scientific one ("0.0 E-00" ...), or -1.
-int fixedDecimals(const QString& pattern)
+// The patterns whose texts the program reads back: all but the percent ones.
+bool readBack(const QString& pattern)
 {
-    if (pattern == QStringLiteral("0"))
-        return 0;
-    if (!pattern.startsWith(QStringLiteral("0.")))
-        return -1;
-    qsizetype zeros = 2;
-    while (zeros < pattern.size() && pattern.at(zeros) == u'0')
-        ++zeros;
-    return int(zeros - 2);
+    return !pattern.endsWith(u'%') &&
+           pattern.compare(QStringLiteral("Percent"), Qt::CaseInsensitive) != 0;
 }
 
-// Texts of the fixed and scientific patterns read back as the value, to within the decimals
-// shown (and the 15 significant digits that rounding keeps).
-void checkPatternReadBack(double value, const QString& pattern, const QString& formatted,
-                          const QLocale& locale)
+// A text made by a pattern reads back by toNumber as the number it shows: the number read
+// shows as the same text again. Subnormal numbers hold fewer digits than the patterns show;
+// for them the number read lies within one part in a thousand of the value, or two subnormal
+// steps.
+void checkShownNumberReadsBack(double value, const QString& pattern, const QString& formatted,
+                               const QLocale& locale)
 {
-    const int decimals = fixedDecimals(pattern);
-    if (decimals < 0)
-        return;
-    const bool scientific = pattern.contains(u'E');
-    // Rounding to the digits shown may step out of the double range near its ends.
-    if (std::fabs(value) >= 1.79769313486231e308 ||
-        (scientific && (std::fabs(value) > 1e307 || std::fabs(value) < 1e-300)))
+    if (!readBack(pattern))
         return;
     const auto back = crvn::fmt::toNumber(formatted, locale);
-    check(back.has_value());
-    const double step = std::pow(10.0, -decimals);
+    if (!back) {
+        // Only a number rounded to the digits shown past the largest double ("1.8 E308").
+        check(std::fabs(value) > 1.7e308);
+        return;
+    }
+    if (crvn::fmt::formatNumber(*back, pattern, locale) == formatted)
+        return;
+    check(std::fabs(value) < std::numeric_limits<double>::min());
     const double tolerance =
-        (scientific ? std::fabs(value) * step : 0.5 * step * 1.0000001) + std::fabs(value) * 1e-13;
+        std::max(std::fabs(value) * 1e-3, std::numeric_limits<double>::denorm_min() * 2);
     check(std::fabs(*back - value) <= tolerance);
 }
 
@@ -116,7 +114,7 @@ void checkWriters(double value, const QString& pattern, const QLocale& locale)
         return;
     }
     check(!general.isEmpty());
-    checkPatternReadBack(value, pattern, formatted, locale);
+    checkShownNumberReadsBack(value, pattern, formatted, locale);
     // The general form keeps 15 significant digits, so it reads back to within them; only the
     // largest doubles round up past the double range.
     const auto back = crvn::fmt::toNumber(general, locale);
@@ -132,6 +130,8 @@ void checkNumberReaders(const QString& text, const QString& pattern, const QLoca
 {
     const auto number = crvn::fmt::toNumber(text, locale);
     check(crvn::fmt::isNumeric(text, locale) == number.has_value());
+    if (const auto stored = crvn::fmt::toStoredNumber(text, locale))
+        check(std::isfinite(*stored));
     const auto integer = crvn::fmt::toInteger(text, locale);
     if (number) {
         check(std::isfinite(*number));
@@ -176,22 +176,25 @@ void checkDateReaders(const QString& text, const QLocale& locale)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1)
+    if (size < 2)
         return 0;
-    static const QLocale english(QStringLiteral("en_US"));
-    static const QLocale german(QStringLiteral("de_DE"));
-    const QLocale& locale = (data[0] & 1) ? german : english;
+    static const QLocale locales[] = {
+        QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("de_DE")),
+        QLocale(QStringLiteral("fr_FR")), QLocale(QStringLiteral("de_CH")),
+        QLocale(QStringLiteral("es_ES")), QLocale(QStringLiteral("pt_BR")),
+        QLocale(QStringLiteral("ru_RU"))};
     const QStringList& patterns = numberPatterns();
-    const QString& pattern = patterns.at((data[0] >> 1) % patterns.size());
+    const QString& pattern = patterns.at(data[0] % patterns.size());
+    const QLocale& locale = locales[data[1] % std::size(locales)];
 
     const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
     checkNumberReaders(text, pattern, locale);
     checkDateReaders(text, locale);
 
-    if (size >= 9) {
+    if (size >= 10) {
         double raw = 0;
-        std::memcpy(&raw, data + 1, sizeof raw);
+        std::memcpy(&raw, data + 2, sizeof raw);
         checkWriters(raw, pattern, locale);
     }
     return 0;

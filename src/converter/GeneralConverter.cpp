@@ -505,7 +505,7 @@ const std::optional<double>& GeneralConverter::factorOfRow(int row)
     CachedFactor& cached = m_factors[row];
     const QString text = UnitFactor[row]->text();
     if (!cached.valid || cached.text != text) {
-        cached.value = fmt::toNumber(text);
+        cached.value = fmt::toStoredNumber(text);
         cached.text = text;
         cached.valid = true;
     }

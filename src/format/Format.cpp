@@ -459,10 +459,21 @@ QString currencyText(double value, const LocaleFacts& facts)
     const Fixed f = fixed(significant(value), 2);
     const std::string text = f.integer + "." + f.fraction;
     double rounded = 0;
-    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    if (std::from_chars(text.data(), text.data() + text.size(), rounded).ec != std::errc())
+        rounded = std::fabs(value); // rounding stepped past the largest double
     if (f.negative)
         rounded = -rounded;
-    return facts.locale.toCurrencyString(rounded, facts.currencySymbol, 2);
+    QString money = facts.locale.toCurrencyString(rounded, facts.currencySymbol, 2);
+    // Qt places the symbol and the sign; the digits are grouped as the grouped patterns group
+    // them (Qt writes "1234.567,13 €" in es_ES, which no reader takes for 1234567.13).
+    const QString qtDigits = facts.locale.toString(std::fabs(rounded), 'f', 2);
+    const auto at = money.indexOf(qtDigits);
+    if (at >= 0) {
+        Fixed magnitude = f;
+        magnitude.negative = false;
+        money.replace(at, qtDigits.size(), fixedText(magnitude, true, facts));
+    }
+    return money;
 }
 
 // The decimals of a pattern tail "", ".0", ".00", ...; -1 when the tail is something else.
@@ -568,11 +579,40 @@ bool startsWithAt(QStringView text, qsizetype at, const QString& part)
     return !part.isEmpty() && text.mid(at).startsWith(part);
 }
 
+// Which reading comes first: the locale's own form (what the program writes and the user types)
+// or the plain form (how stored factors are written).
+enum class Reading { LocaleFirst, PlainFirst };
+
+bool isApostrophe(QChar c)
+{
+    return c == u'\'' || c == QChar(0x2019) || c == QChar(0x02BC);
+}
+
+// A group separator at text[at]: the locale's own; any blank where the locale groups with a
+// blank (no-break or narrow no-break space), since users type an ordinary space; either
+// apostrophe where the locale groups with one ("1’234" and "1'234" in de_CH). Gives its length,
+// 0 when there is none.
+qsizetype groupSeparatorAt(QStringView text, qsizetype at, const LocaleFacts& facts)
+{
+    if (startsWithAt(text, at, facts.groupSeparator))
+        return facts.groupSeparator.size();
+    if (facts.groupSeparator.size() != 1)
+        return 0;
+    const QChar own = facts.groupSeparator.at(0);
+    const QChar c = text.at(at);
+    if ((own.isSpace() && c.isSpace()) || (isApostrophe(own) && isApostrophe(c)))
+        return 1;
+    return 0;
+}
+
 // The locale's number form read here: sign, digits (the locale's own digits too) grouped as
 // formatNumber groups them, the decimal separator, fraction and exponent. Qt refuses some
 // locales' grouping that it writes itself ("1234.567" in es_ES), so grouped numbers are checked
-// here. Locales that group with a (narrow) no-break space take any blank as a separator.
-std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts)
+// here: the rightmost group the locale's least size, the others its higher size, the first at
+// most that; groups of three throughout are taken in every locale ("1.234" in es_ES).
+// wellFormed asks more of a grouped number: its first group does not start with 0 ("0.001" in
+// de_DE is no grouped number) and it has no exponent (no pattern writes both).
+std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts, bool wellFormed)
 {
     std::string ascii;
     qsizetype i = 0;
@@ -583,8 +623,7 @@ std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts
     } else if (startsWithAt(text, i, facts.positiveSign) || text.startsWith(u'+')) {
         i += text.startsWith(u'+') ? 1 : facts.positiveSign.size();
     }
-    const bool blankGroups =
-        facts.groupSeparator.size() == 1 && facts.groupSeparator.at(0).isSpace();
+    const qsizetype firstDigit = i;
     std::vector<int> groups{0};
     while (i < n) {
         const QChar c = text.at(i);
@@ -592,17 +631,18 @@ std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts
             ascii += char('0' + c.digitValue());
             ++groups.back();
             ++i;
-        } else if (groups.back() > 0 &&
-                   (startsWithAt(text, i, facts.groupSeparator) || (blankGroups && c.isSpace()))) {
-            i += c.isSpace() ? 1 : facts.groupSeparator.size();
+        } else if (groups.back() > 0 && !startsWithAt(text, i, facts.decimalPoint)) {
+            const qsizetype separator = groupSeparatorAt(text, i, facts);
+            if (separator == 0)
+                break;
+            i += separator;
             groups.push_back(0);
         } else {
             break;
         }
     }
-    if (groups.size() > 1) {
-        // Rightmost group the least size, the others the higher size, the first at most that;
-        // groups of three throughout are taken in every locale.
+    const bool grouped = groups.size() > 1;
+    if (grouped) {
         auto fits = [&](int least, int higher) {
             if (groups.back() != least || groups.front() > higher)
                 return false;
@@ -614,6 +654,8 @@ std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts
         };
         if (!fits(facts.groupLeast, facts.groupHigher) && !fits(3, 3))
             return std::nullopt;
+        if (wellFormed && text.at(firstDigit).digitValue() == 0)
+            return std::nullopt;
     }
     if (startsWithAt(text, i, facts.decimalPoint)) {
         ascii += '.';
@@ -622,6 +664,8 @@ std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts
             ascii += char('0' + text.at(i++).digitValue());
     }
     if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        if (wellFormed && grouped)
+            return std::nullopt;
         ascii += 'e';
         ++i;
         if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
@@ -638,16 +682,32 @@ std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts
     return plainNumber(QString::fromLatin1(ascii));
 }
 
-// The locale's number form: as Qt reads it, or as read above.
+// The locale's number form as Qt reads it, or as read above.
 std::optional<double> localeNumber(const QString& text, const LocaleFacts& facts)
 {
     if (auto value = qtNumber(text, facts.locale))
         return value;
-    return ownLocaleNumber(text, facts);
+    return ownLocaleNumber(text, facts, false);
+}
+
+// A number without currency symbol and without blanks before an exponent, in the order asked
+// for: the well-formed locale form, then the plain form; or the plain form, then the locale form
+// as Qt or ownLocaleNumber take it.
+std::optional<double> numberForm(const QString& text, const LocaleFacts& facts, Reading reading)
+{
+    if (reading == Reading::LocaleFirst) {
+        if (auto value = ownLocaleNumber(text, facts, true))
+            return value;
+        return plainNumber(text);
+    }
+    if (auto value = plainNumber(text))
+        return value;
+    return localeNumber(text, facts);
 }
 
 // The scientific patterns' form, with blanks before the exponent: "1.23 E03", "-4,5 E-07".
-std::optional<double> scientificNumber(const QString& text, const LocaleFacts& facts)
+std::optional<double> scientificNumber(const QString& text, const LocaleFacts& facts,
+                                       Reading reading)
 {
     const auto blank = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
     if (blank == text.begin() || blank == text.end())
@@ -659,6 +719,8 @@ std::optional<double> scientificNumber(const QString& text, const LocaleFacts& f
         return std::nullopt;
     const QString joined =
         QStringView(text.begin(), blank).toString() + QStringView(exponent, text.end()).toString();
+    if (reading == Reading::LocaleFirst)
+        return numberForm(joined, facts, reading);
     if (auto value = plainNumber(joined))
         return value;
     return qtNumber(joined, facts.locale);
@@ -671,7 +733,7 @@ bool isSign(QStringView text, const LocaleFacts& facts)
 
 // The money form that formatNumber(..., "currency") writes: the locale's number form with its
 // currency symbol before or after it, negatives with a sign or in parentheses.
-std::optional<double> moneyNumber(QString text, const LocaleFacts& facts)
+std::optional<double> moneyNumber(QString text, const LocaleFacts& facts, Reading reading)
 {
     if (facts.currencySymbol.isEmpty())
         return std::nullopt;
@@ -697,9 +759,14 @@ std::optional<double> moneyNumber(QString text, const LocaleFacts& facts)
         number = number.left(1) + number.mid(1).trimmed();
     if (number.isEmpty() || number.contains(facts.currencySymbol))
         return std::nullopt;
-    std::optional<double> value = localeNumber(number, facts);
-    if (!value)
-        value = plainNumber(number);
+    std::optional<double> value;
+    if (reading == Reading::LocaleFirst) {
+        value = numberForm(number, facts, reading);
+    } else {
+        value = localeNumber(number, facts);
+        if (!value)
+            value = plainNumber(number);
+    }
     if (!value)
         return std::nullopt;
     if (parenthesised) {
@@ -708,6 +775,21 @@ std::optional<double> moneyNumber(QString text, const LocaleFacts& facts)
         return -*value;
     }
     return value;
+}
+
+// Number conversion in the order asked for, then the scientific patterns' form and the money
+// form.
+std::optional<double> readNumber(const QString& text, const QLocale& locale, Reading reading)
+{
+    const QString trimmed = withoutDirectionMarks(text).trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const LocaleFacts& facts = factsFor(locale);
+    if (const auto number = numberForm(trimmed, facts, reading))
+        return number;
+    if (const auto scientific = scientificNumber(trimmed, facts, reading))
+        return scientific;
+    return moneyNumber(trimmed, facts, reading);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1173,22 +1255,12 @@ QString generalForm(double value, const QLocale& locale)
 
 std::optional<double> toNumber(const QString& text, const QLocale& locale)
 {
-    const QString trimmed = withoutDirectionMarks(text).trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    if (const auto plain = plainNumber(trimmed))
-        return plain;
-    const LocaleFacts& facts = factsFor(locale);
-    if (const auto local = localeNumber(trimmed, facts))
-        return local;
-    if (const auto scientific = scientificNumber(trimmed, facts))
-        return scientific;
-    return moneyNumber(trimmed, facts);
+    return readNumber(text, locale, Reading::LocaleFirst);
 }
 
 std::optional<double> toStoredNumber(const QString& text, const QLocale& locale)
 {
-    return toNumber(text, locale);
+    return readNumber(text, locale, Reading::PlainFirst);
 }
 
 bool isNumeric(const QString& text, const QLocale& locale)

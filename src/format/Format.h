@@ -34,7 +34,8 @@ namespace crvn::fmt
 // to zero shows without sign. Scientific: one integer digit, a blank, "E", a minus only for
 // negative exponents, at least two exponent digits ("0.00 E00" for zero; 9.999 by "0.0 E-00"
 // gives "1.0 E01"). Percent: value x 100, "%" directly after the number. Currency:
-// QLocale::toCurrencyString with the locale's currency symbol and two decimals (rounded as above).
+// QLocale::toCurrencyString with the locale's currency symbol and two decimals (rounded as above),
+// its digits grouped as the grouped patterns group them ("1.234.567,13 €" in es_ES).
 // NaN and infinities give the empty text.
 QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale());
 
@@ -45,22 +46,37 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
 // (sign always, at least two exponent digits). NaN and infinities give the empty text.
 QString generalForm(double value, const QLocale& locale = QLocale());
 
-// Number conversion. The whole text, blanks around it allowed. First the plain form ("." as
-// decimal point, no grouping: how factors are written in the data file), then the locale's number
-// form (sign, decimal separator, grouping, exponent), then the locale's money form as
-// formatNumber(..., "currency") writes it (currency symbol before or after, negatives with a sign
-// or in parentheses). The scientific patterns' output ("1.23 E03", blanks before the "E") reads
-// back too. Anything else, the empty text included, fails: lone signs or points, "NaN",
-// "Inf", and values too large for a double ("1e309"); values too small read as 0.
-// So "0.001" reads as 0.001 in every locale, while "2,5" (de_DE) and "1,000" (en_US) read as the
-// locale means them. A German "1.234" is thus 1.234, not 1234 (and a grouped "##,##0" text
-// with a single "." separator does not read back as it was meant in such locales).
-// The locale's form is read by QLocale and, where Qt refuses its own grouping, here: the locale's
-// digits, sign, separators and group sizes (or groups of three). Direction marks are ignored.
+// Number conversion, for what users type and what the program shows (value boxes, calculator
+// boxes): the whole text, blanks around it allowed, read as the first of these forms that takes
+// it:
+//   1. The locale's number form: sign, digits, decimal separator, exponent, grouping. A grouped
+//      number counts only when its grouping is well formed: the first group of one to three
+//      digits, not starting with 0, then groups of exactly three (or the locale's own group
+//      sizes, "12,34,567" in en_IN), and no exponent. So in de_DE "10.000" is 10000, "1.234,5"
+//      is 1234.5 and "1.000" is 1000, while "0.001", "2.5" and "1.2345" are no grouped numbers.
+//      Where the locale groups with a no-break or narrow no-break space, any blank separates
+//      groups ("1 234,5" typed in fr_FR); where it groups with an apostrophe, "'" and "’" both
+//      do ("1'234.5" in de_CH). A locale that leaves four-digit numbers ungrouped ("1234" but
+//      "12.345" in es_ES) still reads "1.234" as 1234.
+//   2. The plain form: "." as decimal point, no grouping, optional sign and exponent ("0.001",
+//      "2.5", "1e-3").
+//   3. The scientific patterns' output, with blanks before the "E" ("1.23 E03", "-4,5 E-07"),
+//      its number part read as in 1 and 2.
+//   4. The money form as formatNumber(..., "currency") writes it (currency symbol before or after,
+//      negatives with a sign or in parentheses), its number part read as in 1 and 2.
+// Every text that formatNumber and generalForm write (percent aside) thus reads back in the
+// locale it was written in as the number it shows. Anything else, the empty text included,
+// fails: lone signs or points, "NaN", "Inf", values too large for a double ("1e309"); values
+// too small read as 0. Digits may be the locale's own; direction marks are ignored.
 std::optional<double> toNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Number conversion for numbers that are stored and travel between machines (a converter's
-// factors): the plain form first, then the locale's number form, as toNumber describes them.
+// factors): the plain form first, so that "0.001", "2.5" and "1.234" read alike in every locale;
+// then the locale's number form as QLocale reads it or, where Qt refuses the locale's own
+// grouping, with the locale's group sizes or groups of three (no further checks of the
+// grouping); then the scientific patterns' output and the money form, their number parts read in
+// the same order. Other texts fail as with toNumber. A German "1.234" is thus 1.234 here, while
+// toNumber reads 1234.
 std::optional<double> toStoredNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Numeric test: true exactly when toNumber succeeds.

@@ -680,7 +680,7 @@ void TestGeneralConverter::shippedConvertersConvert()
             typeInto(sheet->Conversn[1], QStringLiteral("1"));
             int bases = 0;
             for (int r = 0; r < 49; ++r) {
-                const auto factor = fmt::toNumber(sheet->UnitFactor[r]->text());
+                const auto factor = fmt::toStoredNumber(sheet->UnitFactor[r]->text());
                 if (r != 1 && factor && *factor != 0)
                     QVERIFY2(!sheet->Conversn[r]->text().isEmpty(), key);
                 if (factor && *factor == 1) {

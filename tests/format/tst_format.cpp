@@ -38,6 +38,10 @@ const char* const otherLocales[] = {"en_GB", "es_ES", "en_IN", "sv_SE", "pl_PL",
                                     "fa_IR", "he_IL", "da_DK", "fi_FI", "nl_NL", "ko_KR",
                                     "ja_JP", "hu_HU", "fr_CH", "de_CH"};
 
+// The locales in which every number the program writes must read back as shown.
+const char* const readBackLocales[] = {"en_US", "de_DE", "fr_FR", "de_CH",
+                                       "es_ES", "pt_BR", "ru_RU"};
+
 } // namespace
 
 class TestFormat : public QObject
@@ -250,7 +254,10 @@ private slots:
         const QString largest = fmt::formatNumber(-DBL_MAX, u"##,##0.00000000000000%"_qs, en);
         QVERIFY(largest.startsWith(u"-17,976,931,348,623,2"_qs));
         QVERIFY(largest.endsWith(u".00000000000000%"_qs));
-        QVERIFY(!fmt::formatNumber(DBL_MAX, u"currency"_qs, en).isEmpty());
+        // Money near the largest double, where rounding to 15 digits steps past it.
+        const QString money = fmt::formatNumber(DBL_MAX, u"currency"_qs, en);
+        QVERIFY2(money.startsWith(u"$179,769,313,486,232,000,"_qs), qPrintable(money));
+        QVERIFY(money.endsWith(u",000.00"_qs));
         QCOMPARE(fmt::formatNumber(DBL_MAX, u"0.00 E-00"_qs, en), u"1.80 E308"_qs);
     }
 
@@ -323,9 +330,10 @@ private slots:
                 << QString::fromLatin1(locale) << text << ok << expected;
         };
         for (const char* l : {"en_US", "de_DE", "fr_FR"}) {
-            // The plain form, as factors are stored, reads alike everywhere.
+            // The plain form reads alike everywhere, where the locale's form does not take the
+            // text (a "." that groups takes only a well-formed grouping).
             row(l, u"0.001"_qs, true, 0.001);
-            row(l, u"1.234"_qs, true, 1.234);
+            row(l, u"1.2345"_qs, true, 1.2345);
             row(l, u"42"_qs, true, 42);
             row(l, u"  -3.5  "_qs, true, -3.5);
             row(l, u"+5"_qs, true, 5);
@@ -370,7 +378,10 @@ private slots:
             row(l, u"(5)"_qs, false);
             row(l, u"1.2.3"_qs, false);
         }
-        // The locale's own form.
+        // The locale's own form, grouped, before the plain form: a German "1.234" is 1234.
+        row("en_US", u"1.234"_qs, true, 1.234);
+        row("de_DE", u"1.234"_qs, true, 1234);
+        row("fr_FR", u"1.234"_qs, true, 1.234);
         row("en_US", u"1,000"_qs, true, 1000);
         row("en_US", u"1,234,567.891"_qs, true, 1234567.891);
         row("en_US", u"-1,234.5"_qs, true, -1234.5);
@@ -446,6 +457,228 @@ private slots:
         QVERIFY2(back.has_value(), qPrintable(text));
         // What was read shows the same again.
         QCOMPARE(fmt::formatNumber(*back, pattern, l), text);
+    }
+
+    // Every text that the program writes reads back as the number it shows, in the locales whose
+    // separators differ most: "." or "," grouping, no-break and narrow no-break spaces (fr_FR,
+    // ru_RU), an apostrophe (de_CH), and no grouping of four-digit numbers (es_ES). Each row is
+    // one pattern in one locale, over a spread of values.
+    void writtenNumbersReadBackAsShown_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        QStringList patterns{QString(), u"currency"_qs, u"0.000"_qs};
+        for (int decimals = 0; decimals <= 14; ++decimals) {
+            const QString zeros(decimals, u'0');
+            patterns << (decimals == 0 ? u"##,##0"_qs : u"##,##0."_qs + zeros);
+            if (decimals >= 1 && decimals <= 10)
+                patterns << u"0."_qs + zeros + u" E-00"_qs;
+        }
+        for (const char* l : readBackLocales) {
+            for (const QString& p : patterns)
+                QTest::addRow("%s '%s'", l, qPrintable(p)) << QString::fromLatin1(l) << p;
+        }
+    }
+    void writtenNumbersReadBackAsShown()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        const QLocale l(locale);
+        const double values[] = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 -1.0,
+                                 0.5,
+                                 -0.5,
+                                 0.001,
+                                 0.0005,
+                                 0.00049999,
+                                 2.5,
+                                 12.5,
+                                 999.4999,
+                                 999.5,
+                                 999.9995,
+                                 1000.0,
+                                 1234.0,
+                                 1234.5,
+                                 -1234.5678,
+                                 9999.5,
+                                 12345.678,
+                                 -123456.789,
+                                 999999.5,
+                                 1234567.891,
+                                 1e6,
+                                 0.1 + 0.2,
+                                 2.0 / 3,
+                                 -1.0 / 7,
+                                 1.005,
+                                 0.045,
+                                 0.000123456789,
+                                 1.23456789012345e-7,
+                                 -9.87e-12,
+                                 99.99999999999997,
+                                 123456789012345.6,
+                                 999999999999999.0,
+                                 1e15,
+                                 4.2e17,
+                                 -9.87654321e20,
+                                 1e100,
+                                 1.7e308,
+                                 1.25e-300,
+                                 1.5e-310};
+        const int fixedDecimals = pattern.startsWith(u"##,##0."_qs) ? int(pattern.size()) - 7
+                                  : pattern == u"0.000"_qs          ? 3
+                                  : pattern == u"currency"_qs       ? 2
+                                  : pattern == u"##,##0"_qs         ? 0
+                                                                    : -1;
+        const bool scientific = pattern.endsWith(u" E-00"_qs);
+        const int scientificDecimals = scientific ? int(pattern.size()) - 7 : -1;
+        for (const double value : values) {
+            const QString text = fmt::formatNumber(value, pattern, l);
+            const QString where = text + u" from "_qs + QString::number(value, 'g', 17);
+            const auto back = fmt::toNumber(text, l);
+            QVERIFY2(back.has_value(), qPrintable(where));
+            // What was read shows as the same text again...
+            QCOMPARE(fmt::formatNumber(*back, pattern, l), text);
+            // ...and is the value rounded as shown, not a thousand times off.
+            const double magnitude = std::fabs(value);
+            double tolerance = magnitude * 1e-14;
+            if (fixedDecimals >= 0)
+                tolerance += 0.5 * std::pow(10.0, -fixedDecimals) * 1.000001;
+            if (scientific)
+                tolerance += magnitude * std::pow(10.0, -scientificDecimals);
+            if (magnitude < 1e-300)
+                tolerance += 1e-320; // subnormals hold fewer digits
+            QVERIFY2(std::fabs(*back - value) <= tolerance,
+                     qPrintable(where + u" read as "_qs + QString::number(*back, 'g', 17)));
+        }
+    }
+
+    // The locale's form comes first, but only with a well-formed grouping; then the plain form.
+    // A user types blanks and apostrophes where the locale writes no-break spaces and "’".
+    void groupedBeforePlain_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("expected");
+        auto row = [](const char* locale, const QString& text, bool ok, double expected = 0) {
+            QTest::addRow("%s \"%s\"", locale, qPrintable(text))
+                << QString::fromLatin1(locale) << text << ok << expected;
+        };
+        // German grouping reads as ten thousand, not as ten.
+        row("de_DE", u"10.000"_qs, true, 10000);
+        row("de_DE", u"1.234,5"_qs, true, 1234.5);
+        row("de_DE", u"250.000"_qs, true, 250000);
+        row("de_DE", u"1.000"_qs, true, 1000);
+        row("de_DE", u"-1.000.000,25"_qs, true, -1000000.25);
+        row("de_DE", u"1234,5"_qs, true, 1234.5);
+        // Not well-formed groupings fall to the plain form.
+        row("de_DE", u"0.001"_qs, true, 0.001);
+        row("de_DE", u"2.5"_qs, true, 2.5);
+        row("de_DE", u"12.34"_qs, true, 12.34);
+        row("de_DE", u"1.2345"_qs, true, 1.2345);
+        row("de_DE", u"1234.5"_qs, true, 1234.5);
+        row("de_DE", u"0.500"_qs, true, 0.5);
+        row("de_DE", u"-0.125"_qs, true, -0.125);
+        row("de_DE", u"01.000"_qs, true, 1);
+        row("de_DE", u"1.234E3"_qs, true, 1234);
+        row("de_DE", u"1.23.456"_qs, false);
+        row("de_DE", u"1.000,5E3"_qs, false);
+        row("de_DE", u"1.000,5.5"_qs, false);
+        // The same texts in English: "." is the decimal point.
+        row("en_US", u"10.000"_qs, true, 10);
+        row("en_US", u"250.000"_qs, true, 250);
+        row("en_US", u"1.000"_qs, true, 1);
+        row("en_US", u"0.001"_qs, true, 0.001);
+        row("en_US", u"2.5"_qs, true, 2.5);
+        row("en_US", u"10,000"_qs, true, 10000);
+        row("en_US", u"250,000.5"_qs, true, 250000.5);
+        row("en_US", u"1.234,5"_qs, false);
+        row("en_US", u"0,001"_qs, false);
+        row("en_US", u"12,34"_qs, false);
+        // Blanks: written no-break spaces and typed ordinary ones.
+        row("fr_FR", u"1"_qs + nnbsp + u"234,5"_qs, true, 1234.5);
+        row("fr_FR", u"1 234 567,5"_qs, true, 1234567.5);
+        row("fr_FR", u"1 23,5"_qs, false);
+        row("ru_RU", u"1"_qs + nbsp + u"234,5"_qs, true, 1234.5);
+        row("ru_RU", u"-1 234"_qs, true, -1234);
+        row("ru_RU", u"0.001"_qs, true, 0.001);
+        // Apostrophes: the written "’" and the typed "'".
+        row("de_CH", u"1’234.5"_qs, true, 1234.5);
+        row("de_CH", u"1'234'567.5"_qs, true, 1234567.5);
+        row("de_CH", u"0.001"_qs, true, 0.001);
+        row("de_CH", u"1'23.5"_qs, false);
+        // Four-digit numbers are written ungrouped in Spain, but typed grouped they read too.
+        row("es_ES", u"1234,5"_qs, true, 1234.5);
+        row("es_ES", u"12.345"_qs, true, 12345);
+        row("es_ES", u"1.234"_qs, true, 1234);
+        row("es_ES", u"2.5"_qs, true, 2.5);
+        row("pt_BR", u"250.000"_qs, true, 250000);
+        row("pt_BR", u"R$ 250.000,00"_qs, true, 250000);
+    }
+    void groupedBeforePlain()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, expected);
+        const QLocale l(locale);
+        const auto value = fmt::toNumber(text, l);
+        QCOMPARE(value.has_value(), ok);
+        QCOMPARE(fmt::isNumeric(text, l), ok);
+        if (ok)
+            QCOMPARE(*value, expected);
+    }
+
+    // Stored factors read the plain form first, alike on every desktop; the locale's form after.
+    void storedNumbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("expected");
+        auto row = [](const char* locale, const QString& text, bool ok, double expected = 0) {
+            QTest::addRow("%s \"%s\"", locale, qPrintable(text))
+                << QString::fromLatin1(locale) << text << ok << expected;
+        };
+        for (const char* l : readBackLocales) {
+            row(l, u"0.001"_qs, true, 0.001);
+            row(l, u"2.5"_qs, true, 2.5);
+            row(l, u"1.234"_qs, true, 1.234);
+            row(l, u"1000"_qs, true, 1000);
+            row(l, u"3.2808398950131"_qs, true, 3.2808398950131);
+            row(l, u"1e-9"_qs, true, 1e-9);
+            row(l, u"-1.5E+20"_qs, true, -1.5e20);
+            row(l, u"abc"_qs, false);
+            row(l, QString(), false);
+        }
+        row("de_DE", u"1,5"_qs, true, 1.5);
+        row("de_DE", u"1.234,5"_qs, true, 1234.5);
+        row("en_US", u"1,000"_qs, true, 1000);
+        row("fr_FR", u"2,5"_qs, true, 2.5);
+    }
+    void storedNumbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, expected);
+        const auto value = fmt::toStoredNumber(text, QLocale(locale));
+        QCOMPARE(value.has_value(), ok);
+        if (ok)
+            QCOMPARE(*value, expected);
+    }
+
+    // Shown flags are "0" and "1" in every locale.
+    void shownFlagsInEveryLocale()
+    {
+        for (const char* l : readBackLocales) {
+            const QLocale locale(QString::fromLatin1(l));
+            QCOMPARE(fmt::toInteger(u"0"_qs, locale), std::optional(0));
+            QCOMPARE(fmt::toInteger(u"1"_qs, locale), std::optional(1));
+            QCOMPARE(fmt::toInteger(u" 1 "_qs, locale), std::optional(1));
+        }
     }
 
     void toInteger_data()
