@@ -1,5 +1,6 @@
-// Walks through the calculators with the keyboard alone: the tool is opened from its slot button
-// with the space bar, and from there only Tab, Shift+Tab, Enter and Alt access keys are used.
+// Walks through the calculators and the clocks with the keyboard alone: the tool is opened from
+// its slot button with the space bar, and from there only Tab, Shift+Tab, Enter, the space bar
+// and Alt access keys are used.
 
 #include "app/MDIForm1.h"
 #include "calculators/Percentage1.h"
