@@ -98,6 +98,17 @@ QString withoutCurrencySymbol(const QString& money, const QLocale& locale)
     return text.trimmed();
 }
 
+QString moneyHeading(const QString& caption, const QLocale& locale)
+{
+    QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    // Direction marks around a symbol are not drawn; the money form leaves them out too.
+    symbol.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    symbol = symbol.trimmed();
+    if (symbol.isEmpty())
+        return caption;
+    return caption + QStringLiteral(" (") + symbol + QLatin1Char(')');
+}
+
 QString termText(double years, double months, const QLocale& locale)
 {
     return withoutCurrencySymbol(fmt::formatNumber(years, QStringLiteral("currency"), locale),

@@ -33,6 +33,11 @@ std::optional<Term> loanTerm(double amount, double ratePercent, double payment);
 // The money form without its currency symbol, wherever the locale puts the symbol.
 QString withoutCurrencySymbol(const QString& money, const QLocale& locale = QLocale());
 
+// A heading of a money box: the caption and the locale's currency symbol in parentheses, as the
+// money form shows it ("Amount of Loan ($)" in en_US, "Amount of Loan (€)" in de_DE); the caption
+// alone when the locale has no symbol.
+QString moneyHeading(const QString& caption, const QLocale& locale = QLocale());
+
 // "<years> Years or", a line break, "<months> Months", both in the money form without the
 // currency symbol.
 QString termText(double years, double months, const QLocale& locale = QLocale());

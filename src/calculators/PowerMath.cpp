@@ -32,7 +32,7 @@ std::optional<QString> linearTextFor(const QString& dbmText, const QLocale& loca
         return std::nullopt;
     const auto value = linearFromDecibels(*decibels);
     if (!value)
-        return std::nullopt;
+        return QString(); // no stale value of an earlier number stays in the box
     return fmt::generalForm(*value, locale);
 }
 

@@ -19,8 +19,9 @@ std::optional<double> decibelsFromLinear(double value);
 // The text shown in the "dBm" box for a value that cannot be converted.
 inline const QString kErrorText = QStringLiteral("Error");
 
-// The new text of the "dB" box after the "dBm" box holds dbmText; none when the "dB" box keeps
-// its text (dbmText is not a number, or the power overflows).
+// The new text of the "dB" box after the "dBm" box holds dbmText: the plain value, or the empty
+// text when the power overflows; none when dbmText is not a number and the "dB" box keeps its
+// text.
 std::optional<QString> linearTextFor(const QString& dbmText, const QLocale& locale = QLocale());
 
 // The new text of the "dBm" box after the "dB" box holds linearText: the decibel value, or

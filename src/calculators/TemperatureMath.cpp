@@ -3,6 +3,7 @@
 #include "format/Format.h"
 
 #include <cmath>
+#include <limits>
 
 namespace crvn::temperature
 {
@@ -83,13 +84,13 @@ Texts convertFrom(Scale edited, Texts texts, const QLocale& locale)
     if (!fmt::isNumeric(texts[int(edited)], locale))
         return texts;
     for (const Step& step : stepsFrom(edited)) {
+        // Every operand is the edited box or a box an earlier step has just written; an operand
+        // left empty by an earlier step that overflowed makes this result unknown as well.
         const auto operand = fmt::toNumber(texts[int(step.operand)], locale);
-        if (!operand)
-            continue;
-        const double value = step.formula(*operand);
-        if (!std::isfinite(value))
-            continue; // an overflowing step is skipped like an unreadable one
-        texts[int(step.target)] = fmt::generalForm(value, locale);
+        const double value =
+            operand ? step.formula(*operand) : std::numeric_limits<double>::quiet_NaN();
+        texts[int(step.target)] =
+            std::isfinite(value) ? fmt::generalForm(value, locale) : QString();
     }
     return texts;
 }

@@ -26,10 +26,10 @@ double celsiusFromRankine(double r);
 
 // Converts from the edited box. When its text is not a number nothing changes. Otherwise the
 // three steps of the edited scale run in order; each reads its operand from the texts as they
-// stand at that moment (so a value an earlier step wrote is read back from its general form),
-// writes its result in the general form, and is skipped when its operand is not a number or its
-// result overflows. The
-// edited text itself is never rewritten.
+// stand at that moment (so a value an earlier step wrote is read back from its general form) and
+// writes its result in the general form. A result that cannot be shown (it overflows, or its
+// operand was left empty by an overflowing step before it) empties its box, so that no box keeps
+// a value of an earlier number. The edited text itself is never rewritten.
 Texts convertFrom(Scale edited, Texts texts, const QLocale& locale = QLocale());
 
 } // namespace crvn::temperature

@@ -96,18 +96,19 @@ void frmLoan::buildControls()
     Label5->setAutoFillBackground(true);
     Label5->setGeometry(crvn::twips::rect(120, 120, kWidth - 240, 645));
 
-    const auto row = [this](QLabel*& heading, const char* headingName, const char* caption,
+    const auto row = [this](QLabel*& heading, const char* headingName, const QString& caption,
                             QLineEdit*& box, const char* boxName, int top) {
         heading = named<QLabel>(this, headingName);
-        heading->setText(QLatin1String(caption));
+        heading->setText(caption);
         heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         heading->setGeometry(crvn::twips::rect(kHeadingLeft, top, kHeadingWidth, kBoxHeight));
         box = named<QLineEdit>(this, boxName);
         crvn::nameInput(*box, heading->text());
         box->setGeometry(crvn::twips::rect(kBoxLeft, top, kBoxWidth, kBoxHeight));
     };
-    row(Label1, "Label1", "Amount of Loan ($)", P, "P", 900);
-    row(Label2, "Label2", "Interest Rate (%)", R, "R", 1320);
+    // The money headings name the currency that the money boxes show.
+    row(Label1, "Label1", crvn::loan::moneyHeading(QStringLiteral("Amount of Loan")), P, "P", 900);
+    row(Label2, "Label2", QStringLiteral("Interest Rate (%)"), R, "R", 1320);
 
     Frame1 = named<QGroupBox>(this, "Frame1");
     Frame1->setTitle(QStringLiteral("Years In Loan"));
@@ -127,7 +128,8 @@ void frmLoan::buildControls()
     Y->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     crvn::nameInput(*Y, Frame1->title());
 
-    row(Label4, "Label4", "Monthly Payment ($)", M, "M", 2490);
+    row(Label4, "Label4", crvn::loan::moneyHeading(QStringLiteral("Monthly Payment")), M, "M",
+        2490);
 
     Command1 = named<QPushButton>(this, "Command1");
     Command1->setText(QStringLiteral("C&lear"));
@@ -163,6 +165,7 @@ void frmLoan::Form_Load()
 {
     OptionYear->setChecked(true);
     crvn::placeToolWindow(*this, m_main, kWidth, kHeight);
+    P->setFocus(); // the window opens ready for the first value
 }
 
 bool frmLoan::eventFilter(QObject* watched, QEvent* event)

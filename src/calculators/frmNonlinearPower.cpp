@@ -96,8 +96,14 @@ void frmNonlinearPower::connectControls()
 
 bool frmNonlinearPower::eventFilter(QObject* watched, QEvent* event)
 {
-    // KeyUp: every key release in a box, whatever the key; a held key's repeats are one release.
-    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn)
+        m_typed.seen(*box);
+    // KeyUp: a key release that changed the box's text; a held key's repeats are one release.
+    // Keys that only move (Tab, arrows, Home, End), modifiers, and the release of a Tab that
+    // lands here after the focus moved change nothing and convert nothing.
+    if (box && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_typed.changed(*box)) {
         if (watched == dB)
             dB_KeyUp();
         else if (watched == dBm)
@@ -110,18 +116,22 @@ void frmNonlinearPower::dBm_KeyUp()
 {
     if (const auto text = power::linearTextFor(dBm->text()))
         dB->setText(*text);
+    m_typed.seen(*dB);
 }
 
 void frmNonlinearPower::dB_KeyUp()
 {
     if (const auto text = power::decibelTextFor(dB->text()))
         dBm->setText(*text);
+    m_typed.seen(*dBm);
 }
 
 void frmNonlinearPower::Command2_Click()
 {
-    dB->clear();
-    dBm->clear();
+    for (QLineEdit* box : {dB, dBm}) {
+        box->clear();
+        m_typed.seen(*box);
+    }
 }
 
 void frmNonlinearPower::cmdClose_Click()

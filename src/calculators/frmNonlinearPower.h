@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowSupport.h"
+
 #include <QWidget>
 
 class MDIForm1;
@@ -8,9 +10,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The dB/dBm converter: a key released in one of its two boxes fills the other. The box headed
-// "dB" holds the plain power value, the one headed "dBm" its decibel value. It keeps nothing
-// between openings.
+// The dB/dBm converter: a key released in one of its two boxes that changed the box's text fills
+// the other. The box headed "dB" holds the plain power value, the one headed "dBm" its decibel
+// value. It keeps nothing between openings.
 class frmNonlinearPower : public QWidget
 {
     Q_OBJECT
@@ -39,4 +41,5 @@ private:
     void connectControls();
 
     MDIForm1& m_main;
+    crvn::TextChangeGate m_typed; // whether a key release changed a box's text
 };

@@ -161,6 +161,7 @@ void frmSolution::Form_Load()
     optSolvent->setChecked(true);
     showHeadingsFor(ConcentrationOf::Solvent);
     crvn::placeToolWindow(*this, m_main, kWidth, kHeight);
+    SC->setFocus(); // the window opens ready for the first value
 }
 
 void frmSolution::showHeadingsFor(ConcentrationOf given)

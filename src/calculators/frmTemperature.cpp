@@ -130,8 +130,14 @@ void frmTemperature::connectControls()
 
 bool frmTemperature::eventFilter(QObject* watched, QEvent* event)
 {
-    // KeyUp: every key release in a box, whatever the key; a held key's repeats are one release.
-    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn)
+        m_typed.seen(*box);
+    // KeyUp: a key release that changed the box's text; a held key's repeats are one release.
+    // Keys that only move (Tab, arrows, Home, End), modifiers, and the release of a Tab that
+    // lands here after the focus moved change nothing and convert nothing.
+    if (box && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_typed.changed(*box)) {
         if (watched == C)
             C_KeyUp();
         else if (watched == F)
@@ -152,6 +158,7 @@ void frmTemperature::convertFrom(temperature::Scale edited)
     for (int i = 0; i < 4; ++i) {
         if (i != int(edited) && after[i] != before[i])
             boxes[i]->setText(after[i]);
+        m_typed.seen(*boxes[i]);
     }
 }
 
@@ -177,8 +184,10 @@ void frmTemperature::R_KeyUp()
 
 void frmTemperature::Command1_Click()
 {
-    for (QLineEdit* box : {C, F, K, R})
+    for (QLineEdit* box : {C, F, K, R}) {
         box->clear();
+        m_typed.seen(*box);
+    }
 }
 
 void frmTemperature::cmdClose_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TemperatureMath.h"
+#include "app/WindowSupport.h"
 
 #include <QWidget>
 
@@ -12,7 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 // The temperature converter: a key released in one of the four boxes (Celsius, Fahrenheit,
-// Kelvin, Rankine) fills the other three. It keeps nothing between openings.
+// Kelvin, Rankine) that changed the box's text fills the other three. It keeps nothing between
+// openings.
 class frmTemperature : public QWidget
 {
     Q_OBJECT
@@ -53,4 +55,5 @@ private:
     void convertFrom(crvn::temperature::Scale edited);
 
     MDIForm1& m_main;
+    crvn::TextChangeGate m_typed; // whether a key release changed a box's text
 };

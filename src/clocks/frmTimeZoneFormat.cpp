@@ -3,6 +3,7 @@
 #include "app/Twips.h"
 #include "app/WindowSupport.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -87,4 +88,13 @@ void frmTimeZoneFormat::connectControls()
 void frmTimeZoneFormat::Command1_Click()
 {
     close();
+}
+
+void frmTimeZoneFormat::closeEvent(QCloseEvent* event)
+{
+    // The world clock opened this window over itself; when it goes, the keyboard returns there
+    // instead of being left with no window at all.
+    if (isActiveWindow() && parentWidget())
+        parentWidget()->activateWindow();
+    event->accept();
 }

@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 // Explains the form a zone text must take. Opened by the world clock when a typed zone text is
-// not well formed; OK closes it.
+// not well formed; OK closes it, and the keys go back to the world clock.
 class frmTimeZoneFormat : public QWidget
 {
     Q_OBJECT
@@ -22,6 +22,9 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* Command1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

@@ -3,6 +3,7 @@
 #include "calculators/LoanMath.h"
 #include "calculators/frmLoan.h"
 #include "format/Format.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -523,6 +524,46 @@ private slots:
         typeInto(edit, QString());
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(edit->text(), shown);
+    }
+
+    // The money headings name the currency that the money boxes show.
+    void moneyHeadingsShowTheLocalesCurrency_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("amountHeading");
+        QTest::addColumn<QString>("paymentHeading");
+        QTest::addColumn<QString>("amountShown"); // 2500 typed into the amount, then Tab
+        QTest::newRow("en_US") << "en_US"
+                               << "Amount of Loan ($)"
+                               << "Monthly Payment ($)"
+                               << "$2,500.00";
+        QTest::newRow("de_DE") << "de_DE" << QString::fromUtf8("Amount of Loan (€)")
+                               << QString::fromUtf8("Monthly Payment (€)")
+                               << QString::fromUtf8("2.500,00\u00a0€");
+        QTest::newRow("en_GB") << "en_GB" << QString::fromUtf8("Amount of Loan (£)")
+                               << QString::fromUtf8("Monthly Payment (£)")
+                               << QString::fromUtf8("£2,500.00");
+    }
+    void moneyHeadingsShowTheLocalesCurrency()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, amountHeading);
+        QFETCH(QString, paymentHeading);
+        QFETCH(QString, amountShown);
+        QLocale::setDefault(QLocale(locale));
+        frmLoan* w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(w->Label1->text(), amountHeading);
+        QCOMPARE(w->Label4->text(), paymentHeading);
+        QCOMPARE(w->P->accessibleName(), amountHeading);
+        QCOMPARE(QApplication::focusWidget(), w->P);
+        QVERIFY(test::realKeyClicks(QStringLiteral("2500")));
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QCOMPARE(w->P->text(), amountShown);
+        const QString symbol = amountHeading.section(u'(', 1).chopped(1);
+        QVERIFY(w->P->text().contains(symbol));
+        QCOMPARE(loan::moneyHeading(QStringLiteral("Amount of Loan"), QLocale::c()),
+                 QStringLiteral("Amount of Loan"));
     }
 
     void unformattedBoxesStayAsTyped()

@@ -2,6 +2,7 @@
 #include "app/WindowSupport.h"
 #include "calculators/PowerMath.h"
 #include "calculators/frmNonlinearPower.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -26,11 +27,21 @@ std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
     return main;
 }
 
+// Waits until the window is the active one.
+bool activated(QWidget* window)
+{
+    if (!window || !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        qFatal("the tool window does not become active");
+    return true;
+}
+
 // The main window on a blank data file with the dB/dBm window open.
 struct Fixture {
     test::TestDataFile data;
     std::unique_ptr<MDIForm1> main = shownMainWindow(data);
     frmNonlinearPower* window = qobject_cast<frmNonlinearPower*>(main->openTool(Tool::DbDbm));
+    // Keys and clicks reach the window once it is active, as on a desktop.
+    bool active = activated(window);
 };
 
 } // namespace
@@ -71,9 +82,9 @@ private slots:
                                  << "before";
         QTest::newRow("3000") << "3000"
                               << "1E+300";
-        // 10^308.3 overflows: "dB" keeps the value the key before gave, that of "308".
-        QTest::newRow("overflow keeps the box") << "3083"
-                                                << "6.30957344480194E+30";
+        // 10^308.3 overflows: "dB" is emptied rather than keep the value of "308".
+        QTest::newRow("overflow empties the box") << "3083"
+                                                  << "";
     }
     void decibelsToLinear()
     {
@@ -117,6 +128,108 @@ private slots:
         QTest::keyClicks(f.window->dB, typed);
         QCOMPARE(f.window->dBm->text(), expected);
         QCOMPARE(f.window->dB->text(), typed);
+    }
+
+    // Typed with a real keyboard: a power that overflows empties "dB" (no stale value of an
+    // earlier number stays); a text that is no number leaves it as it is.
+    void overflowEmptiesTheLinearBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");    // into "dBm", after "400" gave 1E+40
+        QTest::addColumn<QString>("expected"); // "dB" afterwards
+        QTest::newRow("en_US 4000") << "en_US"
+                                    << "0"
+                                    << "";
+        QTest::newRow("de_DE 4000") << "de_DE"
+                                    << "0"
+                                    << "";
+        QTest::newRow("en_US 400.5 fits") << "en_US"
+                                          << ".5"
+                                          << "1.12201845430196E+40";
+        QTest::newRow("de_DE 400,5 fits") << "de_DE"
+                                          << ",5"
+                                          << "1,12201845430196E+40";
+        QTest::newRow("en_US 4000 then letters") << "en_US"
+                                                 << "0x"
+                                                 << "";
+        QTest::newRow("de_DE letters") << "de_DE"
+                                       << "x"
+                                       << "1E+40";
+    }
+    void overflowEmptiesTheLinearBox()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        Fixture f;
+        test::realClick(f.window->dBm);
+        QVERIFY(test::realKeyClicks(QStringLiteral("400")));
+        QCOMPARE(f.window->dB->text(), QStringLiteral("1E+40"));
+        QVERIFY(test::realKeyClicks(typed));
+        QCOMPARE(f.window->dB->text(), expected);
+        QCOMPARE(f.window->dBm->text(), QStringLiteral("400") + typed);
+        // A lone minus on the way to a negative number leaves "dB" too; the number fills it.
+        QVERIFY(test::realKeyClick(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(test::realKeyClicks(QStringLiteral("-")));
+        QCOMPARE(f.window->dB->text(), expected);
+        QVERIFY(test::realKeyClicks(QStringLiteral("10")));
+        QCOMPARE(f.window->dB->text(),
+                 locale == u"de_DE" ? QStringLiteral("0,1") : QStringLiteral("0.1"));
+    }
+
+    // Keys that move the cursor or the focus convert nothing. With a real keyboard the release
+    // of Tab lands in the other box, whose rounded text must not be taken as typed.
+    void movingBetweenBoxesConvertsNothing_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("intoDecibels"); // typed into "dBm", else into "dB"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("other"); // the other box's text after typing
+        QTest::newRow("en_US dB 1000.0") << "en_US" << false << "1000.0"
+                                         << "30";
+        QTest::newRow("en_US dBm 30.0") << "en_US" << true << "30.0"
+                                        << "1000";
+        QTest::newRow("en_US dB 0 gives Error") << "en_US" << false << "0"
+                                                << "Error";
+        QTest::newRow("de_DE dB 0,50") << "de_DE" << false << "0,50"
+                                       << "-3,01029995663981";
+        QTest::newRow("de_DE dBm 30,0") << "de_DE" << true << "30,0"
+                                        << "1000";
+        QTest::newRow("de_DE dBm 2,5") << "de_DE" << true << "2,5"
+                                       << "1,77827941003892";
+    }
+    void movingBetweenBoxesConvertsNothing()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, intoDecibels);
+        QFETCH(QString, typed);
+        QFETCH(QString, other);
+        QLocale::setDefault(QLocale(locale));
+        Fixture f;
+        QLineEdit* edited = intoDecibels ? f.window->dBm : f.window->dB;
+        QLineEdit* filled = intoDecibels ? f.window->dB : f.window->dBm;
+        test::realClick(edited);
+        QVERIFY(test::realKeyClicks(typed));
+        QCOMPARE(filled->text(), other);
+
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> moves[] = {
+            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::ShiftModifier},
+            {Qt::Key_Tab, Qt::ShiftModifier},   {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Home, Qt::NoModifier},     {Qt::Key_End, Qt::NoModifier},
+            {Qt::Key_Left, Qt::NoModifier},     {Qt::Key_Right, Qt::NoModifier},
+            {Qt::Key_Up, Qt::NoModifier},       {Qt::Key_Down, Qt::NoModifier},
+            {Qt::Key_PageUp, Qt::NoModifier},   {Qt::Key_PageDown, Qt::NoModifier},
+            {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
+            {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::ShiftModifier},
+        };
+        for (const auto& [key, modifiers] : moves) {
+            QVERIFY(test::realKeyClick(key, modifiers));
+            QCOMPARE(edited->text(), typed);
+            QCOMPARE(filled->text(), other);
+        }
     }
 
     void errorStaysUntilTheNextConversion()

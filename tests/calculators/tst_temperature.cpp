@@ -2,6 +2,7 @@
 #include "app/WindowSupport.h"
 #include "calculators/TemperatureMath.h"
 #include "calculators/frmTemperature.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -28,10 +29,20 @@ std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
     return main;
 }
 
+// Waits until the window is the active one.
+bool activated(QWidget* window)
+{
+    if (!window || !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        qFatal("the tool window does not become active");
+    return true;
+}
+
 struct Fixture {
     test::TestDataFile data;
     std::unique_ptr<MDIForm1> main = shownMainWindow(data);
     frmTemperature* window = qobject_cast<frmTemperature*>(main->openTool(Tool::Temperature));
+    // Keys and clicks reach the window once it is active, as on a desktop.
+    bool active = activated(window);
 
     QLineEdit* box(Scale scale) const
     {
@@ -109,15 +120,54 @@ private slots:
         QCOMPARE(f.texts(), (QStringList{"37,5", "99,5", "310,65", "559,17"}));
     }
 
-    void overflowingStepIsSkippedAndTheNextStillRuns()
+    // A result that cannot be shown empties its box, and so does a step that reads such a box:
+    // no box is left showing the value of an earlier number. Typed key by key, so that every box
+    // held a value before the last key.
+    void overflowEmptiesTheBoxesThatCannotBeShown_data()
     {
-        // 1e308 °C overflows Fahrenheit: F keeps its text, K is still formed, and R is formed from
-        // the Fahrenheit text as it stands.
-        temperature::Texts texts{QStringLiteral("1e308"), QStringLiteral("50"), {}, {}};
-        const auto result = temperature::convertFrom(Scale::Celsius, texts);
-        QCOMPARE(result[1], QStringLiteral("50"));
-        QCOMPARE(result[2], QStringLiteral("1E+308"));
-        QCOMPARE(result[3], QStringLiteral("509.67"));
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<QStringList>("expected"); // C, F, K, R after "1e308"
+        for (const char* locale : {"en_US", "de_DE"}) {
+            const auto row = [locale](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale);
+            };
+            row("C: F and R overflow")
+                << int(Scale::Celsius) << QStringList{"1e308", "", "1E+308", ""};
+            row("F: C and K overflow")
+                << int(Scale::Fahrenheit) << QStringList{"", "1e308", "", "1E+308"};
+            row("K: F and R overflow")
+                << int(Scale::Kelvin) << QStringList{"1E+308", "", "1e308", ""};
+            row("R: all overflow") << int(Scale::Rankine) << QStringList{"", "", "", "1e308"};
+        }
+    }
+    void overflowEmptiesTheBoxesThatCannotBeShown()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, edited);
+        QFETCH(QStringList, expected);
+        QLocale::setDefault(QLocale(locale));
+
+        temperature::Texts texts{QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("k"),
+                                 QStringLiteral("r")};
+        texts[edited] = QStringLiteral("1e308");
+        const auto result = temperature::convertFrom(Scale(edited), texts);
+        QCOMPARE(QStringList(result.begin(), result.end()), expected);
+
+        Fixture f;
+        test::realClick(f.box(Scale(edited)));
+        QVERIFY(test::realKeyClicks(QStringLiteral("1e30")));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!f.box(Scale(i))->text().isEmpty()); // the values of 1e30
+        QVERIFY(test::realKeyClicks(QStringLiteral("8")));
+        QCOMPARE(f.texts(), expected);
+        // A text that is no number leaves the boxes as they are; a number fills them again.
+        QVERIFY(test::realKeyClicks(QStringLiteral("x")));
+        QCOMPARE(f.texts()[(edited + 1) % 4], expected[(edited + 1) % 4]);
+        QVERIFY(test::realKeyClick(Qt::Key_Backspace));
+        QVERIFY(test::realKeyClick(Qt::Key_Backspace));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!f.box(Scale(i))->text().isEmpty()); // the values of 1e30 again
     }
 
     void everyKeyReleaseRecomputes()
@@ -132,11 +182,80 @@ private slots:
         QCOMPARE(f.texts(), (QStringList{"1", "33.8", "274.15", "493.47"}));
         QTest::keyClick(f.window->C, Qt::Key_Backspace);
         QCOMPARE(f.texts(), (QStringList{"", "33.8", "274.15", "493.47"}));
-        // A key that changes nothing still converts: the other boxes are rewritten from C.
-        f.window->F->setText(QStringLiteral("x"));
+        // A key that changes nothing converts nothing: the other boxes are not rewritten from C.
         QTest::keyClicks(f.window->C, QStringLiteral("5"));
-        QTest::keyClick(f.window->C, Qt::Key_Shift);
         QCOMPARE(f.window->F->text(), QStringLiteral("41"));
+        f.window->F->setText(QStringLiteral("x"));
+        QTest::keyClick(f.window->C, Qt::Key_Shift);
+        QTest::keyClick(f.window->C, Qt::Key_End);
+        QCOMPARE(f.window->F->text(), QStringLiteral("x"));
+    }
+
+    // Keys that move the cursor or the focus change no text and convert nothing. With a real
+    // keyboard the release of Tab lands in the next box, whose rounded text must not be taken
+    // as typed.
+    void movingBetweenBoxesConvertsNothing_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected"); // C, F, K, R
+        QTest::newRow("en_US 100.0 C") << "en_US" << int(Scale::Celsius) << "100.0"
+                                       << QStringList{"100.0", "212", "373.15", "671.67"};
+        QTest::newRow("en_US 0.1 K")
+            << "en_US" << int(Scale::Kelvin) << "0.1"
+            << QStringList{"-273.05", "-459.49", "0.1", "0.180000000000007"};
+        QTest::newRow("en_US 1e2 F")
+            << "en_US" << int(Scale::Fahrenheit) << "1e2"
+            << QStringList{"37.7777777777778", "1e2", "310.927777777778", "559.67"};
+        QTest::newRow("de_DE 37,50 C") << "de_DE" << int(Scale::Celsius) << "37,50"
+                                       << QStringList{"37,50", "99,5", "310,65", "559,17"};
+        QTest::newRow("de_DE 2,50 R")
+            << "de_DE" << int(Scale::Rankine) << "2,50"
+            << QStringList{"-271,761111111111", "-457,17", "1,38888888888897", "2,50"};
+        QTest::newRow("de_DE -40,0 F") << "de_DE" << int(Scale::Fahrenheit) << "-40,0"
+                                       << QStringList{"-40", "-40,0", "233,15", "419,67"};
+    }
+    void movingBetweenBoxesConvertsNothing()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, edited);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        QLocale::setDefault(QLocale(locale));
+        Fixture f;
+        test::realClick(f.box(Scale(edited)));
+        QVERIFY(test::realKeyClicks(typed));
+        QCOMPARE(f.texts(), expected);
+
+        struct Move {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Move moves[] = {
+            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::ShiftModifier},
+            {Qt::Key_Home, Qt::NoModifier},     {Qt::Key_End, Qt::NoModifier},
+            {Qt::Key_Left, Qt::NoModifier},     {Qt::Key_Right, Qt::NoModifier},
+            {Qt::Key_Up, Qt::NoModifier},       {Qt::Key_Down, Qt::NoModifier},
+            {Qt::Key_PageUp, Qt::NoModifier},   {Qt::Key_PageDown, Qt::NoModifier},
+            {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
+            {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Tab, Qt::ShiftModifier},   {Qt::Key_Tab, Qt::ShiftModifier},
+            {Qt::Key_Tab, Qt::ShiftModifier},
+        };
+        for (const Move& move : moves) {
+            QVERIFY(test::realKeyClick(move.key, move.modifiers));
+            QCOMPARE(f.texts(), expected);
+        }
+        // A key that changes the text converts again.
+        test::realClick(f.box(Scale(edited)));
+        QVERIFY(test::realKeyClick(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(test::realKeyClicks(QStringLiteral("5")));
+        const temperature::Texts fromFive =
+            temperature::convertFrom(Scale(edited), {"5", "5", "5", "5"});
+        QCOMPARE(f.texts(), QStringList(fromFive.begin(), fromFive.end()));
     }
 
     void textThatIsNoNumberChangesNothing_data()

@@ -1,5 +1,6 @@
-// Walks through the calculators with the keyboard alone: the tool is opened from its slot button
-// with the space bar, and from there only Tab, Shift+Tab, Enter and Alt access keys are used.
+// Walks through the calculators and the clocks with the keyboard alone: the tool is opened from
+// its slot button with the space bar, and from there only Tab, Shift+Tab, Enter, the space bar
+// and Alt access keys are used.
 
 #include "app/MDIForm1.h"
 #include "calculators/Percentage1.h"
@@ -7,9 +8,14 @@
 #include "calculators/frmNonlinearPower.h"
 #include "calculators/frmSolution.h"
 #include "calculators/frmTemperature.h"
+#include "clocks/FunClock.h"
+#include "clocks/frmTimeZoneFormat.h"
+#include "clocks/frmWorldClock.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +24,8 @@
 #include <QtTest>
 
 using namespace crvn;
+
+Q_DECLARE_METATYPE(Tool)
 
 namespace
 {
@@ -58,6 +66,38 @@ void retype(const QString& text)
 {
     press(Qt::Key_A, Qt::ControlModifier);
     type(text);
+}
+
+// The tab stop that holds the focus: an editable combo box for the box inside it.
+QWidget* focusedStop()
+{
+    QWidget* widget = focused();
+    if (widget && qobject_cast<QComboBox*>(widget->parentWidget()))
+        return widget->parentWidget();
+    return widget;
+}
+
+QString nameOf(const QWidget* widget)
+{
+    return widget ? widget->objectName() : QStringLiteral("(no focus)");
+}
+
+// From the stop that has the focus, Tab pressed once per stop visits every stop in the given
+// order and comes back to the first; Shift+Tab then goes the same way backwards. Keys are
+// pressed and released as a real keyboard does.
+void walkRoundBothWays(const QList<QWidget*>& stops)
+{
+    const qsizetype start = stops.indexOf(focusedStop());
+    QVERIFY2(start >= 0, qPrintable(nameOf(focusedStop())));
+    const qsizetype n = stops.size();
+    for (qsizetype k = 1; k <= n; ++k) {
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QCOMPARE(nameOf(focusedStop()), nameOf(stops[(start + k) % n]));
+    }
+    for (qsizetype k = 1; k <= n; ++k) {
+        QVERIFY(test::realKeyClick(Qt::Key_Tab, Qt::ShiftModifier));
+        QCOMPARE(nameOf(focusedStop()), nameOf(stops[((start - k) % n + n) % n]));
+    }
 }
 
 } // namespace
@@ -160,7 +200,7 @@ private slots:
     {
         auto* w = qobject_cast<frmSolution*>(openFromSlot(16, Tool::Solution));
         QVERIFY(w);
-        QVERIFY(tabTo(w->SC));
+        QCOMPARE(focused(), w->SC);
         type(QStringLiteral("90"));
         // Too few values: Enter only moves on, as Tab does.
         press(Qt::Key_Return);
@@ -188,7 +228,7 @@ private slots:
     {
         auto* w = qobject_cast<frmLoan*>(openFromSlot(17, Tool::Loan));
         QVERIFY(w);
-        QVERIFY(tabTo(w->P));
+        QCOMPARE(focused(), w->P);
         type(QStringLiteral("10000"));
         // One value: Enter moves on and the amount shows as money.
         press(Qt::Key_Return);
@@ -209,6 +249,87 @@ private slots:
         QPointer<QWidget> window = w;
         press(Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY(!window);
+    }
+
+    // Every tool opens with the focus in its first entry box, ready for typing.
+    void toolsOpenWithTheFocusInTheirFirstBox_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<Tool>("tool");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("temperature") << 13 << Tool::Temperature << "C";
+        QTest::newRow("dB-dBm") << 14 << Tool::DbDbm << "dB";
+        QTest::newRow("percentage") << 15 << Tool::Percentage << "Text1(0)";
+        QTest::newRow("solution") << 16 << Tool::Solution << "SC";
+        QTest::newRow("loan") << 17 << Tool::Loan << "P";
+        QTest::newRow("personal clock") << 20 << Tool::FunClock << "txtName";
+    }
+    void toolsOpenWithTheFocusInTheirFirstBox()
+    {
+        QFETCH(int, slot);
+        QFETCH(Tool, tool);
+        QFETCH(QString, box);
+        QWidget* window = openFromSlot(slot, tool);
+        QVERIFY(window);
+        QVERIFY(focused());
+        QCOMPARE(focused()->window(), window);
+        QCOMPARE(focused()->objectName(), box);
+        QVERIFY(qobject_cast<QLineEdit*>(focused()));
+    }
+
+    // Both clocks with the keyboard alone: from the personal clock to the world clock and
+    // round every stop of each, by Tab and by Shift+Tab, with no stop that keeps the focus.
+    void clocks()
+    {
+        auto* personal = qobject_cast<FunClock*>(openFromSlot(20, Tool::FunClock));
+        QVERIFY(personal);
+        walkRoundBothWays({personal->txtName, personal->txtDate, personal->txtTime,
+                           personal->Command1, personal->Command2, personal->cmdClose});
+        if (QTest::currentTestFailed())
+            return;
+
+        // The World Clock button, pressed with the space bar, opens the world clock.
+        while (focused() != personal->Command2)
+            QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        auto* world = qobject_cast<frmWorldClock*>(m_main->toolWindow(Tool::WorldClock));
+        QVERIFY(world);
+        QTRY_COMPARE(QApplication::activeWindow(), world);
+        QList<QWidget*> zones{world->CurrentTimeZone};
+        for (QComboBox* zone : world->TimeZone)
+            zones << zone;
+        walkRoundBothWays(zones);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A zone typed wrongly brings up the format window; its OK, pressed with the space bar,
+        // leads back to the world clock, where the walk goes on from the box that was left.
+        while (focusedStop() != world->TimeZone[4])
+            QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        const QString before = world->TimeZone[4]->currentText();
+        QVERIFY(test::realKeyClick(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(test::realKeyClicks(QStringLiteral("GMT")));
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QPointer<frmTimeZoneFormat> format = world->formatWindow();
+        QVERIFY(format);
+        QTRY_COMPARE(QApplication::activeWindow(), format.data());
+        QCOMPARE(focused(), format->Command1);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        QTRY_VERIFY(!format);
+        QTRY_COMPARE(QApplication::activeWindow(), world);
+        QCOMPARE(world->TimeZone[4]->currentText(), before);
+        walkRoundBothWays(zones);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The world clock is closed by its title bar's close box; back in the personal clock,
+        // Alt+E closes it.
+        world->close();
+        personal->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), personal);
+        QPointer<QWidget> personalWindow = personal;
+        QVERIFY(test::realKeyClick(Qt::Key_E, Qt::AltModifier));
+        QTRY_VERIFY(!personalWindow);
     }
 
 private:
