@@ -555,6 +555,8 @@ QWidget* MDIForm1::createToolWindow(Tool tool)
     if (child) {
         m_mdiArea->addSubWindow(child);
         window = child;
+    } else {
+        keepAboveOwner(*window);
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
