@@ -571,6 +571,12 @@ QWidget* MDIForm1::openTool(Tool tool)
     QPointer<QWidget>& instance = m_tools[tool];
     if (!instance)
         instance = createToolWindow(tool);
+    // A minimised tool comes back as well: a tool window has no taskbar entry of its own. Shown
+    // afresh, it is mapped in its normal state whoever minimised it.
+    if (instance->isMinimized()) {
+        instance->hide();
+        instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
+    }
     instance->show();
     instance->raise();
     instance->activateWindow();

@@ -70,6 +70,13 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!window->isMinimized());
         QCOMPARE(main->toolWindow(tool), window);
+
+        // Minimised, it comes back when it is opened again.
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        QCOMPARE(main->openTool(tool), window);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
     }
 
     void formatHelpStaysAboveTheWorldClock()
