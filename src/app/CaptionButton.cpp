@@ -64,7 +64,20 @@ int CaptionButton::captionWidth() const
 
 CaptionFit CaptionButton::shownCaption() const
 {
-    return fitCaption(text(), font(), captionWidth());
+    FitKey key{text(), font(), size(), isDefault() || autoDefault()};
+    if (key != m_fitKey) {
+        m_fit = fitCaption(key.text, key.font, captionWidth());
+        m_fitKey = std::move(key);
+    }
+    return m_fit;
+}
+
+void CaptionButton::changeEvent(QEvent* event)
+{
+    // A new style may draw a wider or narrower bevel.
+    if (event->type() == QEvent::StyleChange)
+        m_fitKey.reset();
+    QPushButton::changeEvent(event);
 }
 
 QString CaptionButton::effectiveToolTip() const

@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace crvn
 {
@@ -43,9 +46,21 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int captionWidth() const;
+
+    // The last fit and what it was made for: a repaint with nothing changed measures nothing.
+    struct FitKey {
+        QString text;
+        QFont font;
+        QSize size;
+        bool defaultFrame = false;
+        bool operator==(const FitKey&) const = default;
+    };
+    mutable std::optional<FitKey> m_fitKey;
+    mutable CaptionFit m_fit;
 };
 
 } // namespace crvn
