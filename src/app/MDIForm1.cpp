@@ -1,9 +1,11 @@
 #include "MDIForm1.h"
 
+#include "CaptionButton.h"
 #include "Clock.h"
 #include "CustomToolBar.h"
 #include "ExternalActions.h"
 #include "Icons.h"
+#include "WindowSupport.h"
 #include "calculators/Percentage1.h"
 #include "calculators/frmLoan.h"
 #include "calculators/frmNonlinearPower.h"
@@ -261,7 +263,7 @@ void MDIForm1::buildControls()
     groupFont.setPointSizeF(8.25);
     groupFont.setBold(true);
     for (int g = 1; g <= 8; ++g) {
-        auto* button = new QPushButton(QString::fromLatin1(kGroupCaptions[g - 1]), Picture1);
+        auto* button = new CaptionButton(QString::fromLatin1(kGroupCaptions[g - 1]), Picture1);
         button->setObjectName(QString::fromLatin1(kGroupButtonNames[g - 1]));
         button->setFont(groupFont);
         button->setFocusPolicy(Qt::TabFocus);
@@ -288,7 +290,7 @@ void MDIForm1::buildControls()
     ActiveOrNot->setFocusPolicy(Qt::NoFocus);
     ActiveOrNot->hide(); // only its enabled state matters
     for (int s = 1; s <= 21; ++s) {
-        auto* button = new QPushButton(Picture2);
+        auto* button = new CaptionButton(Picture2);
         button->setObjectName(QStringLiteral("Command%1").arg(kSlotButtonNumbers[s - 1]));
         button->setGeometry(twips::rect(0, 300 * (s - 1), 1575, 300));
         button->setMouseTracking(true);
@@ -553,6 +555,8 @@ QWidget* MDIForm1::createToolWindow(Tool tool)
     if (child) {
         m_mdiArea->addSubWindow(child);
         window = child;
+    } else {
+        keepAboveOwner(*window);
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
@@ -567,6 +571,12 @@ QWidget* MDIForm1::openTool(Tool tool)
     QPointer<QWidget>& instance = m_tools[tool];
     if (!instance)
         instance = createToolWindow(tool);
+    // A minimised tool comes back as well: a tool window has no taskbar entry of its own. Shown
+    // afresh, it is mapped in its normal state whoever minimised it.
+    if (instance->isMinimized()) {
+        instance->hide();
+        instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
+    }
     instance->show();
     instance->raise();
     instance->activateWindow();

@@ -26,6 +26,14 @@ void placeToolWindow(QWidget& window, const MDIForm1& main, int widthTwips, int 
     window.move(twips::point(topLeft.x(), topLeft.y()));
 }
 
+void keepAboveOwner(QWidget& window)
+{
+    // A plain top-level window has no owner for the window manager; a dialog-type window is
+    // handed to it as transient for its parent's window. The window's buttons stay its own.
+    window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window.setWindowModality(Qt::NonModal);
+}
+
 void installDefaultButton(QWidget& scope, QAbstractButton& button)
 {
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {

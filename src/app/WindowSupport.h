@@ -20,6 +20,11 @@ QPoint toolWindowTopLeft(const twips::Rect& main, int width, int height);
 // Gives a top-level tool window its fixed outer size and its place by toolWindowTopLeft.
 void placeToolWindow(QWidget& window, const MDIForm1& main, int widthTwips, int heightTwips);
 
+// Makes a top-level window a transient window of the window that owns it (its parent widget):
+// the window manager keeps it above its owner and minimises it with it, and it blocks nothing.
+// Call before the window is first shown.
+void keepAboveOwner(QWidget& window);
+
 // Makes Enter (Return or the keypad's Enter) anywhere inside scope click button, as the default
 // button of a window does. Works for top-level windows and for child windows of the main frame.
 void installDefaultButton(QWidget& scope, QAbstractButton& button);

@@ -45,6 +45,7 @@ frmTimeZoneFormat::frmTimeZoneFormat(QWidget& worldClock, const QPoint& topLeftT
     setWindowTitle(QStringLiteral("Time Zone Format"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    crvn::keepAboveOwner(*this);
     setFixedSize(crvn::twips::size(kWidth, kHeight));
     move(crvn::twips::point(topLeftTwips.x(), topLeftTwips.y()));
     buildControls();

@@ -13,6 +13,11 @@ constexpr int kAboutHeight = 5625;
 // slot panel's 1800 twips across and the strips' 1200 twips down.
 QPoint aboutWindowTopLeft(const twips::Rect& main, int width, int height);
 
+// Where a child window at `window` goes when the client area it lives in becomes `area` large
+// (pixels): moved left and up just far enough to lie inside, its top-left corner never outside.
+// A window that lies inside stays where it is.
+QPoint keptInside(const QRect& window, const QSize& area);
+
 constexpr int kReadmeWidth = 9495;
 constexpr int kReadmeInitialHeight = 6600;
 // Height of the read-me window that its text box does not take.

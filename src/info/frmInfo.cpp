@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace crvn;
@@ -67,8 +68,19 @@ void frmInfo::showEvent(QShowEvent* event)
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        // The client area it lives in shrinks when the main window is restored or made
+        // smaller; the window then moves to stay reachable.
+        if (QWidget* area = parentWidget())
+            area->installEventFilter(this);
     }
     QMdiSubWindow::showEvent(event);
+}
+
+bool frmInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        move(keptInside(geometry(), static_cast<QResizeEvent*>(event)->size()));
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void frmInfo::buildControls()

@@ -166,6 +166,84 @@ private slots:
         QCOMPARE(about->pos(), twips::point(expected.x(), expected.y()));
     }
 
+    void staysReachableWhenTheMainWindowIsRestored_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("where it opened") << "opened";
+        QTest::newRow("dragged to the far corner") << "far corner";
+        QTest::newRow("dragged to the top left") << "top left";
+    }
+    void staysReachableWhenTheMainWindowIsRestored()
+    {
+        QFETCH(QString, place);
+        m_main->setTwipsGeometry({0, 0, 9600, 7485});
+        m_main->showMaximized();
+        QTRY_VERIFY(m_main->isMaximized());
+        QTRY_VERIFY(m_main->width() > twips::toPixels(9600));
+        frmInfo* about = openAbout();
+        QVERIFY(about);
+        QWidget* area = m_main->mdiArea()->viewport();
+        if (place == QLatin1String("far corner"))
+            about->move(area->width() - about->width(), area->height() - about->height());
+        else if (place == QLatin1String("top left"))
+            about->move(0, 0);
+        const QPoint before = about->pos();
+        QVERIFY(area->rect().contains(about->geometry()));
+
+        m_main->showNormal();
+        QTRY_VERIFY(!m_main->isMaximized());
+        QTRY_COMPARE(m_main->width(), twips::toPixels(9600));
+        QVERIFY2(area->rect().contains(about->geometry()),
+                 qPrintable(QStringLiteral("About at %1,%2 %3x%4 in an area %5x%6")
+                                .arg(about->x())
+                                .arg(about->y())
+                                .arg(about->width())
+                                .arg(about->height())
+                                .arg(area->width())
+                                .arg(area->height())));
+        // It moves only as far as it must.
+        if (before.x() + about->width() > area->width())
+            QCOMPARE(about->x() + about->width(), area->width());
+        else
+            QCOMPARE(about->x(), before.x());
+        if (before.y() + about->height() > area->height())
+            QCOMPARE(about->y() + about->height(), area->height());
+        else
+            QCOMPARE(about->y(), before.y());
+
+        // Growing the area again leaves it where it is.
+        const QPoint restored = about->pos();
+        m_main->showMaximized();
+        QTRY_VERIFY(m_main->isMaximized());
+        QTRY_VERIFY(m_main->width() > twips::toPixels(9600));
+        QCOMPARE(about->pos(), restored);
+    }
+
+    void keptInside_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("inside stays")
+            << QRect(10, 20, 100, 50) << QSize(200, 100) << QPoint(10, 20);
+        QTest::newRow("past the right")
+            << QRect(150, 20, 100, 50) << QSize(200, 100) << QPoint(100, 20);
+        QTest::newRow("past the bottom")
+            << QRect(10, 80, 100, 50) << QSize(200, 100) << QPoint(10, 50);
+        QTest::newRow("past both") << QRect(150, 80, 100, 50) << QSize(200, 100) << QPoint(100, 50);
+        QTest::newRow("larger than the area")
+            << QRect(40, 30, 300, 150) << QSize(200, 100) << QPoint(0, 0);
+        QTest::newRow("left of the area")
+            << QRect(-30, -5, 100, 50) << QSize(200, 100) << QPoint(0, 0);
+    }
+    void keptInside()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QSize, area);
+        QFETCH(QPoint, place);
+        QCOMPARE(crvn::keptInside(window, area), place);
+    }
+
     void linkButtonsHandTheAddressesToTheDesktop()
     {
         UrlCatcher catcher;

@@ -1,0 +1,112 @@
+// The separate tool windows belong to the main window: the window manager keeps them above it,
+// and none of them blocks it.
+
+#include "app/MDIForm1.h"
+#include "clocks/frmTimeZoneFormat.h"
+#include "clocks/frmWorldClock.h"
+#include "support/RealInput.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest>
+
+using namespace crvn;
+
+Q_DECLARE_METATYPE(Tool)
+
+class TestToolWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void staysAboveTheMainWindowWithoutBlockingIt_data()
+    {
+        QTest::addColumn<Tool>("tool");
+        QTest::newRow("temperature") << Tool::Temperature;
+        QTest::newRow("dB-dBm") << Tool::DbDbm;
+        QTest::newRow("percentage") << Tool::Percentage;
+        QTest::newRow("solution") << Tool::Solution;
+        QTest::newRow("loan") << Tool::Loan;
+        QTest::newRow("constants") << Tool::Constants;
+        QTest::newRow("fun clock") << Tool::FunClock;
+        QTest::newRow("world clock") << Tool::WorldClock;
+        QTest::newRow("read-me") << Tool::Readme;
+    }
+    void staysAboveTheMainWindowWithoutBlockingIt()
+    {
+        QFETCH(Tool, tool);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        test::TestDataFile data;
+        auto main = data.openMainWindow();
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+
+        QWidget* window = main->openTool(tool);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->isWindow());
+        QVERIFY(window->windowHandle());
+        // Transient for the main window: kept above it and minimised with it. The window system
+        // is told of the owner only for a dialog-type window; a plain one stands on its own.
+        QCOMPARE(window->windowHandle()->transientParent(), main->windowHandle());
+        QCOMPARE(window->windowHandle()->type(), Qt::Dialog);
+        QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+        QCOMPARE(window->windowHandle()->modality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // The main window goes on taking clicks while the tool is open, and the tool stays.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        test::realClick(main->groupButton(3));
+        QCOMPARE(main->groupNumber(), 3);
+        test::realClick(main->groupButton(1));
+        QCOMPARE(main->groupNumber(), 1);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+        QCOMPARE(main->toolWindow(tool), window);
+
+        // Minimised, it comes back when it is opened again.
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        QCOMPARE(main->openTool(tool), window);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+    }
+
+    void formatHelpStaysAboveTheWorldClock()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        test::TestDataFile data;
+        auto main = data.openMainWindow();
+        QVERIFY(main);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto* clock = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
+        QVERIFY(clock);
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        clock->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(clock));
+
+        // A zone that is not in the expected form, left with Tab, brings the help up.
+        test::realClick(clock->TimeZone[0]->lineEdit());
+        QVERIFY(test::realKeyClick(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(test::realKeyClicks(QStringLiteral("Nowhere")));
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        frmTimeZoneFormat* help = clock->formatWindow();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QCOMPARE(help->windowHandle()->transientParent(), clock->windowHandle());
+        QCOMPARE(help->windowHandle()->type(), Qt::Dialog);
+        QCOMPARE(help->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TestToolWindows)
+#include "tst_toolwindows.moc"
