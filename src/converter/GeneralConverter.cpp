@@ -309,24 +309,9 @@ void GeneralConverter::buildControls()
 
 void GeneralConverter::chainTabOrder()
 {
-    // Row by row, then the button bar, then the title row.
-    QWidget* previous = nullptr;
-    auto chain = [&previous](QWidget* next) {
-        if (previous)
-            QWidget::setTabOrder(previous, next);
-        previous = next;
-    };
-    for (int i = 0; i < kRows; ++i) {
-        chain(Check1[i]);
-        chain(UnitName[i]);
-        chain(UnitFactor[i]);
-        chain(Conversn[i]);
-    }
-    for (QWidget* b : {Command1, Command8, Command2, Command6, Command5, Command3})
-        chain(b);
-    chain(UnitTitle);
-    chain(Combo1);
-    chain(Command4);
+    const QList<QWidget*> chain = tabChain();
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void GeneralConverter::connectControls()
@@ -801,6 +786,15 @@ void GeneralConverter::writeConverter(int converter)
         file.writeRaw(rec::kConverterUnit(converter, i), records[1 + i]);
 }
 
+bool GeneralConverter::isStored(const std::vector<RawRecord>& records)
+{
+    const int n = m_main.converterNumber();
+    if (n < 1 || n > 159)
+        return false;
+    const auto stored = m_main.dataFile().readRawRange(rec::kConverterTitle(n), 1 + kRows);
+    return stored && *stored == records;
+}
+
 void GeneralConverter::takeConfigurationAsStart()
 {
     m_configurationAtStart = recordsOnScreen();
@@ -812,15 +806,9 @@ bool GeneralConverter::offerToSaveEdits()
     // was last saved) nor what its records hold.
     if (!m_configureMode)
         return true;
-    const int n = m_main.converterNumber();
     const std::vector<RawRecord> onScreen = recordsOnScreen();
-    if (onScreen == m_configurationAtStart)
+    if (onScreen == m_configurationAtStart || isStored(onScreen))
         return true;
-    if (n >= 1 && n <= 159) {
-        const auto stored = m_main.dataFile().readRawRange(rec::kConverterTitle(n), 1 + kRows);
-        if (stored && *stored == onScreen)
-            return true;
-    }
     const QPointer<GeneralConverter> alive(this);
     const QMessageBox::StandardButton answer = askToSaveConverter(window(), UnitTitle->text());
     if (!alive)
@@ -839,7 +827,9 @@ bool GeneralConverter::offerToSaveEdits()
 void GeneralConverter::Command2_Click()
 {
     writeConverter(m_main.converterNumber());
-    takeConfigurationAsStart();
+    // Edits go on from what is stored now, unless the writing failed.
+    if (const std::vector<RawRecord> onScreen = recordsOnScreen(); isStored(onScreen))
+        m_configurationAtStart = onScreen;
 }
 
 void GeneralConverter::Command6_Click()

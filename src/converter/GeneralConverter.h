@@ -124,6 +124,8 @@ private:
     void writeConverter(int converter);
     // The 50 records Save would write from the boxes as they stand: title, then units 0..48.
     std::vector<crvn::RawRecord> recordsOnScreen() const;
+    // Whether the current converter's records hold exactly these.
+    bool isStored(const std::vector<crvn::RawRecord>& records);
     // Takes what the boxes hold now as the configuration the user started from.
     void takeConfigurationAsStart();
     void setConfigureControls(bool configure);

@@ -484,6 +484,14 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits_data()
         << "en_US" << 10 << "saved"
         << "first" << discard << QString() << true << QList<int>({placement, unit0})
         << unitBytes("1", "first", "1");
+    QTest::newRow("en_US: edits saved, then undone, Discard")
+        << "en_US" << 10 << "saved, undone"
+        << "first" << discard << shortQuestion << true << QList<int>({placement, unit0})
+        << unitBytes("1", "first", "1");
+    QTest::newRow("en_US: a Save that could not write, Save")
+        << "en_US" << 10 << "save failed"
+        << "first" << save << shortQuestion << true << QList<int>({placement, unit0})
+        << unitBytes("1", "first", "1");
     QTest::newRow("en_US: values typed in normal mode")
         << "en_US" << 10 << "normal"
         << "5" << save << QString() << true << QList<int>({placement}) << QByteArray();
@@ -529,13 +537,20 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
         typeInto(sheet->Conversn[0], typed);
     else
         click(sheet->Command1);
-    if (edit == QLatin1String("name") || edit == QLatin1String("saved") ||
+    if (edit == QLatin1String("name") || edit.startsWith(QLatin1String("save")) ||
         edit == QLatin1String("undone"))
         retype(sheet->UnitName[0], typed);
     if (edit == QLatin1String("undone"))
         retype(sheet->UnitName[0], QStringLiteral("alpha"));
-    if (edit == QLatin1String("saved"))
+    if (edit.startsWith(QLatin1String("saved")))
         click(sheet->Command2);
+    if (edit == QLatin1String("saved, undone"))
+        retype(sheet->UnitName[0], QStringLiteral("alpha"));
+    if (edit == QLatin1String("save failed")) {
+        main->dataFile().setFailWritesForTesting(true);
+        click(sheet->Command2);
+        main->dataFile().setFailWritesForTesting(false);
+    }
     if (edit == QLatin1String("title"))
         retype(sheet->UnitTitle, typed);
     if (edit == QLatin1String("factor"))
