@@ -604,6 +604,11 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
+    // Converter edits not yet saved are offered for saving; Cancel keeps the program open.
+    if (!m_shutDown && m_sheet && !m_sheet->offerToSaveEdits()) {
+        event->ignore();
+        return;
+    }
     MDIForm_Unload();
     event->accept();
 }

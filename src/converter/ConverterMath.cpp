@@ -152,6 +152,16 @@ int panelTopAfterResize(int currentTop, int limit)
     return currentTop <= limit ? limit : currentTop;
 }
 
+int scrollValueOfPanel(int panelTop)
+{
+    return std::clamp(kPanelHomeTop - panelTop, 0, kScrollMax);
+}
+
+int scrollValueAfterStep(int panelTop, int step)
+{
+    return std::clamp(scrollValueOfPanel(panelTop) + step, 0, kScrollMax);
+}
+
 int scrollValueShowingRow(int row, int panelTop, int scrollValue, int buttonBarTop)
 {
     const int rowTop = panelTop + kRowHeight * row;

@@ -81,6 +81,14 @@ int panelTopForScroll(int scrollValue, int limit);
 // The rows panel's top after a resize moved the limit.
 int panelTopAfterResize(int currentTop, int limit);
 
+// The scroll value where the rows stand: behind the bar's own value once the rows have reached
+// their limit, or after a resize moved the limit.
+int scrollValueOfPanel(int panelTop);
+
+// The scroll value after a line or page step (step in twips, negative upwards), taken from
+// where the rows stand rather than from the bar's value.
+int scrollValueAfterStep(int panelTop, int step);
+
 // The scroll value that brings row into the band between the title row and the button bar,
 // given the panel's current top; the value unchanged when the row is already in sight.
 int scrollValueShowingRow(int row, int panelTop, int scrollValue, int buttonBarTop);

@@ -2,6 +2,7 @@
 
 #include "app/AccessibleNames.h"
 #include "app/CustomToolBar.h"
+#include "app/ExternalActions.h"
 #include "app/MDIForm1.h"
 #include "app/WindowSupport.h"
 #include "format/Format.h"
@@ -14,6 +15,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -129,6 +132,17 @@ UnitRecords readUnitRecords(DataFile& file, int converter)
     return units;
 }
 
+// Asks whether the converter's unsaved edits are to be saved: Save, Discard or Cancel.
+QMessageBox::StandardButton askToSaveConverter(QWidget* parent, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                    QStringLiteral("Save changes to the converter \"%1\"?").arg(title),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 GeneralConverter::GeneralConverter(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
@@ -136,6 +150,9 @@ GeneralConverter::GeneralConverter(MDIForm1& main) : QMdiSubWindow(nullptr), m_m
     setObjectName(QStringLiteral("GeneralConverter"));
     setWindowTitle(QStringLiteral("General Converter"));
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    // A click on a part of the sheet that takes no focus of its own (the scroll bar, the grey
+    // panels, a label) leaves the keyboard focus in the box that has it.
+    setFocusPolicy(Qt::NoFocus);
 
     m_main.ActiveOrNot->setEnabled(false);
 
@@ -205,6 +222,10 @@ void GeneralConverter::buildControls()
         value->setGeometry(twips::rect(kValueLeft, top, kValueWidth, kRowHeight));
         setTabStop(value, true);
         Conversn[i] = value;
+
+        selectAllOnMouseFocus(*name);
+        selectAllOnMouseFocus(*factor);
+        selectAllOnMouseFocus(*value);
     }
     m_windowText = Conversn[0]->palette().color(QPalette::Active, QPalette::Text);
 
@@ -228,6 +249,7 @@ void GeneralConverter::buildControls()
         UnitTitle->setPalette(palette);
     }
     setTabStop(UnitTitle, false);
+    selectAllOnMouseFocus(*UnitTitle);
 
     Picture4 = new QWidget(Form);
     Picture4->setObjectName(QStringLiteral("Picture4"));
@@ -287,24 +309,9 @@ void GeneralConverter::buildControls()
 
 void GeneralConverter::chainTabOrder()
 {
-    // Row by row, then the button bar, then the title row.
-    QWidget* previous = nullptr;
-    auto chain = [&previous](QWidget* next) {
-        if (previous)
-            QWidget::setTabOrder(previous, next);
-        previous = next;
-    };
-    for (int i = 0; i < kRows; ++i) {
-        chain(Check1[i]);
-        chain(UnitName[i]);
-        chain(UnitFactor[i]);
-        chain(Conversn[i]);
-    }
-    for (QWidget* b : {Command1, Command8, Command2, Command6, Command5, Command3})
-        chain(b);
-    chain(UnitTitle);
-    chain(Combo1);
-    chain(Command4);
+    const QList<QWidget*> chain = tabChain();
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void GeneralConverter::connectControls()
@@ -313,6 +320,9 @@ void GeneralConverter::connectControls()
     connect(Combo1, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(VScroll1, &QScrollBar::actionTriggered, this,
+            [this](int action) { stepFromRows(action); });
+    VScroll1->installEventFilter(this);
     for (int i = 0; i < kRows; ++i) {
         connect(UnitFactor[i], &QLineEdit::textChanged, this, [this, i] { UnitFactor_Change(i); });
         connect(UnitName[i], &QLineEdit::textChanged, this, [this, i] {
@@ -322,6 +332,7 @@ void GeneralConverter::connectControls()
         Conversn[i]->installEventFilter(this);
         UnitName[i]->installEventFilter(this);
         UnitFactor[i]->installEventFilter(this);
+        Check1[i]->installEventFilter(this);
     }
     UnitTitle->installEventFilter(this);
     Picture1->installEventFilter(this);
@@ -375,6 +386,37 @@ void GeneralConverter::VScroll1_Change()
     movePanel(panelTopForScroll(VScroll1->value(), m_layout.panelLimit));
 }
 
+void GeneralConverter::stepFromRows(int action)
+{
+    // Once the rows stand at their limit the bar's value may lie further on; a click on an arrow
+    // or on the track moves the rows one line or one page from where they stand.
+    int step = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        step = kScrollLineStep;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        step = -kScrollLineStep;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        step = kScrollPageStep;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        step = -kScrollPageStep;
+        break;
+    default:
+        return;
+    }
+    VScroll1->setSliderPosition(scrollValueAfterStep(m_panelTop, step));
+}
+
+void GeneralConverter::scrollValueToRows()
+{
+    const int value = scrollValueOfPanel(m_panelTop);
+    if (VScroll1->value() > value)
+        VScroll1->setValue(value);
+}
+
 void GeneralConverter::ensureRowVisible(int row)
 {
     // A click reaches only a row in sight, and a window coming back to the front leaves the
@@ -395,6 +437,8 @@ void GeneralConverter::LoadConverter()
     fillUnits(n);
     movePanel(kPanelHomeTop);
     VScroll1->setValue(0);
+    if (m_configureMode)
+        takeConfigurationAsStart();
 }
 
 void GeneralConverter::fillTitle(int converter)
@@ -535,8 +579,10 @@ void GeneralConverter::Conversn_KeyUp(int index)
 
         if (i == index || !factor || !convertible)
             continue;
-        if (const auto result = convertedValue(*factor, *typed, *editedFactor))
-            setTextIfChanged(value, fmt::formatNumber(*result, pattern));
+        // A result that is no finite number cannot be shown: the row is emptied rather than
+        // left showing the value of an earlier text.
+        const auto result = convertedValue(*factor, *typed, *editedFactor);
+        setTextIfChanged(value, result ? fmt::formatNumber(*result, pattern) : QString());
     }
 }
 
@@ -584,23 +630,33 @@ bool GeneralConverter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyRelease:
-        if (const int i = indexIn(Conversn, watched); i >= 0)
+        // A release that changed nothing (Tab, Enter as Tab, arrows, a modifier, or a key that
+        // came up in the box the focus moved to) converts nothing.
+        if (const int i = indexIn(Conversn, watched); i >= 0 && m_valueGate.changed(*Conversn[i])) {
             Conversn_KeyUp(i);
+            m_valueGate.seen(*Conversn[i]);
+        }
         break;
     case QEvent::FocusIn:
         m_focusReason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == UnitTitle) {
             UnitTitle_GotFocus();
         } else if (const int i = indexIn(Conversn, watched); i >= 0) {
+            m_valueGate.seen(*Conversn[i]);
             Conversn_GotFocus(i);
         } else if (const int n = indexIn(UnitName, watched); n >= 0) {
             UnitName_GotFocus(n);
         } else if (const int f = indexIn(UnitFactor, watched); f >= 0) {
             UnitFactor_GotFocus(f);
+        } else if (const int c = indexIn(Check1, watched); c >= 0) {
+            ensureRowVisible(c);
         }
         break;
     case QEvent::Wheel:
-        // The mouse wheel over the rows scrolls them as the scroll bar does.
+        // The mouse wheel over the rows scrolls them as the scroll bar does, from where they
+        // stand.
+        if (watched == Picture1 || watched == VScroll1)
+            scrollValueToRows();
         if (watched == Picture1) {
             QApplication::sendEvent(VScroll1, event);
             return true;
@@ -610,6 +666,42 @@ bool GeneralConverter::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+QList<QWidget*> GeneralConverter::tabChain() const
+{
+    // Row by row (check box, name, factor, value), then the button bar, then the title row.
+    QList<QWidget*> chain;
+    chain.reserve(4 * kRows + 9);
+    for (int i = 0; i < kRows; ++i)
+        chain << Check1[i] << UnitName[i] << UnitFactor[i] << Conversn[i];
+    chain << Command1 << Command8 << Command2 << Command6 << Command5 << Command3 << UnitTitle
+          << Combo1 << Command4;
+    return chain;
+}
+
+bool GeneralConverter::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab go round the stops of the sheet, rows and button bar included, and
+    // never stop on the sheet itself.
+    const QList<QWidget*> chain = tabChain();
+    const auto isStop = [this](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+               w->isVisibleTo(this);
+    };
+    int at = -1;
+    for (const QWidget* w = QApplication::focusWidget(); w && w != this && at < 0;
+         w = w->parentWidget())
+        at = chain.indexOf(w);
+    const int n = int(chain.size());
+    for (int k = 1; k <= n; ++k) {
+        const int i = at < 0 ? (next ? k - 1 : n - k) : (at + (next ? k : n - k)) % n;
+        if (isStop(chain[i])) {
+            chain[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void GeneralConverter::focusInEvent(QFocusEvent* event)
@@ -659,12 +751,26 @@ void GeneralConverter::Command1_Click()
             if (const auto checked = checkOfFlag(readShownFlag(unit->flag)))
                 Check1[i]->setChecked(*checked);
         }
+        takeConfigurationAsStart();
         return;
     }
     Command1->setText(QStringLiteral("Configure"));
     setConfigureControls(false);
     writeConverter(n);
     emptyLastRows(refillShownUnits(n, false));
+}
+
+std::vector<RawRecord> GeneralConverter::recordsOnScreen() const
+{
+    std::vector<RawRecord> records;
+    records.reserve(1 + kRows);
+    records.push_back(
+        encode(UnitRecord{QStringLiteral("1"), UnitTitle->text(), Combo1->currentText()}));
+    for (int i = 0; i < kRows; ++i) {
+        records.push_back(encode(UnitRecord{flagOfCheck(Check1[i]->isChecked()),
+                                            UnitName[i]->text(), UnitFactor[i]->text()}));
+    }
+    return records;
 }
 
 void GeneralConverter::writeConverter(int converter)
@@ -674,18 +780,56 @@ void GeneralConverter::writeConverter(int converter)
         return;
     DataFile& file = m_main.dataFile();
     WriteBatch batch(file);
-    file.write(rec::kConverterTitle(converter),
-               UnitRecord{QStringLiteral("1"), UnitTitle->text(), Combo1->currentText()});
-    for (int i = 0; i < kRows; ++i) {
-        file.write(rec::kConverterUnit(converter, i),
-                   UnitRecord{flagOfCheck(Check1[i]->isChecked()), UnitName[i]->text(),
-                              UnitFactor[i]->text()});
+    const std::vector<RawRecord> records = recordsOnScreen();
+    file.writeRaw(rec::kConverterTitle(converter), records[0]);
+    for (int i = 0; i < kRows; ++i)
+        file.writeRaw(rec::kConverterUnit(converter, i), records[1 + i]);
+}
+
+bool GeneralConverter::isStored(const std::vector<RawRecord>& records)
+{
+    const int n = m_main.converterNumber();
+    if (n < 1 || n > 159)
+        return false;
+    const auto stored = m_main.dataFile().readRawRange(rec::kConverterTitle(n), 1 + kRows);
+    return stored && *stored == records;
+}
+
+void GeneralConverter::takeConfigurationAsStart()
+{
+    m_configurationAtStart = recordsOnScreen();
+}
+
+bool GeneralConverter::offerToSaveEdits()
+{
+    // Unsaved edits: the converter on screen is neither what it was when configuring began (or
+    // was last saved) nor what its records hold.
+    if (!m_configureMode)
+        return true;
+    const std::vector<RawRecord> onScreen = recordsOnScreen();
+    if (onScreen == m_configurationAtStart || isStored(onScreen))
+        return true;
+    const QPointer<GeneralConverter> alive(this);
+    const QMessageBox::StandardButton answer = askToSaveConverter(window(), UnitTitle->text());
+    if (!alive)
+        return true;
+    switch (answer) {
+    case QMessageBox::Save:
+        Command2_Click();
+        return true;
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
     }
 }
 
 void GeneralConverter::Command2_Click()
 {
     writeConverter(m_main.converterNumber());
+    // Edits go on from what is stored now, unless the writing failed.
+    if (const std::vector<RawRecord> onScreen = recordsOnScreen(); isStored(onScreen))
+        m_configurationAtStart = onScreen;
 }
 
 void GeneralConverter::Command6_Click()
@@ -725,6 +869,8 @@ void GeneralConverter::UnitFactor_Change(int index)
 
 void GeneralConverter::UnitTitle_Change()
 {
+    // The box may be too narrow for the whole title.
+    UnitTitle->setToolTip(UnitTitle->text());
     const int n = m_main.converterNumber();
     const int g = m_main.groupNumber();
     const int slot = slotOfConverter(g, n);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/Twips.h"
+#include "app/WindowSupport.h"
 #include "converter/ConverterMath.h"
+#include "store/Records.h"
 
 #include <QColor>
 #include <QLocale>
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class MDIForm1;
 class QCheckBox;
@@ -40,6 +43,10 @@ public:
     bool isConfigureMode() const { return m_configureMode; }
     // The rows panel's top in twips (the sheet's own coordinates).
     int panelTopTwips() const { return m_panelTop; }
+
+    // Before the program closes: in configure mode with edits that are not stored, asks whether
+    // to save them and saves them when told to. False when the user cancels the closing.
+    bool offerToSaveEdits();
 
     // Handlers.
     void Conversn_KeyUp(int index);
@@ -91,6 +98,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -101,6 +109,11 @@ private:
     void placeSheet();
     void movePanel(int top);
     void ensureRowVisible(int row);
+    void stepFromRows(int action);
+    void scrollValueToRows();
+    // The controls Tab and Shift+Tab go through, in order; each stop counts only while it
+    // takes the focus by Tab, shows and is enabled.
+    QList<QWidget*> tabChain() const;
 
     // LoadConverter's parts: the title record, then the units in their rows.
     void fillTitle(int converter);
@@ -109,6 +122,12 @@ private:
     int refillShownUnits(int converter, bool setChecks);
     void emptyLastRows(int leftOut);
     void writeConverter(int converter);
+    // The 50 records Save would write from the boxes as they stand: title, then units 0..48.
+    std::vector<crvn::RawRecord> recordsOnScreen() const;
+    // Whether the current converter's records hold exactly these.
+    bool isStored(const std::vector<crvn::RawRecord>& records);
+    // Takes what the boxes hold now as the configuration the user started from.
+    void takeConfigurationAsStart();
     void setConfigureControls(bool configure);
     void SelectDecimalFormat();
 
@@ -121,6 +140,8 @@ private:
     bool m_filling = false; // the loader sets the check boxes itself
     int m_panelTop = crvn::converter::kPanelHomeTop;
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
+    crvn::TextChangeGate m_valueGate; // a value box converts only when a key changed its text
+    std::vector<crvn::RawRecord> m_configurationAtStart;
     crvn::converter::SheetLayout m_layout;
     QColor m_windowText;
 

@@ -30,6 +30,14 @@ void writeShort(TestDataFile& file)
     setUnits(file, 10, {{"1", "alpha", "1"}, {"0", "beta", "2"}, {"1", "gamma", "3"}});
 }
 
+// Converter 10 as writeShort has it, with every other unit stored as Save stores an empty row.
+void writeShortWhole(TestDataFile& file)
+{
+    writeShort(file);
+    for (int i = 3; i < 49; ++i)
+        file.setUnit(10, i, QStringLiteral("0"), QString(), QString());
+}
+
 QByteArray unitRecord(const TestDataFile& file, int converter, int unit)
 {
     return file.record(rec::kConverterUnit(converter, unit));
@@ -77,6 +85,8 @@ private slots:
     void finishingAfterAChangeOfConverterStoresTheNewOne();
     void buttonOpensGroupRenaming();
     void failedWritesAreSkipped();
+    void closingTheProgramAsksAboutUnsavedEdits_data();
+    void closingTheProgramAsksAboutUnsavedEdits();
 };
 
 void TestConverterConfig::enteringShowsEveryUnitEditable()
@@ -162,7 +172,7 @@ void TestConverterConfig::typingAFactorChecksTheRow()
     QVERIFY(sheet->Check1[1]->isChecked());
 
     click(sheet->Command1);
-    QCOMPARE(unitRecord(file, 10, 1), unitBytes("1", "beta", "25"));
+    QCOMPARE(unitRecord(file, 10, 1), unitBytes("1", "beta", "5")); // the click selected "2"
     QCOMPARE(unitRecord(file, 10, 3), unitBytes("1", "delta", "4"));
     QCOMPARE(unitRecord(file, 10, 4), unitBytes("0", "", ""));
     QCOMPARE(rowNames(*sheet).mid(0, 5), QStringList({"alpha", "beta", "gamma", "delta", ""}));
@@ -420,6 +430,163 @@ void TestConverterConfig::failedWritesAreSkipped()
     verifyNormalMode(*sheet);
     QCOMPARE(file.bytes(), before);
     QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"alpha", "gamma", ""}));
+}
+
+void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("slot");     // 10: "Short", every record stored; 11: a blank block
+    QTest::addColumn<QString>("edit"); // what the user does before closing the main window
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer"); // the button clicked in the question
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QList<int>>("changed");
+    QTest::addColumn<QByteArray>("written"); // the converter's record that changed, if any
+
+    const int save = QMessageBox::Save;
+    const int discard = QMessageBox::Discard;
+    const int cancel = QMessageBox::Cancel;
+    const QString shortQuestion = QStringLiteral("Save changes to the converter \"Short\"?");
+    const int placement = rec::kPlacement;
+    const int unit0 = rec::kConverterUnit(10, 0);
+    const int unit2 = rec::kConverterUnit(10, 2);
+    const int title = rec::kConverterTitle(10);
+
+    QTest::newRow("en_US: name edited, Save")
+        << "en_US" << 10 << "name"
+        << "first" << save << shortQuestion << true << QList<int>({placement, unit0})
+        << unitBytes("1", "first", "1");
+    QTest::newRow("en_US: name edited, Discard")
+        << "en_US" << 10 << "name"
+        << "first" << discard << shortQuestion << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("en_US: name edited, Cancel")
+        << "en_US" << 10 << "name"
+        << "first" << cancel << shortQuestion << false << QList<int>() << QByteArray();
+    QTest::newRow("en_US: title edited, Save")
+        << "en_US" << 10 << "title"
+        << "Brine" << save << QStringLiteral("Save changes to the converter \"Brine\"?") << true
+        << QList<int>({placement, title}) << unitBytes("1", "Brine", "Default");
+    QTest::newRow("en_US: unit hidden, Discard")
+        << "en_US" << 10 << "hide"
+        << "" << discard << shortQuestion << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("en_US: unit hidden, Save")
+        << "en_US" << 10 << "hide"
+        << "" << save << shortQuestion << true << QList<int>({placement, unit2})
+        << unitBytes("0", "gamma", "3");
+    QTest::newRow("en_US: configuring without edits")
+        << "en_US" << 10 << "none"
+        << "" << save << QString() << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("en_US: edits undone")
+        << "en_US" << 10 << "undone"
+        << "first" << save << QString() << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("en_US: edits saved before closing")
+        << "en_US" << 10 << "saved"
+        << "first" << discard << QString() << true << QList<int>({placement, unit0})
+        << unitBytes("1", "first", "1");
+    QTest::newRow("en_US: edits saved, then undone, Discard")
+        << "en_US" << 10 << "saved, undone"
+        << "first" << discard << shortQuestion << true << QList<int>({placement, unit0})
+        << unitBytes("1", "first", "1");
+    QTest::newRow("en_US: a Save that could not write, Save")
+        << "en_US" << 10 << "save failed"
+        << "first" << save << shortQuestion << true << QList<int>({placement, unit0})
+        << unitBytes("1", "first", "1");
+    QTest::newRow("en_US: values typed in normal mode")
+        << "en_US" << 10 << "normal"
+        << "5" << save << QString() << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("en_US: a blank converter configured without edits")
+        << "en_US" << 11 << "none"
+        << "" << save << QString() << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("de_DE: factor edited, Save")
+        << "de_DE" << 10 << "factor"
+        << "2,5" << save << shortQuestion << true << QList<int>({placement, unit2})
+        << unitBytes("1", "gamma", "2,5");
+    QTest::newRow("de_DE: decimal choice edited, Discard")
+        << "de_DE" << 10 << "decimal"
+        << "Sci 2" << discard << shortQuestion << true << QList<int>({placement}) << QByteArray();
+    QTest::newRow("de_DE: decimal choice edited, Save")
+        << "de_DE" << 10 << "decimal"
+        << "Sci 2" << save << shortQuestion << true << QList<int>({placement, title})
+        << unitBytes("1", "Short", "Sci 2");
+    QTest::newRow("de_DE: name edited, Cancel")
+        << "de_DE" << 10 << "name"
+        << "erste" << cancel << shortQuestion << false << QList<int>() << QByteArray();
+}
+
+void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, slot);
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, closes);
+    QFETCH(QList<int>, changed);
+    QFETCH(QByteArray, written);
+    QLocale::setDefault(QLocale(locale));
+    TestDataFile file;
+    writeShortWhole(file);
+    const QByteArray before = file.bytes();
+    auto main = showMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, slot);
+    GeneralConverter* sheet = main->converterSheet();
+    if (edit == QLatin1String("normal"))
+        typeInto(sheet->Conversn[0], typed);
+    else
+        click(sheet->Command1);
+    if (edit == QLatin1String("name") || edit.startsWith(QLatin1String("save")) ||
+        edit == QLatin1String("undone"))
+        retype(sheet->UnitName[0], typed);
+    if (edit == QLatin1String("undone"))
+        retype(sheet->UnitName[0], QStringLiteral("alpha"));
+    if (edit.startsWith(QLatin1String("saved")))
+        click(sheet->Command2);
+    if (edit == QLatin1String("saved, undone"))
+        retype(sheet->UnitName[0], QStringLiteral("alpha"));
+    if (edit == QLatin1String("save failed")) {
+        main->dataFile().setFailWritesForTesting(true);
+        click(sheet->Command2);
+        main->dataFile().setFailWritesForTesting(false);
+    }
+    if (edit == QLatin1String("title"))
+        retype(sheet->UnitTitle, typed);
+    if (edit == QLatin1String("factor"))
+        retype(sheet->UnitFactor[2], typed);
+    if (edit == QLatin1String("decimal"))
+        retype(sheet->Combo1->lineEdit(), typed);
+    if (edit == QLatin1String("hide"))
+        click(sheet->Check1[2]);
+
+    bool closed = false;
+    QStringList asked;
+    QStringList titles;
+    {
+        MessageBoxAnswer reply{QMessageBox::StandardButton(answer)};
+        closed = main->close();
+        asked = reply.texts();
+        titles = reply.titles();
+    }
+    QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList({question}));
+    if (!question.isEmpty())
+        QCOMPARE(titles, QStringList({QStringLiteral("Corvane 2002")}));
+    QCOMPARE(closed, closes);
+    QCOMPARE(changedRecords(before, file.bytes()), changed);
+    if (!written.isEmpty())
+        QCOMPARE(file.record(changed.last()), written);
+    if (closes)
+        return;
+
+    // Cancel: the program stays open with the edits as they were, and asks again next time.
+    QVERIFY(main->isVisible());
+    QVERIFY(sheet->isConfigureMode());
+    QCOMPARE(sheet->UnitName[0]->text(), typed);
+    MessageBoxAnswer discard(QMessageBox::Discard);
+    QVERIFY(main->close());
+    QCOMPARE(discard.texts(), QStringList({question}));
+    QCOMPARE(changedRecords(before, file.bytes()), QList<int>({rec::kPlacement}));
 }
 
 QTEST_MAIN(TestConverterConfig)

@@ -483,11 +483,12 @@ void TestGeneralConverter::blankAndZeroFactors()
     // A typed text that is not a number changes nothing either.
     retype(sheet->Conversn[1], QStringLiteral("-"));
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
-    // A result too large for a number leaves its row as it was; the other rows go on.
+    // A result too large for a number empties its row rather than leaving the value of the
+    // earlier text; the other rows go on.
     retype(sheet->Conversn[1], QStringLiteral("1e30"));
-    const QString inchBefore = sheet->Conversn[2]->text();
+    QVERIFY(!sheet->Conversn[2]->text().isEmpty());
     QTest::keyClicks(sheet->Conversn[1], QStringLiteral("7")); // 39.37 x 1e307 overflows
-    QCOMPARE(sheet->Conversn[2]->text(), inchBefore);
+    QCOMPARE(sheet->Conversn[2]->text(), QString());
     QCOMPARE(sheet->Conversn[0]->text(), fmt::formatNumber(1e305, QStringLiteral("##,##0.00")));
 }
 
@@ -534,9 +535,13 @@ void TestGeneralConverter::newDecimalChoiceWaitsForNextKey()
     QCOMPARE(sheet->DecimalPoint1->text(), QStringLiteral("##,##0.00000"));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
 
-    // ...until the next key released in a value box, whatever the key.
+    // ...nor does a key that leaves the value box's text as it was...
     QTest::mouseClick(sheet->Conversn[2], Qt::LeftButton);
     QTest::keyClick(sheet->Conversn[2], Qt::Key_End);
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
+    // ...until the next key that changes a value box's text.
+    QTest::keyClick(sheet->Conversn[2], Qt::Key_Backspace);
+    QTest::keyClick(sheet->Conversn[2], Qt::Key_2);
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08000"));
     QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("0.05080"));
 }

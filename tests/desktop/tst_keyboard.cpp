@@ -11,10 +11,13 @@
 #include "clocks/FunClock.h"
 #include "clocks/frmTimeZoneFormat.h"
 #include "clocks/frmWorldClock.h"
+#include "converter/GeneralConverter.h"
+#include "store/Records.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +333,96 @@ private slots:
         QPointer<QWidget> personalWindow = personal;
         QVERIFY(test::realKeyClick(Qt::Key_E, Qt::AltModifier));
         QTRY_VERIFY(!personalWindow);
+    }
+
+    void converterSheet()
+    {
+        // Keys as a keyboard sends them: each release lands where its press left the focus.
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            return test::realKeyClick(k, m);
+        };
+        const auto backtab = [&key] { return key(Qt::Key_Tab, Qt::ShiftModifier); };
+        m_data.setConverterTitle(7, QStringLiteral("Mass"), QStringLiteral("0"));
+        m_data.setUnit(7, 0, QStringLiteral("1"), QStringLiteral("kilogram"), QStringLiteral("1"));
+        m_data.setUnit(7, 1, QStringLiteral("1"), QStringLiteral("gram"), QStringLiteral("1000"));
+        m_data.setUnit(7, 2, QStringLiteral("1"), QStringLiteral("tonne"), QStringLiteral("0.001"));
+        QPushButton* slot = m_main->slotButton(7);
+        slot->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), slot);
+        QVERIFY(key(Qt::Key_Space));
+        GeneralConverter* sheet = m_main->converterSheet();
+        QVERIFY(sheet);
+        QCOMPARE(focused(), sheet->Conversn[0]);
+
+        // Normal mode: typing converts, moving on converts nothing, Shift+Tab leaves the first
+        // value box for the title row and Tab comes back.
+        QVERIFY(test::realKeyClicks(QStringLiteral("1")));
+        QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("1,000"));
+        QVERIFY(key(Qt::Key_Tab));
+        QVERIFY(key(Qt::Key_Return));
+        QCOMPARE(focused(), sheet->Conversn[2]);
+        QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("1"));
+        QCOMPARE(sheet->Conversn[2]->text(), QStringLiteral("0"));
+        QVERIFY(backtab() && backtab());
+        QCOMPARE(focused(), sheet->Conversn[0]);
+        QVERIFY(backtab());
+        QCOMPARE(focused(), sheet->Command4);
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(focused(), sheet->Conversn[0]);
+        QVERIFY(backtab() && backtab());
+        QCOMPARE(focused(), sheet->Combo1);
+        QVERIFY(backtab());
+        QCOMPARE(focused(), sheet->Command3);
+        QVERIFY(backtab());
+        QCOMPARE(focused(), sheet->Command1);
+        QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("1,000"));
+
+        // Configure mode: from the button bar through the title row into the rows and back.
+        QVERIFY(key(Qt::Key_Space));
+        QVERIFY(sheet->isConfigureMode());
+        QCOMPARE(focused(), sheet->Command1);
+        for (QWidget* next : QList<QWidget*>{sheet->Command8, sheet->Command2, sheet->Command6,
+                                             sheet->Command5, sheet->Command3, sheet->UnitTitle}) {
+            QVERIFY(key(Qt::Key_Tab));
+            QCOMPARE(focused(), next);
+        }
+        QVERIFY(test::realKeyClicks(QStringLiteral("Weight")));
+        QCOMPARE(m_main->slotButton(7)->text(), QStringLiteral("Weight"));
+        QVERIFY(key(Qt::Key_Return));
+        QCOMPARE(focused(), sheet->Combo1);
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(focused(), sheet->Command4);
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(focused(), sheet->Check1[0]);
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(focused(), sheet->UnitName[0]);
+        QVERIFY(test::realKeyClicks(QStringLiteral("kg")));
+        QVERIFY(key(Qt::Key_Return));
+        QCOMPARE(focused(), sheet->UnitFactor[0]);
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(focused(), sheet->Check1[1]);
+        // The space bar hides the gram, Shift+Tab goes back over the rows to the title row.
+        QVERIFY(key(Qt::Key_Space));
+        QVERIFY(!sheet->Check1[1]->isChecked());
+        for (QWidget* previous :
+             QList<QWidget*>{sheet->UnitFactor[0], sheet->UnitName[0], sheet->Check1[0],
+                             sheet->Command4, sheet->Combo1, sheet->UnitTitle, sheet->Command3,
+                             sheet->Command5, sheet->Command6, sheet->Command2}) {
+            QVERIFY(backtab());
+            QCOMPARE(focused(), previous);
+        }
+        // Save with the space bar, then Finish Config.
+        QVERIFY(key(Qt::Key_Space));
+        QCOMPARE(m_data.record(rec::kConverterTitle(7)).mid(2, 6), QByteArray("Weight"));
+        QCOMPARE(m_data.record(rec::kConverterUnit(7, 0)).left(4), QByteArray("1 kg"));
+        QCOMPARE(m_data.record(rec::kConverterUnit(7, 1)).left(6), QByteArray("0 gram"));
+        QVERIFY(backtab() && backtab());
+        QCOMPARE(focused(), sheet->Command1);
+        QVERIFY(key(Qt::Key_Space));
+        QVERIFY(!sheet->isConfigureMode());
+        QCOMPARE(sheet->UnitName[1]->text(), QStringLiteral("tonne"));
+        QVERIFY(key(Qt::Key_Tab));
+        QCOMPARE(focused(), sheet->Command3);
     }
 
 private:

@@ -171,7 +171,8 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     });
 
     // Closing the main window writes the placement only: the clocks still open with edited
-    // boxes, and a converter with unsaved edits, go without writing.
+    // boxes go without writing, and so does a converter with unsaved edits that the user
+    // chooses to discard.
     step("main window close", {rec::kPlacement}, {rec::kPlacement}, [&] {
         auto* clock = qobject_cast<FunClock*>(main->openTool(Tool::FunClock));
         QVERIFY(clock);
@@ -185,7 +186,9 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
         twips::Rect r = main->restorableGeometry();
         r.left += 300;
         main->setTwipsGeometry(r);
+        MessageBoxAnswer discard(QMessageBox::Discard);
         QVERIFY(main->close());
+        QCOMPARE(discard.texts().size(), 1);
     });
 
     // Over the whole session: only records of the actions used, and record 1 untouched.

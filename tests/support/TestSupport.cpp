@@ -2,6 +2,7 @@
 
 #include "app/MDIForm1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -122,6 +123,26 @@ void closeNextModal(QString* text, QString* title)
         if (modal->isVisible())
             modal->close();
     });
+}
+
+MessageBoxAnswer::MessageBoxAnswer(QMessageBox::StandardButton button) : m_button(button)
+{
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start();
+}
+
+void MessageBoxAnswer::answer()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    m_texts.append(box->text());
+    m_titles.append(box->windowTitle());
+    if (QAbstractButton* button = box->button(m_button))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        box->reject();
 }
 
 } // namespace crvn::test

@@ -3,8 +3,11 @@
 #include "store/DataFile.h"
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,5 +54,24 @@ QList<int> changedRecords(const QByteArray& before, const QByteArray& after);
 // Closes the modal dialog that shows up next (a message box), clicking its default button, and
 // returns its text through the pointer given, if any.
 void closeNextModal(QString* text = nullptr, QString* title = nullptr);
+
+// While it lives, answers every message box the program shows with one of its buttons (the box
+// is rejected when it has no such button) and keeps the texts of the boxes it answered.
+class MessageBoxAnswer
+{
+public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button);
+
+    const QStringList& texts() const { return m_texts; }
+    const QStringList& titles() const { return m_titles; }
+
+private:
+    void answer();
+
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    QStringList m_texts;
+    QStringList m_titles;
+};
 
 } // namespace crvn::test
