@@ -617,19 +617,7 @@ private slots:
         row("pt_BR", u"250.000"_qs, true, 250000);
         row("pt_BR", u"R$ 250.000,00"_qs, true, 250000);
     }
-    void groupedBeforePlain()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, text);
-        QFETCH(bool, ok);
-        QFETCH(double, expected);
-        const QLocale l(locale);
-        const auto value = fmt::toNumber(text, l);
-        QCOMPARE(value.has_value(), ok);
-        QCOMPARE(fmt::isNumeric(text, l), ok);
-        if (ok)
-            QCOMPARE(*value, expected);
-    }
+    void groupedBeforePlain() { toNumber(); }
 
     // Stored factors read the plain form first, alike on every desktop; the locale's form after.
     void storedNumbers_data()
