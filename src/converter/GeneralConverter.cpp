@@ -15,7 +15,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -712,6 +714,16 @@ void GeneralConverter::focusInEvent(QFocusEvent* event)
         return;
     QWidget* first = m_configureMode ? static_cast<QWidget*>(UnitTitle) : Conversn[0];
     first->setFocus(Qt::OtherFocusReason);
+}
+
+void GeneralConverter::mousePressEvent(QMouseEvent* event)
+{
+    // A click on a part of the sheet that takes no focus (a grey panel, a label) brings the sheet
+    // in front of the other child windows; the focus goes back to the box of the sheet that had
+    // it.
+    QMdiSubWindow::mousePressEvent(event);
+    if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this)
+        area->setActiveSubWindow(this);
 }
 
 // --- Configuring --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "ConverterTestSupport.h"
 #include "support/RealInput.h"
 
+#include <QMdiArea>
 #include <QScrollBar>
 
 using namespace crvn;
@@ -101,6 +102,7 @@ private slots:
     void tabGoesRoundEveryStop_data();
     void tabGoesRoundEveryStop();
     void titleShowsItsWholeTextAsTooltip();
+    void clickOnGreyPartBringsTheSheetToTheFront();
 };
 
 void TestConverterInput::scrollBarClicksStepFromWhereTheRowsStand_data()
@@ -484,6 +486,34 @@ void TestConverterInput::titleShowsItsWholeTextAsTooltip()
     realClick(sheet->UnitTitle);
     QVERIFY(realKeyClicks(longTitle));
     QCOMPARE(sheet->UnitTitle->toolTip(), longTitle);
+}
+
+void TestConverterInput::clickOnGreyPartBringsTheSheetToTheFront()
+{
+    TestDataFile file;
+    writeLength(file, QStringLiteral("2"));
+    Sheet s(file, kLength);
+    QVERIFY(s.sheet);
+    GeneralConverter* sheet = s.sheet;
+    realClick(sheet->Conversn[1]);
+    QVERIFY(realKeyClicks(QStringLiteral("5")));
+    QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("0.05"));
+
+    // About opens over the sheet and takes the focus.
+    clickSlot(*s.main, 21);
+    QMdiArea* area = sheet->mdiArea();
+    QVERIFY(area);
+    QTRY_VERIFY(area->activeSubWindow() && area->activeSubWindow() != sheet);
+    QVERIFY(!sheet->isAncestorOf(QApplication::focusWidget()));
+
+    // The grey square left of the title is in sight; a click on it raises the sheet.
+    const QPoint grey = sheet->Picture5->mapToGlobal(sheet->Picture5->rect().center());
+    QCOMPARE(QApplication::widgetAt(grey), sheet->Picture5);
+    realClick(sheet->Picture5);
+    QTRY_COMPARE(area->activeSubWindow(), sheet);
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), sheet);
+    QCOMPARE(QApplication::focusWidget(), sheet->Conversn[1]);
+    QCOMPARE(values(*sheet, 3), QStringList({"0.05", "5", "1.97"}));
 }
 
 QTEST_MAIN(TestConverterInput)
