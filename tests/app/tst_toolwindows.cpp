@@ -6,6 +6,7 @@
 #include "clocks/frmWorldClock.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,26 +17,12 @@
 
 using namespace crvn;
 
-Q_DECLARE_METATYPE(Tool)
-
 class TestToolWindows : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void staysAboveTheMainWindowWithoutBlockingIt_data()
-    {
-        QTest::addColumn<Tool>("tool");
-        QTest::newRow("temperature") << Tool::Temperature;
-        QTest::newRow("dB-dBm") << Tool::DbDbm;
-        QTest::newRow("percentage") << Tool::Percentage;
-        QTest::newRow("solution") << Tool::Solution;
-        QTest::newRow("loan") << Tool::Loan;
-        QTest::newRow("constants") << Tool::Constants;
-        QTest::newRow("fun clock") << Tool::FunClock;
-        QTest::newRow("world clock") << Tool::WorldClock;
-        QTest::newRow("read-me") << Tool::Readme;
-    }
+    void staysAboveTheMainWindowWithoutBlockingIt_data() { test::addTopLevelToolRows(); }
     void staysAboveTheMainWindowWithoutBlockingIt()
     {
         QFETCH(Tool, tool);

@@ -213,20 +213,12 @@ private slots:
         QVERIFY(test::realKeyClicks(typed));
         QCOMPARE(filled->text(), other);
 
-        const std::pair<Qt::Key, Qt::KeyboardModifiers> moves[] = {
-            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::ShiftModifier},
-            {Qt::Key_Tab, Qt::ShiftModifier},   {Qt::Key_Tab, Qt::NoModifier},
-            {Qt::Key_Home, Qt::NoModifier},     {Qt::Key_End, Qt::NoModifier},
-            {Qt::Key_Left, Qt::NoModifier},     {Qt::Key_Right, Qt::NoModifier},
-            {Qt::Key_Up, Qt::NoModifier},       {Qt::Key_Down, Qt::NoModifier},
-            {Qt::Key_PageUp, Qt::NoModifier},   {Qt::Key_PageDown, Qt::NoModifier},
-            {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
-            {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},
-            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
-            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::ShiftModifier},
-        };
-        for (const auto& [key, modifiers] : moves) {
-            QVERIFY(test::realKeyClick(key, modifiers));
+        const QKeyCombination backtab(Qt::ShiftModifier, Qt::Key_Tab);
+        QList<QKeyCombination> moves = {Qt::Key_Tab, backtab, backtab, Qt::Key_Tab};
+        moves += test::movingKeys();
+        moves += {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, backtab};
+        for (const QKeyCombination move : moves) {
+            QVERIFY(test::realKeyClick(move.key(), move.keyboardModifiers()));
             QCOMPARE(edited->text(), typed);
             QCOMPARE(filled->text(), other);
         }

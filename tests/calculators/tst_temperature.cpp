@@ -228,25 +228,13 @@ private slots:
         QVERIFY(test::realKeyClicks(typed));
         QCOMPARE(f.texts(), expected);
 
-        struct Move {
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-        };
-        const Move moves[] = {
-            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::ShiftModifier},
-            {Qt::Key_Home, Qt::NoModifier},     {Qt::Key_End, Qt::NoModifier},
-            {Qt::Key_Left, Qt::NoModifier},     {Qt::Key_Right, Qt::NoModifier},
-            {Qt::Key_Up, Qt::NoModifier},       {Qt::Key_Down, Qt::NoModifier},
-            {Qt::Key_PageUp, Qt::NoModifier},   {Qt::Key_PageDown, Qt::NoModifier},
-            {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
-            {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},
-            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
-            {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
-            {Qt::Key_Tab, Qt::ShiftModifier},   {Qt::Key_Tab, Qt::ShiftModifier},
-            {Qt::Key_Tab, Qt::ShiftModifier},
-        };
-        for (const Move& move : moves) {
-            QVERIFY(test::realKeyClick(move.key, move.modifiers));
+        QList<QKeyCombination> moves = {Qt::Key_Tab,
+                                        QKeyCombination(Qt::ShiftModifier, Qt::Key_Tab)};
+        moves += test::movingKeys();
+        moves += {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab};
+        moves += QList<QKeyCombination>(3, QKeyCombination(Qt::ShiftModifier, Qt::Key_Tab));
+        for (const QKeyCombination move : moves) {
+            QVERIFY(test::realKeyClick(move.key(), move.keyboardModifiers()));
             QCOMPARE(f.texts(), expected);
         }
         // A key that changes the text converts again.

@@ -9,6 +9,7 @@
 #include "clocks/frmWorldClock.h"
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
+#include "support/ToolRows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,8 +22,6 @@
 #include <QtTest>
 
 using namespace crvn;
-
-Q_DECLARE_METATYPE(Tool)
 
 namespace
 {
@@ -79,16 +78,7 @@ private slots:
     // Walks the window's whole tab chain: each stop must have a name.
     void everyTabStopIsNamed_data()
     {
-        QTest::addColumn<Tool>("tool");
-        QTest::newRow("temperature") << Tool::Temperature;
-        QTest::newRow("dB-dBm") << Tool::DbDbm;
-        QTest::newRow("percentage") << Tool::Percentage;
-        QTest::newRow("solution") << Tool::Solution;
-        QTest::newRow("loan") << Tool::Loan;
-        QTest::newRow("constants") << Tool::Constants;
-        QTest::newRow("fun clock") << Tool::FunClock;
-        QTest::newRow("world clock") << Tool::WorldClock;
-        QTest::newRow("read-me") << Tool::Readme;
+        test::addTopLevelToolRows();
         QTest::newRow("about") << Tool::About;
         QTest::newRow("group renaming") << Tool::GroupRenaming;
     }

@@ -95,6 +95,20 @@ bool realKeyClicks(const QString& text)
     return true;
 }
 
+QList<QKeyCombination> movingKeys()
+{
+    return {Qt::Key_Home,
+            Qt::Key_End,
+            Qt::Key_Left,
+            Qt::Key_Right,
+            Qt::Key_Up,
+            Qt::Key_Down,
+            Qt::Key_PageUp,
+            Qt::Key_PageDown,
+            QKeyCombination(Qt::ShiftModifier, Qt::Key_Shift),
+            QKeyCombination(Qt::ControlModifier, Qt::Key_Control)};
+}
+
 void realClick(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);

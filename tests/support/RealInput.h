@@ -21,6 +21,10 @@ bool realKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // Each character of `text` as one key, pressed and released as above.
 bool realKeyClicks(const QString& text);
 
+// Keys that move the cursor or are modifiers alone: Home, End, the four arrows, Page Up and Page
+// Down, Shift and Control. None of them changes a box's text.
+QList<QKeyCombination> movingKeys();
+
 // A left click with the mouse on `widget` (at its centre, or at `pos`): the press gives the
 // focus as the desktop does.
 void realClick(QWidget* widget);
