@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "ExternalActions.h"
+#include "core/Product.h"
 #include "Icons.h"
 #include "MDIForm1.h"
 #include "store/ShippedEditions.h"

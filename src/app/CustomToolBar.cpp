@@ -1,8 +1,8 @@
 #include "CustomToolBar.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "MDIForm1.h"
-#include "WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "store/DataFile.h"
 
 #include <QEvent>
@@ -23,19 +23,16 @@ constexpr Qt::WindowFlags kFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt:
 
 QFont boldFont(double pointSize)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
+    return designFont(pointSize, true);
 }
 
 } // namespace
 
-CustomToolBar::CustomToolBar(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
+CustomToolBar::CustomToolBar(MDIForm1& main) : QMdiSubWindow(&main), m_main(main)
 {
     setObjectName(QStringLiteral("CustomToolBar"));
     setWindowTitle(QStringLiteral("Setup Group Button"));
-    setWindowFlags(kFlags);
+    keepChildWindowFlags(*this, kFlags);
     setFixedSize(twips::size(kWidth, kHeight));
     buildControls();
     connectControls();
@@ -145,14 +142,6 @@ void CustomToolBar::Command2_Click()
 void CustomToolBar::Command3_Click()
 {
     sendTab(*this);
-}
-
-bool CustomToolBar::event(QEvent* event)
-{
-    // The frame gives every new child window its standard buttons; this one has a close box only.
-    if (event->type() == QEvent::ParentChange && parentWidget() && windowFlags() != kFlags)
-        setWindowFlags(kFlags);
-    return QMdiSubWindow::event(event);
 }
 
 void CustomToolBar::showEvent(QShowEvent* event)

@@ -1,23 +1,16 @@
 #include "MDIForm1.h"
 
-#include "CaptionButton.h"
-#include "Clock.h"
-#include "CustomToolBar.h"
 #include "ExternalActions.h"
 #include "Icons.h"
-#include "WindowSupport.h"
-#include "calculators/Percentage1.h"
-#include "calculators/frmLoan.h"
-#include "calculators/frmNonlinearPower.h"
-#include "calculators/frmSolution.h"
-#include "calculators/frmTemperature.h"
-#include "clocks/FunClock.h"
-#include "clocks/frmWorldClock.h"
+#include "ToolTable.h"
 #include "converter/GeneralConverter.h"
-#include "converter/frmNewUnit.h"
-#include "info/PhysicalConstants.h"
-#include "info/frmInfo.h"
-#include "info/frmReadme.h"
+#include "core/Navigation.h"
+#include "core/Product.h"
+#include "core/WallClock.h"
+#include "ui/CaptionButton.h"
+#include "ui/DesktopActions.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,6 +29,7 @@
 #include <limits>
 
 using namespace crvn;
+using namespace crvn::navigation;
 
 namespace
 {
@@ -43,66 +37,6 @@ namespace
 // Slot buttons by slot number, top to bottom.
 constexpr std::array<int, 21> kSlotButtonNumbers = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                                     12, 15, 21, 14, 13, 16, 19, 18, 17, 23};
-
-struct ToolSlot {
-    const char* name;
-    Tool tool;
-};
-constexpr std::array<ToolSlot, 9> kToolSlots = {{{"Temperature", Tool::Temperature},
-                                                 {"dB-dBm", Tool::DbDbm},
-                                                 {"Percentage", Tool::Percentage},
-                                                 {"Solution", Tool::Solution},
-                                                 {"Loan", Tool::Loan},
-                                                 {"Constants", Tool::Constants},
-                                                 {"Calculator", Tool::Calculator},
-                                                 {"Fun Clock", Tool::FunClock},
-                                                 {"About", Tool::About}}};
-
-struct ToolbarButton {
-    const char* key; // nullptr for a separator
-    const char* tooltip;
-};
-constexpr std::array<ToolbarButton, 25> kToolbarButtons = {{{"Area", "Area"},
-                                                            {"Density", "Density"},
-                                                            {"Energy", "Energy"},
-                                                            {"Flow", "Flow"},
-                                                            {"Force", "Force"},
-                                                            {"Length", "Length"},
-                                                            {"Mass", "Mass, Weight"},
-                                                            {"Power", "Power"},
-                                                            {"Pressure", "Pressure, Strength"},
-                                                            {"Speed", "Speed, Velocity"},
-                                                            {"Time", "Time"},
-                                                            {"Volume", "Volume"},
-                                                            {"Temperature", "Temperature"},
-                                                            {"dB", "dB-dBm"},
-                                                            {nullptr, nullptr},
-                                                            {"Percentage", "Percentage"},
-                                                            {"Solution", "Solution Calculation"},
-                                                            {"Loan", "Loan Calculation"},
-                                                            {"Constants", "Constants"},
-                                                            {"Calculator", "Calculator"},
-                                                            {"MyClock", "My Fun Clock"},
-                                                            {"WorldClock", "World Clock"},
-                                                            {nullptr, nullptr},
-                                                            {"About", "About Corvane"},
-                                                            {"Disclaimer", "Disclaimer"}}};
-
-const std::map<QString, Tool>& toolbarTools()
-{
-    static const std::map<QString, Tool> tools = {
-        {QStringLiteral("Temperature"), Tool::Temperature},
-        {QStringLiteral("dB"), Tool::DbDbm},
-        {QStringLiteral("Percentage"), Tool::Percentage},
-        {QStringLiteral("Solution"), Tool::Solution},
-        {QStringLiteral("Loan"), Tool::Loan},
-        {QStringLiteral("Constants"), Tool::Constants},
-        {QStringLiteral("Calculator"), Tool::Calculator},
-        {QStringLiteral("MyClock"), Tool::FunClock},
-        {QStringLiteral("WorldClock"), Tool::WorldClock},
-        {QStringLiteral("About"), Tool::About}};
-    return tools;
-}
 
 const std::array<const char*, 8> kGroupButtonNames = {"Command26", "Command27", "Command28",
                                                       "Command29", "Command32", "Command30",
@@ -126,71 +60,6 @@ std::optional<std::int16_t> asInt16(double value)
 }
 
 } // namespace
-
-namespace crvn
-{
-
-int converterNumberOfSlot(int group, int slot)
-{
-    if (slot < 1 || slot > 21 || group < 1 || group > 8)
-        return 0;
-    if (group == 1)
-        return slot <= 12 ? slot : 0;
-    return 21 * group - 30 + slot;
-}
-
-int slotOfConverter(int group, int converter)
-{
-    return group == 1 ? converter : converter - 21 * group + 30;
-}
-
-QString toolNameOfSlot(int slot)
-{
-    if (slot < 13 || slot > 21)
-        return {};
-    return QString::fromLatin1(kToolSlots[slot - 13].name);
-}
-
-Tool toolOfSlot(int slot)
-{
-    return kToolSlots.at(slot - 13).tool;
-}
-
-int converterNumberOfToolbarKey(const QString& key)
-{
-    for (int i = 0; i < 12; ++i) {
-        if (key == QLatin1String(kToolbarButtons[i].key))
-            return i + 1;
-    }
-    return 0;
-}
-
-twips::Rect restoredPlacement(const WindowPlacementRecord& stored, int screenWidth,
-                              int screenHeight)
-{
-    twips::Rect r;
-    r.left = stored.left;
-    if (stored.left < 0 || stored.left > screenWidth - kInitialWidth)
-        r.left = (screenWidth - kInitialWidth) / 2;
-    r.top = stored.top;
-    if (stored.top < 0 || stored.top > screenHeight - kInitialHeight)
-        r.top = (screenHeight - kInitialHeight) / 2;
-    r.width = std::max<int>(stored.width, kLeastWidth);
-    r.height = std::max<int>(stored.height, kLeastHeight);
-    return r;
-}
-
-int groupButtonWidth(int mainWidth)
-{
-    return (mainWidth - 120) / 8;
-}
-
-int statusBarLeft(int mainWidth)
-{
-    return mainWidth - 1150;
-}
-
-} // namespace crvn
 
 MDIForm1::MDIForm1(std::unique_ptr<DataFile> dataFile, QWidget* parent)
     : QMainWindow(parent), m_dataFile(std::move(dataFile))
@@ -223,7 +92,7 @@ void MDIForm1::buildControls()
     Toolbar1->setGeometry(twips::rect(0, 0, 8445, 390));
     Toolbar1->setIconSize(QSize(18, 18));
     Toolbar1->setMovable(false);
-    for (const auto& b : kToolbarButtons) {
+    for (const ToolbarKey& b : toolbarKeys()) {
         if (!b.key) {
             Toolbar1->addSeparator();
             continue;
@@ -249,7 +118,7 @@ void MDIForm1::buildControls()
     m_statusTimer->setInterval(1000);
     auto updateClock = [this] {
         m_statusTime->setText(
-            QLocale().toString(crvn::clock::now().time(), QStringLiteral("h:mm AP")));
+            QLocale().toString(crvn::wallclock::now().time(), QStringLiteral("h:mm AP")));
     };
     connect(m_statusTimer, &QTimer::timeout, this, updateClock);
     updateClock();
@@ -259,9 +128,7 @@ void MDIForm1::buildControls()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     Picture1->setBackgroundRole(QPalette::Base);
-    QFont groupFont(QStringLiteral("Liberation Sans"));
-    groupFont.setPointSizeF(8.25);
-    groupFont.setBold(true);
+    const QFont groupFont = designFont(8.25, true);
     for (int g = 1; g <= 8; ++g) {
         auto* button = new CaptionButton(QString::fromLatin1(kGroupCaptions[g - 1]), Picture1);
         button->setObjectName(QString::fromLatin1(kGroupButtonNames[g - 1]));
@@ -281,9 +148,7 @@ void MDIForm1::buildControls()
 
     Picture2 = new QWidget(m_central);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    QFont slotFont(QStringLiteral("Liberation Sans"));
-    slotFont.setPointSizeF(9);
-    Picture2->setFont(slotFont);
+    Picture2->setFont(designFont(9));
     ActiveOrNot = new QPushButton(QStringLiteral("ActiveOrNot"), Picture2);
     ActiveOrNot->setObjectName(QStringLiteral("ActiveOrNot"));
     ActiveOrNot->setGeometry(twips::rect(240, 5640, 1095, 375));
@@ -315,9 +180,7 @@ void MDIForm1::connectControls()
 
 twips::Rect MDIForm1::twipsGeometry() const
 {
-    const QPoint topLeft = frameGeometry().topLeft();
-    return {twips::fromPixels(topLeft.x()), twips::fromPixels(topLeft.y()),
-            twips::fromPixels(width()), twips::fromPixels(height())};
+    return frameTwips(*this);
 }
 
 twips::Rect MDIForm1::restorableGeometry() const
@@ -430,8 +293,9 @@ void MDIForm1::SelectGroup(int group)
 
 void MDIForm1::SlotButton_Click(int slot)
 {
-    if (slot >= 13 && m_slotButtons[slot - 1]->text() == toolNameOfSlot(slot)) {
-        openTool(toolOfSlot(slot));
+    if (const ToolRow* row = toolRowOfSlot(slot);
+        row && m_slotButtons[slot - 1]->text() == toolNameOfSlot(slot)) {
+        openTool(row->tool);
         return;
     }
     openConverter(converterNumberOfSlot(m_groupNumber, slot), slot);
@@ -449,9 +313,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
         openConverter(converter, 0);
         return;
     }
-    const auto& tools = toolbarTools();
-    if (const auto it = tools.find(key); it != tools.end()) {
-        openTool(it->second);
+    if (const ToolRow* row = toolRowOfToolbarKey(key)) {
+        openTool(row->tool);
         return;
     }
     if (key == QLatin1String("Disclaimer"))
@@ -465,7 +328,7 @@ void MDIForm1::openConverter(int converter, int disabledSlot)
     EnableAllSlots();
     if (disabledSlot > 0)
         m_slotButtons[disabledSlot - 1]->setEnabled(false);
-    sheet->LoadConverter();
+    sheet->LoadConverter(converter);
     sheet->setFocus();
 }
 
@@ -481,21 +344,32 @@ void MDIForm1::EnableAllGroups()
         button->setEnabled(true);
 }
 
-void MDIForm1::OpenWebPage()
+void MDIForm1::UnitTitle_Edited(const QString& title)
 {
-    openWithDesktop(kWebAddress);
+    const int slot = slotOfConverter(m_groupNumber, m_converterNumber);
+    // Only a slot that opens this converter bears its title; in group 1 the slots past 12 are
+    // tools, whatever converter happens to be open.
+    if (slot < 1 || slot > kSlotCount ||
+        converterNumberOfSlot(m_groupNumber, slot) != m_converterNumber)
+        return;
+    m_slotButtons[slot - 1]->setText(title);
 }
 
-void MDIForm1::OpenMailMessage()
+void MDIForm1::GeneralConverter_Closed()
 {
-    openWithDesktop(QStringLiteral("mailto:") + kMailAddress);
+    EnableAllSlots();
+    ActiveOrNot->setEnabled(true);
 }
 
 GeneralConverter* MDIForm1::showConverterSheet()
 {
     if (!m_sheet) {
-        m_sheet = new GeneralConverter(*this);
+        m_sheet = new GeneralConverter(this, *m_dataFile, m_converterNumber);
         m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_sheet, &GeneralConverter::titleEdited, this, &MDIForm1::UnitTitle_Edited);
+        connect(m_sheet, &GeneralConverter::closed, this, &MDIForm1::GeneralConverter_Closed);
+        connect(m_sheet, &GeneralConverter::toolRequested, this, &MDIForm1::openTool);
+        ActiveOrNot->setEnabled(false);
         m_mdiArea->addSubWindow(m_sheet);
     }
     m_sheet->show();
@@ -510,67 +384,24 @@ GeneralConverter* MDIForm1::converterSheet() const
 
 QWidget* MDIForm1::createToolWindow(Tool tool)
 {
-    QMdiSubWindow* child = nullptr;
-    QWidget* window = nullptr;
-    switch (tool) {
-    case Tool::Temperature:
-        window = new frmTemperature(*this);
-        break;
-    case Tool::DbDbm:
-        window = new frmNonlinearPower(*this);
-        break;
-    case Tool::Percentage:
-        window = new Percentage1(*this);
-        break;
-    case Tool::Solution:
-        window = new frmSolution(*this);
-        break;
-    case Tool::Loan:
-        window = new frmLoan(*this);
-        break;
-    case Tool::Constants:
-        window = new PhysicalConstants(*this);
-        break;
-    case Tool::FunClock:
-        window = new FunClock(*this);
-        break;
-    case Tool::WorldClock:
-        window = new frmWorldClock(*this);
-        break;
-    case Tool::Readme:
-        window = new frmReadme(*this);
-        break;
-    case Tool::About:
-        child = new frmInfo(*this);
-        break;
-    case Tool::GroupRenaming:
-        child = new CustomToolBar(*this);
-        break;
-    case Tool::NewUnitHelp:
-        child = new frmNewUnit(*this);
-        break;
-    case Tool::Calculator:
+    QWidget* window = toolRow(tool).open(*this);
+    if (!window)
         return nullptr;
-    }
-    if (child) {
+    if (auto* child = qobject_cast<QMdiSubWindow*>(window))
         m_mdiArea->addSubWindow(child);
-        window = child;
-    } else {
+    else
         keepAboveOwner(*window);
-    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
 }
 
 QWidget* MDIForm1::openTool(Tool tool)
 {
-    if (tool == Tool::Calculator) {
-        StartCalculator();
-        return nullptr;
-    }
     QPointer<QWidget>& instance = m_tools[tool];
     if (!instance)
         instance = createToolWindow(tool);
+    if (!instance)
+        return nullptr;
     // A minimised tool comes back as well: a tool window has no taskbar entry of its own. Shown
     // afresh, it is mapped in its normal state whoever minimised it.
     if (instance->isMinimized()) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Twips.h"
 #include "store/DataFile.h"
+#include "ui/Tool.h"
+#include "ui/Twips.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -17,55 +18,6 @@ class QTimer;
 class QToolBar;
 class QStatusBar;
 class GeneralConverter;
-
-// The tools and small windows the main window opens. Each exists once at a time.
-enum class Tool {
-    Temperature,
-    DbDbm,
-    Percentage,
-    Solution,
-    Loan,
-    Constants,
-    Calculator,
-    FunClock,
-    About,
-    WorldClock,
-    Readme,
-    GroupRenaming,
-    NewUnitHelp,
-};
-
-namespace crvn
-{
-
-// Slot table: the converter number that slot s (1..21) opens in group g (1..8); 0 for the tool
-// slots 13..21 of group 1.
-int converterNumberOfSlot(int group, int slot);
-// The inverse, as the sheet's title mirror uses it: the slot that shows converter n in group g,
-// or a number outside 1..21 when no slot of that group shows it.
-int slotOfConverter(int group, int converter);
-// The fixed tool name of a tool slot (13..21), empty for a converter slot.
-QString toolNameOfSlot(int slot);
-// The tool a tool slot opens.
-Tool toolOfSlot(int slot);
-// The key's converter (1..12) on the toolbar, or 0.
-int converterNumberOfToolbarKey(const QString& key);
-
-// Placement at start-up: the stored record clamped to the screen (twips).
-twips::Rect restoredPlacement(const WindowPlacementRecord& stored, int screenWidth,
-                              int screenHeight);
-// The group buttons' width and the status bar's left edge for a main window width (twips).
-int groupButtonWidth(int mainWidth);
-int statusBarLeft(int mainWidth);
-
-constexpr int kInitialWidth = 9540;
-constexpr int kInitialHeight = 7080;
-constexpr int kInitialLeft = 1395;
-constexpr int kInitialTop = 1815;
-constexpr int kLeastWidth = 9600;
-constexpr int kLeastHeight = 7485;
-
-} // namespace crvn
 
 // The main window: a frame whose client area holds the converter sheet and a few small child
 // windows, with the toolbar, the group buttons and the slot buttons that open converters and
@@ -96,8 +48,9 @@ public:
     QPushButton* groupButton(int group) const { return m_groupButtons.at(group - 1); }
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
-    // Shows the window of a tool, creating it on first use and bringing it to the front
-    // otherwise; starts the calculator for Tool::Calculator. Returns the window, or null.
+    // Shows the window of a tool, creating it on first use (by its row of the tool table) and
+    // bringing it to the front otherwise; starts the calculator for Tool::Calculator. Returns
+    // the window, or null.
     QWidget* openTool(Tool tool);
     // The tool's open window, or null.
     QWidget* toolWindow(Tool tool) const;
@@ -106,15 +59,17 @@ public:
     GeneralConverter* showConverterSheet();
     GeneralConverter* converterSheet() const;
 
-    // Handlers and operations offered to the other windows.
+    // Handlers.
     void SelectGroup(int group);
     void SlotButton_Click(int slot);
     void SlotButton_MouseMove(int slot);
     void Toolbar1_ButtonClick(const QString& key);
     void EnableAllSlots();
     void EnableAllGroups();
-    void OpenWebPage();
-    void OpenMailMessage();
+    // The converter sheet's title changed: the slot that opens its converter shows it.
+    void UnitTitle_Edited(const QString& title);
+    // The converter sheet closed.
+    void GeneralConverter_Closed();
 
     // The sheet-closed mark: enabled while no converter sheet is open.
     QPushButton* ActiveOrNot = nullptr;

@@ -1,10 +1,9 @@
 #include "Percentage1.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "PercentageMath.h"
-#include "app/MDIForm1.h"
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
 #include "store/DataFile.h"
 
 #include <QComboBox>
@@ -44,17 +43,12 @@ const QColor kBlue(0, 0, 255);
 
 QFont baseFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8.25);
-    return font;
+    return designFont(8.25);
 }
 
 QFont boldFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    return font;
+    return designFont(9.75, true);
 }
 
 void setColors(QWidget* widget, const QColor& base, const QColor& text = QColor(0, 0, 0))
@@ -77,14 +71,15 @@ QLabel* heading(QWidget* parent, const char* name, const char* text, const QRect
 QLineEdit* arrayBox(QWidget* parent, const char* name, int index, const QRect& geometry)
 {
     auto* box = new QLineEdit(parent);
-    box->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+    box->setObjectName(arrayObjectName(name, index));
     box->setGeometry(geometry);
     return box;
 }
 
 } // namespace
 
-Percentage1::Percentage1(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+Percentage1::Percentage1(QWidget* parent, DataFile& file)
+    : QWidget(parent, Qt::Window), m_file(file)
 {
     setObjectName(QStringLiteral("Percentage1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -94,7 +89,7 @@ Percentage1::Percentage1(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(ma
     buildControls();
     setTabOrderOfControls();
     connectControls();
-    placeToolWindow(*this, m_main, kWidth, kHeight);
+    placeToolWindow(*this, kWidth, kHeight);
     Form_Load();
     Text1[0]->setFocus();
 }
@@ -239,7 +234,7 @@ bool Percentage1::eventFilter(QObject* watched, QEvent* event)
 
 void Percentage1::Form_Load()
 {
-    DataFile& file = m_main.dataFile();
+    DataFile& file = m_file;
     if (const auto title = file.readUnit(rec::kPercentTitle)) {
         UnitTitle->setPlainText(percentage::trimBlanks(title->name));
         const QString choice = percentage::trimBlanks(title->value);
@@ -284,7 +279,7 @@ void Percentage1::cmdClear_Click()
 
 void Percentage1::Command2_Click()
 {
-    DataFile& file = m_main.dataFile();
+    DataFile& file = m_file;
     WriteBatch batch(file);
     file.write(rec::kPercentTitle,
                UnitRecord{QString(), UnitTitle->toPlainText(), Combo1->currentText()});

@@ -4,7 +4,10 @@
 
 #include <array>
 
-class MDIForm1;
+namespace crvn
+{
+class DataFile;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +24,7 @@ class Percentage1 : public QWidget
 public:
     static constexpr int kRows = 24;
 
-    explicit Percentage1(MDIForm1& main);
+    Percentage1(QWidget* parent, crvn::DataFile& file);
 
     QTextEdit* UnitTitle = nullptr;
     QLabel* Label4 = nullptr;
@@ -59,5 +62,5 @@ private:
     void Form_Load();
     void recalculate();
 
-    MDIForm1& m_main;
+    crvn::DataFile& m_file;
 };

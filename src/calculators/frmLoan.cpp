@@ -1,10 +1,9 @@
 #include "frmLoan.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "LoanMath.h"
-#include "app/MDIForm1.h"
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
 #include "format/Format.h"
 
 #include <QApplication>
@@ -64,7 +63,7 @@ public:
 
 } // namespace
 
-frmLoan::frmLoan(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+frmLoan::frmLoan(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmLoan"));
     setWindowTitle(QStringLiteral("Loan Calculator"));
@@ -77,9 +76,7 @@ frmLoan::frmLoan(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
 
 void frmLoan::buildControls()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    const QFont font = crvn::designFont(8.25, true);
     setFont(font);
 
     Label5 = named<QLabel>(this, "Label5");
@@ -164,7 +161,7 @@ void frmLoan::connectControls()
 void frmLoan::Form_Load()
 {
     OptionYear->setChecked(true);
-    crvn::placeToolWindow(*this, m_main, kWidth, kHeight);
+    crvn::placeToolWindow(*this, kWidth, kHeight);
     P->setFocus(); // the window opens ready for the first value
 }
 

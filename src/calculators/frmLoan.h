@@ -4,7 +4,6 @@
 
 #include <optional>
 
-class MDIForm1;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +19,7 @@ class frmLoan : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmLoan(MDIForm1& main);
+    explicit frmLoan(QWidget* parent);
 
     QLabel* Label5 = nullptr;
     QLabel* Label1 = nullptr;
@@ -63,5 +62,4 @@ private:
     void deselectOptions();
     void showAsMoney(QLineEdit& box);
 
-    MDIForm1& m_main;
 };

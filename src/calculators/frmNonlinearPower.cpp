@@ -1,10 +1,9 @@
 #include "frmNonlinearPower.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "PowerMath.h"
-#include "app/MDIForm1.h"
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,15 +21,13 @@ constexpr int kHeight = 2610;
 
 QFont baseFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8.25);
-    font.setBold(false); // stated, so that it is not taken from a bold frame around the control
-    return font;
+    // The weight is stated, so that it is not taken from a bold frame around the control.
+    return designFont(8.25, false);
 }
 
 } // namespace
 
-frmNonlinearPower::frmNonlinearPower(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+frmNonlinearPower::frmNonlinearPower(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmNonlinearPower"));
     setWindowTitle(QStringLiteral("Nonlinear Units"));
@@ -39,7 +36,7 @@ frmNonlinearPower::frmNonlinearPower(MDIForm1& main) : QWidget(&main, Qt::Window
     setFont(baseFont());
     buildControls();
     connectControls();
-    placeToolWindow(*this, m_main, kWidth, kHeight);
+    placeToolWindow(*this, kWidth, kHeight);
     dB->setFocus();
 }
 

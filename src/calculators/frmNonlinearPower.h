@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 
 #include <QWidget>
 
-class MDIForm1;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +17,7 @@ class frmNonlinearPower : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmNonlinearPower(MDIForm1& main);
+    explicit frmNonlinearPower(QWidget* parent);
 
     QGroupBox* Frame2 = nullptr;
     QLabel* Label1 = nullptr;
@@ -40,6 +39,5 @@ private:
     void buildControls();
     void connectControls();
 
-    MDIForm1& m_main;
     crvn::TextChangeGate m_typed; // whether a key release changed a box's text
 };

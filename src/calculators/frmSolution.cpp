@@ -1,8 +1,7 @@
 #include "frmSolution.h"
 
-#include "app/MDIForm1.h"
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +65,7 @@ void fill(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
 
 } // namespace
 
-frmSolution::frmSolution(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+frmSolution::frmSolution(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmSolution"));
     setWindowTitle(QStringLiteral("Solution Calculation"));
@@ -80,9 +79,7 @@ frmSolution::frmSolution(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(ma
 
 void frmSolution::buildControls()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(crvn::designFont(8.25));
     fill(*this, QPalette::Window, kCyan);
 
     Label1 = named<QLabel>(this, "Label1");
@@ -160,7 +157,7 @@ void frmSolution::Form_Load()
 {
     optSolvent->setChecked(true);
     showHeadingsFor(ConcentrationOf::Solvent);
-    crvn::placeToolWindow(*this, m_main, kWidth, kHeight);
+    crvn::placeToolWindow(*this, kWidth, kHeight);
     SC->setFocus(); // the window opens ready for the first value
 }
 

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class MDIForm1;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +17,7 @@ class frmSolution : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmSolution(MDIForm1& main);
+    explicit frmSolution(QWidget* parent);
 
     QLabel* Label1 = nullptr;
     QRadioButton* optSolvent = nullptr;
@@ -51,5 +50,4 @@ private:
     crvn::solution::Boxes readBoxes() const;
     void writeBoxes(const crvn::solution::Boxes& boxes);
 
-    MDIForm1& m_main;
 };

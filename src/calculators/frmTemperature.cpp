@@ -1,9 +1,8 @@
 #include "frmTemperature.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
-#include "app/MDIForm1.h"
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -22,10 +21,8 @@ constexpr int kHeight = 4230;
 
 QFont baseFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(8.25);
-    font.setBold(false); // stated, so that it is not taken from a bold frame around the control
-    return font;
+    // The weight is stated, so that it is not taken from a bold frame around the control.
+    return designFont(8.25, false);
 }
 
 QLabel* formulaLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry)
@@ -41,7 +38,7 @@ QLabel* formulaLabel(QWidget* parent, const char* name, const char* text, const 
 
 } // namespace
 
-frmTemperature::frmTemperature(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+frmTemperature::frmTemperature(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmTemperature"));
     setWindowTitle(QStringLiteral("Temperature"));
@@ -50,7 +47,7 @@ frmTemperature::frmTemperature(MDIForm1& main) : QWidget(&main, Qt::Window), m_m
     setFont(baseFont());
     buildControls();
     connectControls();
-    placeToolWindow(*this, m_main, kWidth, kHeight);
+    placeToolWindow(*this, kWidth, kHeight);
     C->setFocus();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "TemperatureMath.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 
 #include <QWidget>
 
-class MDIForm1;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -20,7 +19,7 @@ class frmTemperature : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmTemperature(MDIForm1& main);
+    explicit frmTemperature(QWidget* parent);
 
     QGroupBox* Frame1 = nullptr;
     QFrame* Picture1 = nullptr;
@@ -54,6 +53,5 @@ private:
     void connectControls();
     void convertFrom(crvn::temperature::Scale edited);
 
-    MDIForm1& m_main;
     crvn::TextChangeGate m_typed; // whether a key release changed a box's text
 };

@@ -1,12 +1,11 @@
 #include "FunClock.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "ClockFaces.h"
 #include "ClockSpan.h"
 
-#include "app/Clock.h"
-#include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "core/WallClock.h"
+#include "ui/WindowSupport.h"
 #include "store/DataFile.h"
 
 #include <QCloseEvent>
@@ -25,10 +24,7 @@ constexpr int kHeight = 4665;
 
 QFont textFont(double points, bool bold)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return designFont(points, bold);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& twipsRect)
@@ -83,7 +79,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-FunClock::FunClock(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+FunClock::FunClock(QWidget* parent, DataFile& file) : QWidget(parent, Qt::Window), m_file(file)
 {
     setObjectName(QStringLiteral("FunClock"));
     setWindowTitle(QStringLiteral("Personal Clock"));
@@ -153,8 +149,8 @@ void FunClock::connectControls()
 
 void FunClock::Form_Load()
 {
-    placeToolWindow(*this, m_main, kWidth, kHeight);
-    if (const auto stored = m_main.dataFile().readClock(rec::kPersonalClock)) {
+    placeToolWindow(*this, kWidth, kHeight);
+    if (const auto stored = m_file.readClock(rec::kPersonalClock)) {
         txtName->setText(stored->name.trimmed());
         txtDate->setText(stored->date.trimmed());
         txtTime->setText(stored->time.trimmed());
@@ -165,7 +161,7 @@ void FunClock::Form_Load()
 
 void FunClock::Timer1_Timer()
 {
-    const QDateTime now = clock::now();
+    const QDateTime now = wallclock::now();
     if (const auto birth = clocks::birthMoment(txtDate->text(), txtTime->text())) {
         const clocks::ClockFigures figures = clocks::clockFigures(*birth, now);
         lblHowOld->setText(figures.headline);
@@ -188,7 +184,7 @@ void FunClock::Command1_Click()
 
 void FunClock::Command2_Click()
 {
-    m_main.openTool(Tool::WorldClock);
+    emit toolRequested(Tool::WorldClock);
 }
 
 void FunClock::cmdClose_Click()
@@ -210,7 +206,6 @@ void FunClock::Form_Unload()
 
 void FunClock::saveEntries()
 {
-    DataFile& file = m_main.dataFile();
-    WriteBatch batch(file);
-    file.write(rec::kPersonalClock, ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
+    WriteBatch batch(m_file);
+    m_file.write(rec::kPersonalClock, ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
 }

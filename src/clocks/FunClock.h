@@ -1,8 +1,13 @@
 #pragma once
 
+#include "ui/Tool.h"
+
 #include <QWidget>
 
-class MDIForm1;
+namespace crvn
+{
+class DataFile;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +21,7 @@ class FunClock : public QWidget
     Q_OBJECT
 
 public:
-    explicit FunClock(MDIForm1& main);
+    FunClock(QWidget* parent, crvn::DataFile& file);
 
     // Handlers.
     void Form_Load();
@@ -47,6 +52,10 @@ public:
     QPushButton* cmdClose = nullptr;
     QTimer* Timer1 = nullptr;
 
+signals:
+    // The "World Clock" button asks for the world clock.
+    void toolRequested(Tool tool);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -55,5 +64,5 @@ private:
     void connectControls();
     void saveEntries();
 
-    MDIForm1& m_main;
+    crvn::DataFile& m_file;
 };

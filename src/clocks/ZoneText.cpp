@@ -155,14 +155,4 @@ QString zoneTime(const QDateTime& now, int shiftMinutes, const QLocale& locale)
     return fmt::formatDate(shifted, kDisplayPattern, locale);
 }
 
-QPoint worldClockTopLeft(const twips::Rect& main, int width, int height)
-{
-    return {main.left + (main.width - width) / 2, main.top + 320 + (main.height - height) / 2};
-}
-
-QPoint zoneFormatTopLeft(const QPoint& worldClockTopLeft)
-{
-    return worldClockTopLeft + QPoint(800, 2800);
-}
-
 } // namespace crvn::clocks

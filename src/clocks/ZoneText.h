@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/Twips.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -45,10 +43,5 @@ std::optional<std::int16_t> zoneShift(const QString& zone, const QString& curren
 QString zoneTime(const QDateTime& now, int shiftMinutes, const QLocale& locale = QLocale());
 
 inline const QString kDisplayPattern = QStringLiteral("mmmm d, yyyy,    h:mm:ss AMPM");
-
-// Where the world clock places itself: centred on the main window, 320 twips lower.
-QPoint worldClockTopLeft(const twips::Rect& main, int width, int height);
-// Where the format help window places itself: 800 twips right of and 2800 below the world clock.
-QPoint zoneFormatTopLeft(const QPoint& worldClockTopLeft);
 
 } // namespace crvn::clocks

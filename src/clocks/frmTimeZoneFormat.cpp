@@ -1,7 +1,7 @@
 #include "frmTimeZoneFormat.h"
 
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,10 +15,7 @@ constexpr int kHeight = 3330;
 
 QFont captionFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(12);
-    font.setBold(true);
-    return font;
+    return crvn::designFont(12, true);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour,

@@ -1,10 +1,11 @@
 #include "frmWorldClock.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "frmTimeZoneFormat.h"
 
-#include "app/Clock.h"
-#include "app/MDIForm1.h"
+#include "core/WallClock.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 #include "store/DataFile.h"
 
 #include <QCloseEvent>
@@ -35,10 +36,7 @@ constexpr int kLabelHeight = 330;
 
 QFont boldFont(double points)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
+    return designFont(points, true);
 }
 
 // The font is set before the list is filled: a font change on a filled box re-measures every
@@ -82,7 +80,8 @@ bool isPopupReason(Qt::FocusReason reason)
 
 } // namespace
 
-frmWorldClock::frmWorldClock(MDIForm1& main) : QWidget(&main, Qt::Window), m_main(main)
+frmWorldClock::frmWorldClock(QWidget* parent, DataFile& file)
+    : QWidget(parent, Qt::Window), m_file(file)
 {
     setObjectName(QStringLiteral("frmWorldClock"));
     setWindowTitle(QStringLiteral("World Clock"));
@@ -170,12 +169,12 @@ bool frmWorldClock::eventFilter(QObject* watched, QEvent* event)
 
 void frmWorldClock::Form_Load()
 {
-    const QPoint topLeft = worldClockTopLeft(m_main.twipsGeometry(), kWidth, kHeight);
+    const QPoint topLeft = worldClockTopLeft(ownerTwips(*this), kWidth, kHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
 
-    CurrentTime->setText(zoneTime(clock::now(), 0));
+    CurrentTime->setText(zoneTime(wallclock::now(), 0));
 
-    DataFile& file = m_main.dataFile();
+    DataFile& file = m_file;
     if (const auto stored = file.readText(rec::kCurrentZone);
         stored && isWellFormedZone(stored->text))
         CurrentTimeZone->setEditText(stored->text.trimmed());
@@ -240,7 +239,7 @@ void frmWorldClock::closeEvent(QCloseEvent* event)
 void frmWorldClock::Form_Unload()
 {
     m_closing = true;
-    DataFile& file = m_main.dataFile();
+    DataFile& file = m_file;
     WriteBatch batch(file);
     file.write(rec::kCurrentZone, TextRecord{CurrentTimeZone->currentText()});
     for (int i = 0; i < kZoneCount; ++i)
@@ -255,12 +254,12 @@ void frmWorldClock::recomputeShift(int index)
 
 void frmWorldClock::showZoneTime(int index)
 {
-    CustomTime.at(index)->setText(zoneTime(clock::now(), m_shift.at(index)));
+    CustomTime.at(index)->setText(zoneTime(wallclock::now(), m_shift.at(index)));
 }
 
 void frmWorldClock::showAllTimes()
 {
-    const QDateTime now = clock::now();
+    const QDateTime now = wallclock::now();
     CurrentTime->setText(zoneTime(now, 0));
     for (int i = 0; i < kZoneCount; ++i)
         CustomTime[i]->setText(zoneTime(now, m_shift[i]));

@@ -10,7 +10,10 @@
 #include <array>
 #include <cstdint>
 
-class MDIForm1;
+namespace crvn
+{
+class DataFile;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,7 +27,7 @@ class frmWorldClock : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmWorldClock(MDIForm1& main);
+    frmWorldClock(QWidget* parent, crvn::DataFile& file);
 
     // Handlers.
     void Form_Load();
@@ -59,7 +62,7 @@ private:
     void recomputeShift(int index);
     void openFormatWindow();
 
-    MDIForm1& m_main;
+    crvn::DataFile& m_file;
     std::array<std::int16_t, crvn::clocks::kZoneCount> m_shift{};
     QString m_lastText;
     QPointer<frmTimeZoneFormat> m_formatWindow;

@@ -1,12 +1,10 @@
 #include "GeneralConverter.h"
 
-#include "app/AccessibleNames.h"
-#include "app/CustomToolBar.h"
-#include "app/ExternalActions.h"
-#include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "converter/ConverterRecords.h"
+#include "core/Product.h"
 #include "format/Format.h"
-#include "store/DataFile.h"
+#include "ui/AccessibleNames.h"
+#include "ui/WindowSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,10 +60,7 @@ constexpr int kScrollWidth = 300;
 
 QFont sheetFont(double pointSize)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
+    return designFont(pointSize, true);
 }
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
@@ -113,27 +108,6 @@ template <typename Array> int indexIn(const Array& controls, const QObject* obje
     return -1;
 }
 
-QString arrayName(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-using UnitRecords = std::array<std::optional<UnitRecord>, GeneralConverter::kRows>;
-
-// The 49 unit records of a converter, read in one access; a record that cannot be read is empty.
-UnitRecords readUnitRecords(DataFile& file, int converter)
-{
-    UnitRecords units;
-    if (const auto raw = file.readRawRange(rec::kConverterUnit(converter, 0), kRowCount)) {
-        for (int i = 0; i < kRowCount; ++i)
-            units[i] = decodeUnit((*raw)[i]);
-        return units;
-    }
-    for (int i = 0; i < kRowCount; ++i)
-        units[i] = file.readUnit(rec::kConverterUnit(converter, i));
-    return units;
-}
-
 // Asks whether the converter's unsaved edits are to be saved: Save, Discard or Cancel.
 QMessageBox::StandardButton askToSaveConverter(QWidget* parent, const QString& title)
 {
@@ -147,27 +121,26 @@ QMessageBox::StandardButton askToSaveConverter(QWidget* parent, const QString& t
 
 } // namespace
 
-GeneralConverter::GeneralConverter(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
+GeneralConverter::GeneralConverter(QWidget* parent, DataFile& file, int converter)
+    : QMdiSubWindow(parent), m_file(file), m_converter(converter)
 {
     setObjectName(QStringLiteral("GeneralConverter"));
     setWindowTitle(QStringLiteral("General Converter"));
-    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    keepChildWindowFlags(*this, Qt::SubWindow | Qt::FramelessWindowHint);
     // A click on a part of the sheet that takes no focus of its own (the scroll bar, the grey
     // panels, a label) leaves the keyboard focus in the box that has it.
     setFocusPolicy(Qt::NoFocus);
-
-    m_main.ActiveOrNot->setEnabled(false);
 
     buildControls();
     chainTabOrder();
     connectControls();
 
-    const twips::Rect mainRect = m_main.twipsGeometry();
+    const twips::Rect mainRect = ownerTwips(*this);
     movePanel(kPanelHomeTop);
     Relayout(mainRect.width, mainRect.height);
 
-    fillTitle(m_main.converterNumber());
-    fillUnits(m_main.converterNumber());
+    fillTitle(m_converter);
+    fillUnits(m_converter);
 }
 
 void GeneralConverter::buildControls()
@@ -197,13 +170,13 @@ void GeneralConverter::buildControls()
         const int top = kRowHeight * i;
 
         auto* check = new QCheckBox(QStringLiteral("Check1"), Picture1);
-        check->setObjectName(arrayName("Check1", i));
+        check->setObjectName(arrayObjectName("Check1", i));
         check->setGeometry(twips::rect(kCheckLeft, top, kCheckSize, kCheckSize));
         check->hide();
         Check1[i] = check;
 
         auto* name = new QLineEdit(Picture1);
-        name->setObjectName(arrayName("UnitName", i));
+        name->setObjectName(arrayObjectName("UnitName", i));
         name->setGeometry(twips::rect(kNameLeft, top, kNameWidth, kRowHeight));
         name->setReadOnly(true);
         setBackground(name, QPalette::Base, kBoxGrey);
@@ -211,7 +184,7 @@ void GeneralConverter::buildControls()
         UnitName[i] = name;
 
         auto* factor = new QLineEdit(Picture1);
-        factor->setObjectName(arrayName("UnitFactor", i));
+        factor->setObjectName(arrayObjectName("UnitFactor", i));
         factor->setGeometry(twips::rect(kValueLeft, top, kValueWidth, kRowHeight));
         factor->setReadOnly(true);
         setBackground(factor, QPalette::Base, kBoxGrey);
@@ -220,7 +193,7 @@ void GeneralConverter::buildControls()
         UnitFactor[i] = factor;
 
         auto* value = new QLineEdit(Picture1);
-        value->setObjectName(arrayName("Conversn", i));
+        value->setObjectName(arrayObjectName("Conversn", i));
         value->setGeometry(twips::rect(kValueLeft, top, kValueWidth, kRowHeight));
         setTabStop(value, true);
         Conversn[i] = value;
@@ -432,11 +405,11 @@ void GeneralConverter::ensureRowVisible(int row)
 
 // --- Loading ------------------------------------------------------------------------------
 
-void GeneralConverter::LoadConverter()
+void GeneralConverter::LoadConverter(int converter)
 {
-    const int n = m_main.converterNumber();
-    fillTitle(n);
-    fillUnits(n);
+    m_converter = converter;
+    fillTitle(converter);
+    fillUnits(converter);
     movePanel(kPanelHomeTop);
     VScroll1->setValue(0);
     if (m_configureMode)
@@ -445,7 +418,7 @@ void GeneralConverter::LoadConverter()
 
 void GeneralConverter::fillTitle(int converter)
 {
-    const auto title = m_main.dataFile().readUnit(rec::kConverterTitle(converter));
+    const auto title = readTitle(m_file, converter);
     if (!title)
         return;
     UnitTitle->setText(title->name.trimmed());
@@ -456,7 +429,7 @@ void GeneralConverter::fillUnits(int converter)
 {
     // Every row ends as the loader leaves it: the unit it shows, or empty. Each box is set once
     // to its final text, so rows that keep their contents cost nothing.
-    const UnitRecords units = readUnitRecords(m_main.dataFile(), converter);
+    const UnitRecords units = readUnitRecords(m_file, converter);
     std::array<ShownFlag, kRows> flags;
     for (int i = 0; i < kRows; ++i) {
         if (units[i])
@@ -504,7 +477,7 @@ void GeneralConverter::fillUnits(int converter)
 
 int GeneralConverter::refillShownUnits(int converter, bool setChecks)
 {
-    const UnitRecords units = readUnitRecords(m_main.dataFile(), converter);
+    const UnitRecords units = readUnitRecords(m_file, converter);
     int leftOut = 0;
     for (int i = 0; i < kRows; ++i) {
         const auto& unit = units[i];
@@ -749,11 +722,11 @@ void GeneralConverter::setConfigureControls(bool configure)
 
 void GeneralConverter::Command1_Click()
 {
-    const int n = m_main.converterNumber();
+    const int n = m_converter;
     if (Command1->text() == QLatin1String("Configure")) {
         Command1->setText(QStringLiteral("Finish Config."));
         setConfigureControls(true);
-        const UnitRecords units = readUnitRecords(m_main.dataFile(), n);
+        const UnitRecords units = readUnitRecords(m_file, n);
         for (int i = 0; i < kRows; ++i) {
             const auto& unit = units[i];
             if (!unit)
@@ -768,43 +741,20 @@ void GeneralConverter::Command1_Click()
     }
     Command1->setText(QStringLiteral("Configure"));
     setConfigureControls(false);
-    writeConverter(n);
+    writeBlock(m_file, n, recordsOnScreen());
     emptyLastRows(refillShownUnits(n, false));
 }
 
 std::vector<RawRecord> GeneralConverter::recordsOnScreen() const
 {
     std::vector<RawRecord> records;
-    records.reserve(1 + kRows);
-    records.push_back(
-        encode(UnitRecord{QStringLiteral("1"), UnitTitle->text(), Combo1->currentText()}));
+    records.reserve(kBlockRecords);
+    records.push_back(titleRecord(UnitTitle->text(), Combo1->currentText()));
     for (int i = 0; i < kRows; ++i) {
-        records.push_back(encode(UnitRecord{flagOfCheck(Check1[i]->isChecked()),
-                                            UnitName[i]->text(), UnitFactor[i]->text()}));
+        records.push_back(
+            unitRecord(Check1[i]->isChecked(), UnitName[i]->text(), UnitFactor[i]->text()));
     }
     return records;
-}
-
-void GeneralConverter::writeConverter(int converter)
-{
-    // A converter number outside the block range would address the fixed records.
-    if (converter < 1 || converter > 159)
-        return;
-    DataFile& file = m_main.dataFile();
-    WriteBatch batch(file);
-    const std::vector<RawRecord> records = recordsOnScreen();
-    file.writeRaw(rec::kConverterTitle(converter), records[0]);
-    for (int i = 0; i < kRows; ++i)
-        file.writeRaw(rec::kConverterUnit(converter, i), records[1 + i]);
-}
-
-bool GeneralConverter::isStored(const std::vector<RawRecord>& records)
-{
-    const int n = m_main.converterNumber();
-    if (n < 1 || n > 159)
-        return false;
-    const auto stored = m_main.dataFile().readRawRange(rec::kConverterTitle(n), 1 + kRows);
-    return stored && *stored == records;
 }
 
 void GeneralConverter::takeConfigurationAsStart()
@@ -819,7 +769,7 @@ bool GeneralConverter::offerToSaveEdits()
     if (!m_configureMode)
         return true;
     const std::vector<RawRecord> onScreen = recordsOnScreen();
-    if (onScreen == m_configurationAtStart || isStored(onScreen))
+    if (onScreen == m_configurationAtStart || holdsBlock(m_file, m_converter, onScreen))
         return true;
     const QPointer<GeneralConverter> alive(this);
     const QMessageBox::StandardButton answer = askToSaveConverter(window(), UnitTitle->text());
@@ -838,9 +788,10 @@ bool GeneralConverter::offerToSaveEdits()
 
 void GeneralConverter::Command2_Click()
 {
-    writeConverter(m_main.converterNumber());
+    writeBlock(m_file, m_converter, recordsOnScreen());
     // Edits go on from what is stored now, unless the writing failed.
-    if (const std::vector<RawRecord> onScreen = recordsOnScreen(); isStored(onScreen))
+    if (const std::vector<RawRecord> onScreen = recordsOnScreen();
+        holdsBlock(m_file, m_converter, onScreen))
         m_configurationAtStart = onScreen;
 }
 
@@ -856,8 +807,7 @@ void GeneralConverter::Command6_Click()
 
 void GeneralConverter::Command5_Click()
 {
-    const int n = m_main.converterNumber();
-    emptyLastRows(refillShownUnits(n, true));
+    emptyLastRows(refillShownUnits(m_converter, true));
     Command1->setText(QStringLiteral("Configure"));
     setConfigureControls(false);
     sendTab(*this);
@@ -865,7 +815,7 @@ void GeneralConverter::Command5_Click()
 
 void GeneralConverter::Command8_Click()
 {
-    m_main.openTool(Tool::GroupRenaming);
+    emit toolRequested(Tool::GroupRenaming);
 }
 
 void GeneralConverter::Command7_Click()
@@ -883,25 +833,10 @@ void GeneralConverter::UnitTitle_Change()
 {
     // The box may be too narrow for the whole title.
     UnitTitle->setToolTip(UnitTitle->text());
-    const int n = m_main.converterNumber();
-    const int g = m_main.groupNumber();
-    const int slot = slotOfConverter(g, n);
-    // Only a slot that opens this converter bears its title; in group 1 the slots past 12 are
-    // tools, whatever converter happens to be open.
-    if (slot < 1 || slot > 21 || converterNumberOfSlot(g, slot) != n)
-        return;
-    m_main.slotButton(slot)->setText(UnitTitle->text());
+    emit titleEdited(UnitTitle->text());
 }
 
 // --- Showing and closing ------------------------------------------------------------------
-
-bool GeneralConverter::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange && parentWidget() &&
-        !(windowFlags() & Qt::FramelessWindowHint))
-        setWindowFlags(Qt::FramelessWindowHint);
-    return QMdiSubWindow::event(event);
-}
 
 void GeneralConverter::showEvent(QShowEvent* event)
 {
@@ -925,6 +860,5 @@ void GeneralConverter::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    m_main.EnableAllSlots();
-    m_main.ActiveOrNot->setEnabled(true);
+    emit closed();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Twips.h"
-#include "app/WindowSupport.h"
 #include "converter/ConverterMath.h"
 #include "store/Records.h"
+#include "ui/Tool.h"
+#include "ui/WindowSupport.h"
 
 #include <QColor>
 #include <QLocale>
@@ -13,7 +13,10 @@
 #include <optional>
 #include <vector>
 
-class MDIForm1;
+namespace crvn
+{
+class DataFile;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,12 +34,13 @@ class GeneralConverter : public QMdiSubWindow
 public:
     static constexpr int kRows = crvn::converter::kRowCount;
 
-    // Creation: clears the main window's sheet-closed mark, places and lays out the sheet and
-    // fills it once from the current converter.
-    explicit GeneralConverter(MDIForm1& main);
+    // Creation: places and lays out the sheet for the main window (parent) and fills it once from
+    // the converter's block.
+    GeneralConverter(QWidget* parent, crvn::DataFile& file, int converter);
 
-    // Fills the sheet from the current converter's block.
-    void LoadConverter();
+    // Fills the sheet from the converter's block; the sheet shows that converter from now on.
+    void LoadConverter(int converter);
+    int converterNumber() const { return m_converter; }
     // Re-lays the sheet for the main window's size (twips), as the main window's resize rules do.
     void Relayout(int mainWidth, int mainHeight);
 
@@ -93,8 +97,15 @@ public:
     std::array<QLineEdit*, kRows> UnitFactor{};
     std::array<QLineEdit*, kRows> Conversn{};
 
+signals:
+    // The title box changed: the main window shows the title on the converter's slot.
+    void titleEdited(const QString& title);
+    // The sheet closed.
+    void closed();
+    // "Button" asks for the group renaming.
+    void toolRequested(Tool tool);
+
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -122,11 +133,8 @@ private:
     // Re-reading the units in normal form after configuring; returns how many were left out.
     int refillShownUnits(int converter, bool setChecks);
     void emptyLastRows(int leftOut);
-    void writeConverter(int converter);
     // The 50 records Save would write from the boxes as they stand: title, then units 0..48.
     std::vector<crvn::RawRecord> recordsOnScreen() const;
-    // Whether the current converter's records hold exactly these.
-    bool isStored(const std::vector<crvn::RawRecord>& records);
     // Takes what the boxes hold now as the configuration the user started from.
     void takeConfigurationAsStart();
     void setConfigureControls(bool configure);
@@ -136,7 +144,8 @@ private:
     void forgetFactorsOfOtherLocale();
     const std::optional<double>& factorOfRow(int row);
 
-    MDIForm1& m_main;
+    crvn::DataFile& m_file;
+    int m_converter = 0;
     bool m_configureMode = false;
     bool m_filling = false; // the loader sets the check boxes itself
     int m_panelTop = crvn::converter::kPanelHomeTop;

@@ -1,6 +1,6 @@
 #include "frmNewUnit.h"
 
-#include "app/MDIForm1.h"
+#include "ui/WindowSupport.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -18,11 +18,11 @@ constexpr Qt::WindowFlags kFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt:
 
 } // namespace
 
-frmNewUnit::frmNewUnit(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
+frmNewUnit::frmNewUnit(QWidget* parent) : QMdiSubWindow(parent)
 {
     setObjectName(QStringLiteral("frmNewUnit"));
     setWindowTitle(QStringLiteral("How to Add a New Conversion Unit"));
-    setWindowFlags(kFlags);
+    keepChildWindowFlags(*this, kFlags);
     setFixedSize(twips::size(kWidth, kHeight));
 
     Form = new QWidget;
@@ -30,9 +30,7 @@ frmNewUnit::frmNewUnit(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
     Form->setMouseTracking(true);
     setWidget(Form);
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(12);
-    font.setBold(true);
+    const QFont font = designFont(12, true);
     const struct {
         const char* name;
         int top;
@@ -69,7 +67,7 @@ frmNewUnit::frmNewUnit(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
 
 void frmNewUnit::Form_Load()
 {
-    const twips::Rect main = m_main.twipsGeometry();
+    const twips::Rect main = ownerTwips(*this);
     m_place = twips::point((main.width - kWidth - 1800) / 2, (main.height - kHeight - 1000) / 2);
     move(m_place);
 }
@@ -84,14 +82,6 @@ bool frmNewUnit::eventFilter(QObject* watched, QEvent* event)
     if (watched == Form && event->type() == QEvent::MouseMove)
         Form_MouseMove();
     return QMdiSubWindow::eventFilter(watched, event);
-}
-
-bool frmNewUnit::event(QEvent* event)
-{
-    // The frame gives every new child window its standard buttons; this one has a close box only.
-    if (event->type() == QEvent::ParentChange && parentWidget() && windowFlags() != kFlags)
-        setWindowFlags(kFlags);
-    return QMdiSubWindow::event(event);
 }
 
 void frmNewUnit::showEvent(QShowEvent* event)

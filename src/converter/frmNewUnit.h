@@ -2,7 +2,6 @@
 
 #include <QMdiSubWindow>
 
-class MDIForm1;
 class QLabel;
 
 // How to add a converter of one's own: pops up over an empty slot button and goes away as soon
@@ -12,7 +11,8 @@ class frmNewUnit : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    explicit frmNewUnit(MDIForm1& main);
+    // parent: the main window, in whose client area the window places itself.
+    explicit frmNewUnit(QWidget* parent);
 
     void Form_MouseMove();
 
@@ -22,14 +22,12 @@ public:
     QLabel* Label3 = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
 
-    MDIForm1& m_main;
     QPoint m_place;
     bool m_placed = false;
 };

@@ -1,6 +1,6 @@
 #include "BuildDate.h"
 
-#include "app/ExternalActions.h"
+#include "core/Product.h"
 #include "format/Format.h"
 
 #include <QCoreApplication>

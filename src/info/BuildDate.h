@@ -8,7 +8,6 @@
 namespace crvn
 {
 
-inline const QString kVersionText = QStringLiteral("Version 4.00");
 
 // The program's own executable in the program's directory; its last-modification date is the
 // build date.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QFont>
 #include <QList>
-#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -47,17 +45,5 @@ struct LabelExtent {
 // differences in glyph widths do not move a value to another stop. Nothing when no distance
 // lines them up.
 std::optional<TabColumn> tabColumnFor(const QList<LabelExtent>& labels);
-
-// The table font and tab stops for a text area of the given size (pixels, inside the frame and
-// document margins).
-struct TableFace {
-    QFont font;
-    TabColumn column;
-};
-
-// The largest size of the base font, from its own size down to 6 points in half points, at
-// which the table's values stand in one column within the width and all its lines (plus the
-// empty one after the last line end) fit in the height.
-std::optional<TableFace> tableFaceFor(const QString& table, const QFont& base, QSizeF area);
 
 } // namespace crvn

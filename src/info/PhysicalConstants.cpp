@@ -1,9 +1,8 @@
 #include "PhysicalConstants.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
-#include "ConstantsTables.h"
-#include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ConstantsFace.h"
+#include "ui/WindowSupport.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,8 +35,7 @@ QPlainTextEdit* tableBox(QWidget* parent, const char* name, const QString& table
     // The largest font at which the values stand in one column and every line shows.
     const qreal margins = 2 * (box->frameWidth() + box->document()->documentMargin());
     const QSizeF area(box->width() - margins, box->height() - margins);
-    QFont base(QStringLiteral("Liberation Sans"));
-    base.setPointSize(8);
+    const QFont base = designFont(8);
     if (const std::optional<TableFace> face = tableFaceFor(table, base, area)) {
         box->setFont(face->font);
         box->setTabStopDistance(face->column.distance);
@@ -49,10 +47,9 @@ QPlainTextEdit* tableBox(QWidget* parent, const char* name, const QString& table
 
 } // namespace
 
-PhysicalConstants::PhysicalConstants(MDIForm1& main)
-    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_main(main)
+PhysicalConstants::PhysicalConstants(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PhysicalConstants"));
     setWindowTitle(QStringLiteral("Physical Constants"));
@@ -64,10 +61,7 @@ void PhysicalConstants::buildControls()
 {
     Label1 = new QLabel(QStringLiteral("Physical Constants"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading(QStringLiteral("Liberation Sans"));
-    heading.setPointSize(18);
-    heading.setBold(true);
-    Label1->setFont(heading);
+    Label1->setFont(designFont(18, true));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->adjustSize();
     Label1->move((twips::toPixels(kWidth) - Label1->width()) / 2, twips::toPixels(kHeadingTop));
@@ -83,5 +77,5 @@ void PhysicalConstants::buildControls()
 
 void PhysicalConstants::Form_Load()
 {
-    placeToolWindow(*this, m_main, kWidth, kHeight);
+    placeToolWindow(*this, kWidth, kHeight);
 }

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class MDIForm1;
 class QLabel;
 class QPlainTextEdit;
 
@@ -12,7 +11,7 @@ class PhysicalConstants : public QWidget
     Q_OBJECT
 
 public:
-    explicit PhysicalConstants(MDIForm1& main);
+    explicit PhysicalConstants(QWidget* parent);
 
     QLabel* Label1 = nullptr;        // heading
     QPlainTextEdit* Text1 = nullptr; // left table
@@ -23,5 +22,4 @@ public:
 private:
     void buildControls();
 
-    MDIForm1& m_main;
 };

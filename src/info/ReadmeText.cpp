@@ -1,6 +1,6 @@
 #include "ReadmeText.h"
 
-#include "app/ExternalActions.h"
+#include "core/Product.h"
 
 namespace crvn
 {

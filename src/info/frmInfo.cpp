@@ -1,9 +1,10 @@
 #include "frmInfo.h"
 
 #include "BuildDate.h"
-#include "InfoLayout.h"
-#include "app/ExternalActions.h"
-#include "app/MDIForm1.h"
+#include "ui/Placement.h"
+#include "core/Product.h"
+#include "ui/DesktopActions.h"
+#include "ui/WindowSupport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,10 +20,7 @@ namespace
 
 QFont captionFont(qreal points, bool bold = true)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return designFont(points, bold);
 }
 
 QLabel* titleLabel(QWidget* parent, const char* name, const QString& text)
@@ -49,7 +47,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 } // namespace
 
-frmInfo::frmInfo(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
+frmInfo::frmInfo(QWidget* parent) : QMdiSubWindow(parent)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("About"));
@@ -145,7 +143,7 @@ void frmInfo::connectControls()
 
 void frmInfo::Form_Load()
 {
-    const QPoint topLeft = aboutWindowTopLeft(m_main.twipsGeometry(), kAboutWidth, kAboutHeight);
+    const QPoint topLeft = aboutWindowTopLeft(ownerTwips(*this), kAboutWidth, kAboutHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     Label1->setText(kApplicationTitle);
     if (const std::optional<QString> line = versionLine(programExecutablePath()))
@@ -154,22 +152,22 @@ void frmInfo::Form_Load()
 
 void frmInfo::Command6_Click()
 {
-    m_main.OpenMailMessage();
+    OpenMailMessage();
 }
 
 void frmInfo::Command3_Click()
 {
-    m_main.OpenWebPage();
+    OpenWebPage();
 }
 
 void frmInfo::Command5_Click()
 {
-    m_main.openTool(Tool::Readme);
+    emit toolRequested(Tool::Readme);
 }
 
 void frmInfo::Command2_Click()
 {
-    ShowDisclaimer(&m_main);
+    ShowDisclaimer(window());
 }
 
 void frmInfo::Command1_Click()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/Tool.h"
+
 #include <QMdiSubWindow>
 
-class MDIForm1;
 class QLabel;
 class QPushButton;
 
@@ -13,7 +14,8 @@ class frmInfo : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    explicit frmInfo(MDIForm1& main);
+    // parent: the main window, in whose client area the window places itself.
+    explicit frmInfo(QWidget* parent);
 
     QLabel* Label1 = nullptr;        // product name
     QLabel* Label2 = nullptr;        // version line
@@ -30,6 +32,10 @@ public:
     void Command2_Click();
     void Command1_Click();
 
+signals:
+    // "More Info" asks for the read-me window.
+    void toolRequested(Tool tool);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +44,5 @@ private:
     void buildControls();
     void connectControls();
 
-    MDIForm1& m_main;
     bool m_loaded = false;
 };

@@ -1,10 +1,10 @@
 #include "frmReadme.h"
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include "BuildDate.h"
-#include "InfoLayout.h"
+#include "ui/Placement.h"
 #include "ReadmeText.h"
-#include "app/MDIForm1.h"
+#include "ui/WindowSupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,10 +22,9 @@ constexpr int kTextTop = 480;
 
 } // namespace
 
-frmReadme::frmReadme(MDIForm1& main)
-    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_main(main)
+frmReadme::frmReadme(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmReadme"));
     setWindowTitle(QStringLiteral("Corvane 2002 Information"));
@@ -43,10 +42,7 @@ void frmReadme::buildControls()
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Text2->setAlignment(Qt::AlignCenter);
-    QFont headerFont(QStringLiteral("Liberation Sans"));
-    headerFont.setPointSizeF(9.75);
-    headerFont.setBold(true);
-    Text2->setFont(headerFont);
+    Text2->setFont(designFont(9.75, true));
     QPalette grey = Text2->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     Text2->setPalette(grey);
@@ -75,7 +71,7 @@ void frmReadme::buildControls()
 void frmReadme::Form_Load()
 {
     const QPoint topLeft =
-        readmeTopLeft(m_main.twipsGeometry(), kReadmeWidth, kReadmeInitialHeight);
+        readmeTopLeft(ownerTwips(*this), kReadmeWidth, kReadmeInitialHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     resize(twips::size(kReadmeWidth, kReadmeInitialHeight));
     Text2->setText(readmeHeader(programExecutablePath()));

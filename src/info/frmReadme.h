@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class MDIForm1;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -13,7 +12,7 @@ class frmReadme : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmReadme(MDIForm1& main);
+    explicit frmReadme(QWidget* parent);
 
     QLineEdit* Text2 = nullptr;      // header line
     QPlainTextEdit* Text1 = nullptr; // documentation
@@ -27,5 +26,4 @@ protected:
 private:
     void buildControls();
 
-    MDIForm1& m_main;
 };

@@ -1,7 +1,7 @@
 // Slot and group captions wider than their button: drawn smaller, then cut at their end, never
 // at both ends, and shown whole in the button's tooltip, whichever way the caption changed.
 
-#include "app/CaptionButton.h"
+#include "ui/CaptionButton.h"
 #include "app/CustomToolBar.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"

@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "calculators/LoanMath.h"
 #include "calculators/frmLoan.h"
 #include "format/Format.h"

@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "calculators/PowerMath.h"
 #include "calculators/frmNonlinearPower.h"
 #include "support/RealInput.h"

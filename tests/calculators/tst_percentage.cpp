@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "calculators/Percentage1.h"
 #include "calculators/PercentageMath.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "calculators/SolutionRules.h"
 #include "calculators/frmSolution.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "calculators/TemperatureMath.h"
 #include "calculators/frmTemperature.h"
 #include "support/RealInput.h"

@@ -3,9 +3,9 @@
 
 #include "support/TestSupport.h"
 
-#include "app/Clock.h"
+#include "core/WallClock.h"
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "clocks/FunClock.h"
 #include "format/Format.h"
 
@@ -79,7 +79,7 @@ void TestFunClock::init()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     setNow(at(2001, 5, 26, 8, 0, 0));
-    clock::setSource([] { return g_now; });
+    wallclock::setSource([] { return g_now; });
     m_file = std::make_unique<TestDataFile>();
 }
 
@@ -87,7 +87,7 @@ void TestFunClock::cleanup()
 {
     m_main.reset();
     m_file.reset();
-    clock::setSource({});
+    wallclock::setSource({});
 }
 
 FunClock* TestFunClock::open()

@@ -4,7 +4,7 @@
 
 #include "support/TestSupport.h"
 
-#include "app/Clock.h"
+#include "core/WallClock.h"
 #include "app/MDIForm1.h"
 #include "clocks/ZoneText.h"
 #include "clocks/frmTimeZoneFormat.h"
@@ -96,7 +96,7 @@ void TestWorldClock::init()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     g_now = at(2001, 12, 31, 22, 0, 0);
-    clock::setSource([] { return g_now; });
+    wallclock::setSource([] { return g_now; });
     m_file = std::make_unique<TestDataFile>();
 }
 
@@ -104,7 +104,7 @@ void TestWorldClock::cleanup()
 {
     m_main.reset();
     m_file.reset();
-    clock::setSource({});
+    wallclock::setSource({});
 }
 
 frmWorldClock* TestWorldClock::open()

@@ -1,6 +1,6 @@
 // Every control a user can reach with Tab has a name that a screen reader can speak.
 
-#include "app/AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 #include "app/MDIForm1.h"
 #include "calculators/Percentage1.h"
 #include "calculators/frmLoan.h"

@@ -1,7 +1,7 @@
-#include "app/ExternalActions.h"
+#include "core/Product.h"
 #include "app/MDIForm1.h"
 #include "info/BuildDate.h"
-#include "info/InfoLayout.h"
+#include "ui/Placement.h"
 #include "info/frmInfo.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "app/WindowSupport.h"
+#include "ui/WindowSupport.h"
 #include "info/ConstantsTables.h"
 #include "info/PhysicalConstants.h"
 #include "support/TestSupport.h"

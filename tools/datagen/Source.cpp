@@ -1,6 +1,8 @@
 #include "Source.h"
 
 #include "FactorText.h"
+#include "converter/ConverterMath.h"
+#include "core/Navigation.h"
 #include "store/Cp1252.h"
 
 #include <QRegularExpression>
@@ -30,15 +32,6 @@ QString stripComment(const QString& line)
 bool fitsCodePage(const QString& text)
 {
     return fromCp1252(toCp1252(text)) == text;
-}
-
-// The group and slot (1..21) of a converter number, as the main window's slot buttons map them.
-int slotOfConverter(int number)
-{
-    if (number <= 12)
-        return number;
-    const int group = 2 + (number - 13) / 21;
-    return number - (21 * group - 30);
 }
 
 class ConverterReader
@@ -147,8 +140,10 @@ private:
             error(QStringLiteral("title '%1' is longer than %2 characters")
                       .arg(c.title)
                       .arg(field::kName));
-        const int slot = slotOfConverter(c.number);
-        if (c.number > 12 && slot >= 13 && c.title == toolNameOfSlot(slot))
+        const int slot =
+            navigation::slotOfConverter(navigation::groupOfConverter(c.number), c.number);
+        if (c.number > 12 && slot >= navigation::kFirstToolSlot &&
+            c.title == navigation::toolNameOfSlot(slot))
             error(
                 QStringLiteral("title '%1' would open the tool of slot %2").arg(c.title).arg(slot));
         m_file.converters.push_back(std::move(c));
@@ -159,7 +154,7 @@ private:
         ConverterSource* c = current();
         if (!c)
             return;
-        if (!isDecimalChoice(rest))
+        if (!converter::decimalChoices().contains(rest))
             error(QStringLiteral("'%1' is not a decimal choice").arg(rest));
         c->decimal = rest;
     }
@@ -287,29 +282,6 @@ std::optional<QStringList> tokens(const QString& line)
 }
 
 } // namespace
-
-bool isDecimalChoice(const QString& choice)
-{
-    if (choice == QLatin1String("Default"))
-        return true;
-    for (int d = 0; d <= 14; ++d) {
-        if (choice == QString::number(d))
-            return true;
-    }
-    for (int d = 1; d <= 10; ++d) {
-        if (choice == QStringLiteral("Sci %1").arg(d))
-            return true;
-    }
-    return false;
-}
-
-QString toolNameOfSlot(int slot)
-{
-    static const char* const names[] = {"Temperature", "dB-dBm",    "Percentage",
-                                        "Solution",    "Loan",      "Constants",
-                                        "Calculator",  "Fun Clock", "About"};
-    return slot >= 13 && slot <= 21 ? QString::fromLatin1(names[slot - 13]) : QString();
-}
 
 Parsed<ConverterFile> parseConverters(const QString& text, const QString& fileName)
 {

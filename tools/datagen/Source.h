@@ -67,10 +67,4 @@ std::vector<RawRecord> converterBlock(const ConverterSource& converter);
 // converters of every edition, the first edition first; the last edition is the current one.
 QByteArray editionsSource(const std::vector<std::vector<ConverterSource>>& editions);
 
-// The decimal choices that the converter sheet's list offers.
-bool isDecimalChoice(const QString& choice);
-
-// The tool name of a tool slot (13..21), which a converter in that slot must not be titled.
-QString toolNameOfSlot(int slot);
-
 } // namespace crvn::datagen

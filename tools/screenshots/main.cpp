@@ -5,7 +5,7 @@
 //   crvn_screenshots <data file> <output folder> [<name suffix>]
 
 #include "app/Application.h"
-#include "app/Clock.h"
+#include "core/WallClock.h"
 #include "app/Icons.h"
 #include "app/MDIForm1.h"
 
@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     const QString suffix = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
     // A fixed moment, so that the clocks show the same time in every run.
-    crvn::clock::setSource([] { return QDateTime(QDate(2002, 6, 14), QTime(10, 8, 30)); });
+    crvn::wallclock::setSource([] { return QDateTime(QDate(2002, 6, 14), QTime(10, 8, 30)); });
 
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("Crvn.cvd"));

@@ -5,7 +5,7 @@
 #include <functional>
 
 // The one source of the current local time. Tests replace it to fix "now".
-namespace crvn::clock
+namespace crvn::wallclock
 {
 
 QDateTime now();
@@ -13,4 +13,4 @@ QDateTime now();
 // Replaces the time source; an empty function restores the system clock.
 void setSource(std::function<QDateTime()> source);
 
-} // namespace crvn::clock
+} // namespace crvn::wallclock

@@ -1,29 +1,91 @@
-#include "WindowSupport.h"
+#include "ui/WindowSupport.h"
 
-#include "MDIForm1.h"
+#include "ui/Placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QShortcut>
 #include <QWidget>
 
 namespace crvn
 {
 
-QPoint toolWindowTopLeft(const twips::Rect& main, int width, int height)
+twips::Rect frameTwips(const QWidget& window)
 {
-    return {main.left + 830 + (main.width - width) / 2,
-            main.top + 350 + (main.height - height) / 2};
+    const QPoint topLeft = window.frameGeometry().topLeft();
+    return {twips::fromPixels(topLeft.x()), twips::fromPixels(topLeft.y()),
+            twips::fromPixels(window.width()), twips::fromPixels(window.height())};
 }
 
-void placeToolWindow(QWidget& window, const MDIForm1& main, int widthTwips, int heightTwips)
+twips::Rect ownerTwips(const QWidget& window)
+{
+    const QWidget* owner = window.isWindow()
+                               ? (window.parentWidget() ? window.parentWidget()->window() : nullptr)
+                               : window.window();
+    return owner && owner != &window ? frameTwips(*owner) : twips::Rect{};
+}
+
+void placeToolWindow(QWidget& window, int widthTwips, int heightTwips)
 {
     window.setFixedSize(twips::size(widthTwips, heightTwips));
-    const QPoint topLeft = toolWindowTopLeft(main.twipsGeometry(), widthTwips, heightTwips);
+    const QPoint topLeft = toolWindowTopLeft(ownerTwips(window), widthTwips, heightTwips);
     window.move(twips::point(topLeft.x(), topLeft.y()));
+}
+
+QFont designFont(qreal points)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+QFont designFont(qreal points, bool bold)
+{
+    QFont font = designFont(points);
+    font.setBold(bold);
+    return font;
+}
+
+QString arrayObjectName(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+namespace
+{
+
+class ChildWindowFlags : public QObject
+{
+public:
+    ChildWindowFlags(QMdiSubWindow& window, Qt::WindowFlags flags)
+        : QObject(&window), m_window(window), m_flags(flags)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::ParentChange &&
+            m_window.parentWidget() && m_window.windowFlags() != m_flags)
+            m_window.setWindowFlags(m_flags);
+        return false;
+    }
+
+private:
+    QMdiSubWindow& m_window;
+    Qt::WindowFlags m_flags;
+};
+
+} // namespace
+
+void keepChildWindowFlags(QMdiSubWindow& window, Qt::WindowFlags flags)
+{
+    window.setWindowFlags(flags);
+    window.installEventFilter(new ChildWindowFlags(window, flags));
 }
 
 void keepAboveOwner(QWidget& window)

@@ -1,6 +1,6 @@
-#include "CaptionButton.h"
+#include "ui/CaptionButton.h"
 
-#include "AccessibleNames.h"
+#include "ui/AccessibleNames.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

@@ -1,24 +1,44 @@
 #pragma once
 
-#include "Twips.h"
+#include "ui/Twips.h"
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 
 class QAbstractButton;
 class QLineEdit;
+class QMdiSubWindow;
 class QWidget;
-class MDIForm1;
 
 namespace crvn
 {
 
-// Where a top-level tool window places itself at load: centred on the main window, shifted
-// 830 twips right and 350 down (all twips, screen coordinates).
-QPoint toolWindowTopLeft(const twips::Rect& main, int width, int height);
+// A window's place (its frame's top-left corner) and its size, in twips, as the placement rules
+// take the main window's.
+twips::Rect frameTwips(const QWidget& window);
 
-// Gives a top-level tool window its fixed outer size and its place by toolWindowTopLeft.
-void placeToolWindow(QWidget& window, const MDIForm1& main, int widthTwips, int heightTwips);
+// The main window's frameTwips as a window it owns sees it: the parent's window for a top-level
+// window, the window it lies in for a child window of the main frame. Empty without an owner.
+twips::Rect ownerTwips(const QWidget& window);
+
+// Gives a top-level tool window its fixed outer size and its place by toolWindowTopLeft, on the
+// window that owns it (its parent's window).
+void placeToolWindow(QWidget& window, int widthTwips, int heightTwips);
+
+// The font the window designs name: Liberation Sans (metric-compatible with the classic Windows
+// faces) at a size in points. Without a weight, a control takes its weight from its parent;
+// with one, the weight is its own.
+QFont designFont(qreal points);
+QFont designFont(qreal points, bool bold);
+
+// The objectName of element `index` of a control array: "Conversn(3)".
+QString arrayObjectName(const char* name, int index);
+
+// Gives a child window of the main frame its own window flags and keeps them: the frame gives
+// every window it takes in its standard title-bar buttons, so the flags are set again whenever
+// the window changes parent.
+void keepChildWindowFlags(QMdiSubWindow& window, Qt::WindowFlags flags);
 
 // Makes a top-level window a transient window of the window that owns it (its parent widget):
 // the window manager keeps it above its owner and minimises it with it, and it blocks nothing.

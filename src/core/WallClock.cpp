@@ -1,6 +1,6 @@
-#include "Clock.h"
+#include "WallClock.h"
 
-namespace crvn::clock
+namespace crvn::wallclock
 {
 
 namespace
@@ -23,4 +23,4 @@ void setSource(std::function<QDateTime()> s)
     source() = std::move(s);
 }
 
-} // namespace crvn::clock
+} // namespace crvn::wallclock

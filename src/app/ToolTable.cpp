@@ -1,0 +1,98 @@
+#include "ToolTable.h"
+
+#include "CustomToolBar.h"
+#include "ExternalActions.h"
+#include "MDIForm1.h"
+#include "calculators/Percentage1.h"
+#include "calculators/frmLoan.h"
+#include "calculators/frmNonlinearPower.h"
+#include "calculators/frmSolution.h"
+#include "calculators/frmTemperature.h"
+#include "clocks/FunClock.h"
+#include "clocks/frmWorldClock.h"
+#include "converter/frmNewUnit.h"
+#include "info/PhysicalConstants.h"
+#include "info/frmInfo.h"
+#include "info/frmReadme.h"
+
+#include <array>
+#include <type_traits>
+
+namespace crvn
+{
+
+namespace
+{
+
+// Creates a window with what its constructor takes and connects its requests for other tools.
+template <typename Window> QWidget* create(MDIForm1& main)
+{
+    Window* window = nullptr;
+    if constexpr (std::is_constructible_v<Window, QWidget*, DataFile&>)
+        window = new Window(&main, main.dataFile());
+    else if constexpr (std::is_constructible_v<Window, MDIForm1&>)
+        window = new Window(main);
+    else
+        window = new Window(&main);
+    if constexpr (requires { &Window::toolRequested; })
+        QObject::connect(window, &Window::toolRequested, &main, &MDIForm1::openTool);
+    return window;
+}
+
+QWidget* startCalculator(MDIForm1&)
+{
+    StartCalculator();
+    return nullptr;
+}
+
+constexpr std::array<ToolRow, 13> kTools = {{
+    {Tool::Temperature, 13, "Temperature", &create<frmTemperature>},
+    {Tool::DbDbm, 14, "dB", &create<frmNonlinearPower>},
+    {Tool::Percentage, 15, "Percentage", &create<Percentage1>},
+    {Tool::Solution, 16, "Solution", &create<frmSolution>},
+    {Tool::Loan, 17, "Loan", &create<frmLoan>},
+    {Tool::Constants, 18, "Constants", &create<PhysicalConstants>},
+    {Tool::Calculator, 19, "Calculator", &startCalculator},
+    {Tool::FunClock, 20, "MyClock", &create<FunClock>},
+    {Tool::About, 21, "About", &create<frmInfo>},
+    {Tool::WorldClock, 0, "WorldClock", &create<frmWorldClock>},
+    {Tool::Readme, 0, nullptr, &create<frmReadme>},
+    {Tool::GroupRenaming, 0, nullptr, &create<CustomToolBar>},
+    {Tool::NewUnitHelp, 0, nullptr, &create<frmNewUnit>},
+}};
+
+} // namespace
+
+std::span<const ToolRow> toolTable()
+{
+    return kTools;
+}
+
+const ToolRow& toolRow(Tool tool)
+{
+    for (const ToolRow& row : kTools) {
+        if (row.tool == tool)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
+const ToolRow* toolRowOfSlot(int slot)
+{
+    for (const ToolRow& row : kTools) {
+        if (row.slot != 0 && row.slot == slot)
+            return &row;
+    }
+    return nullptr;
+}
+
+const ToolRow* toolRowOfToolbarKey(const QString& key)
+{
+    for (const ToolRow& row : kTools) {
+        if (row.toolbarKey && key == QLatin1String(row.toolbarKey))
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace crvn

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "converter/ConverterMath.h"
+#include "store/Records.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace crvn
+{
+class DataFile;
+}
+
+// A converter's block of records as the sheet reads and writes it: the title record (shown flag
+// "1", title, decimal choice), then the 49 unit records (shown flag, name, factor).
+namespace crvn::converter
+{
+
+constexpr int kBlockRecords = 1 + kRowCount;
+
+// Converter numbers whose block lies in the data file; any other number would address the fixed
+// records.
+constexpr bool isConverterNumber(int converter)
+{
+    return converter >= 1 && converter <= 159;
+}
+
+// The converter's title record, or nothing when it cannot be read.
+std::optional<UnitRecord> readTitle(DataFile& file, int converter);
+
+using UnitRecords = std::array<std::optional<UnitRecord>, kRowCount>;
+// The 49 unit records of a converter, read in one access; a record that cannot be read is empty.
+UnitRecords readUnitRecords(DataFile& file, int converter);
+
+// The title record and a unit record as Save writes them.
+RawRecord titleRecord(const QString& title, const QString& decimalChoice);
+RawRecord unitRecord(bool shown, const QString& name, const QString& factor);
+
+// Writes a whole block (title, then the units) with one sync. Nothing is written for a number
+// that is no converter's.
+void writeBlock(DataFile& file, int converter, const std::vector<RawRecord>& block);
+
+// Whether the converter's records hold exactly this block.
+bool holdsBlock(DataFile& file, int converter, const std::vector<RawRecord>& block);
+
+} // namespace crvn::converter
