@@ -140,7 +140,7 @@ int main(int argc, char** argv)
             }
             QElapsedTimer timer;
             timer.start();
-            sheet->LoadConverter();
+            sheet->LoadConverter(1);
             loadTimes.push_back(elapsedMs(timer));
 
             for (int r = 0; r < 49; ++r)

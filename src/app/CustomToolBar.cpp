@@ -28,7 +28,7 @@ QFont boldFont(double pointSize)
 
 } // namespace
 
-CustomToolBar::CustomToolBar(MDIForm1& main) : QMdiSubWindow(&main), m_main(main)
+CustomToolBar::CustomToolBar(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
 {
     setObjectName(QStringLiteral("CustomToolBar"));
     setWindowTitle(QStringLiteral("Setup Group Button"));

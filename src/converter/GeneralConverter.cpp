@@ -121,8 +121,8 @@ QMessageBox::StandardButton askToSaveConverter(QWidget* parent, const QString& t
 
 } // namespace
 
-GeneralConverter::GeneralConverter(QWidget* parent, DataFile& file, int converter)
-    : QMdiSubWindow(parent), m_file(file), m_converter(converter)
+GeneralConverter::GeneralConverter(QWidget* frame, DataFile& file, int converter)
+    : QMdiSubWindow(nullptr), m_file(file), m_converter(converter)
 {
     setObjectName(QStringLiteral("GeneralConverter"));
     setWindowTitle(QStringLiteral("General Converter"));
@@ -135,7 +135,7 @@ GeneralConverter::GeneralConverter(QWidget* parent, DataFile& file, int converte
     chainTabOrder();
     connectControls();
 
-    const twips::Rect mainRect = ownerTwips(*this);
+    const twips::Rect mainRect = frameTwips(*frame);
     movePanel(kPanelHomeTop);
     Relayout(mainRect.width, mainRect.height);
 

@@ -34,9 +34,9 @@ class GeneralConverter : public QMdiSubWindow
 public:
     static constexpr int kRows = crvn::converter::kRowCount;
 
-    // Creation: places and lays out the sheet for the main window (parent) and fills it once from
-    // the converter's block.
-    GeneralConverter(QWidget* parent, crvn::DataFile& file, int converter);
+    // Creation: lays out the sheet for the size of the main window (frame), which takes it into
+    // its client area, and fills it once from the converter's block.
+    GeneralConverter(QWidget* frame, crvn::DataFile& file, int converter);
 
     // Fills the sheet from the converter's block; the sheet shows that converter from now on.
     void LoadConverter(int converter);

@@ -18,7 +18,7 @@ constexpr Qt::WindowFlags kFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt:
 
 } // namespace
 
-frmNewUnit::frmNewUnit(QWidget* parent) : QMdiSubWindow(parent)
+frmNewUnit::frmNewUnit(QWidget* frame) : QMdiSubWindow(nullptr), m_frame(frame)
 {
     setObjectName(QStringLiteral("frmNewUnit"));
     setWindowTitle(QStringLiteral("How to Add a New Conversion Unit"));
@@ -67,7 +67,7 @@ frmNewUnit::frmNewUnit(QWidget* parent) : QMdiSubWindow(parent)
 
 void frmNewUnit::Form_Load()
 {
-    const twips::Rect main = ownerTwips(*this);
+    const twips::Rect main = frameTwips(*m_frame);
     m_place = twips::point((main.width - kWidth - 1800) / 2, (main.height - kHeight - 1000) / 2);
     move(m_place);
 }

@@ -11,8 +11,9 @@ class frmNewUnit : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    // parent: the main window, in whose client area the window places itself.
-    explicit frmNewUnit(QWidget* parent);
+    // frame: the main window, which takes the window into its client area; the window places
+    // itself by the frame's size.
+    explicit frmNewUnit(QWidget* frame);
 
     void Form_MouseMove();
 
@@ -28,6 +29,7 @@ protected:
 private:
     void Form_Load();
 
+    QWidget* m_frame;
     QPoint m_place;
     bool m_placed = false;
 };

@@ -47,7 +47,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 } // namespace
 
-frmInfo::frmInfo(QWidget* parent) : QMdiSubWindow(parent)
+frmInfo::frmInfo(QWidget* frame) : QMdiSubWindow(nullptr), m_frame(frame)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("About"));
@@ -143,7 +143,7 @@ void frmInfo::connectControls()
 
 void frmInfo::Form_Load()
 {
-    const QPoint topLeft = aboutWindowTopLeft(ownerTwips(*this), kAboutWidth, kAboutHeight);
+    const QPoint topLeft = aboutWindowTopLeft(frameTwips(*m_frame), kAboutWidth, kAboutHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     Label1->setText(kApplicationTitle);
     if (const std::optional<QString> line = versionLine(programExecutablePath()))

@@ -14,8 +14,9 @@ class frmInfo : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    // parent: the main window, in whose client area the window places itself.
-    explicit frmInfo(QWidget* parent);
+    // frame: the main window, which takes the window into its client area; the window places
+    // itself by the frame's size.
+    explicit frmInfo(QWidget* frame);
 
     QLabel* Label1 = nullptr;        // product name
     QLabel* Label2 = nullptr;        // version line
@@ -44,5 +45,6 @@ private:
     void buildControls();
     void connectControls();
 
+    QWidget* m_frame;
     bool m_loaded = false;
 };

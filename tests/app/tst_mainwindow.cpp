@@ -1,6 +1,8 @@
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
+#include "core/Navigation.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -12,6 +14,7 @@
 #include <QtTest>
 
 using namespace crvn;
+using namespace crvn::navigation;
 
 namespace
 {

@@ -2,6 +2,7 @@
 #include "app/ExternalActions.h"
 #include "app/MDIForm1.h"
 #include "support/TestSupport.h"
+#include "core/Product.h"
 
 #include <QAction>
 #include <QFile>

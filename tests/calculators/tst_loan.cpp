@@ -5,6 +5,7 @@
 #include "format/Format.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -3,6 +3,7 @@
 #include "calculators/Percentage1.h"
 #include "calculators/PercentageMath.h"
 #include "support/TestSupport.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "calculators/SolutionRules.h"
 #include "calculators/frmSolution.h"
 #include "support/TestSupport.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "calculators/frmTemperature.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -37,7 +37,6 @@ private slots:
     void zoneOffsets();
     void zoneTimes_data();
     void zoneTimes();
-    void placement();
 };
 
 void TestClockMath::birthMomentCombinesDateAndTime_data()
@@ -354,13 +353,6 @@ void TestClockMath::zoneTimes()
              crvn::fmt::formatDate(now.addSecs(qint64(*s) * 60), kDisplayPattern, de));
 }
 
-void TestClockMath::placement()
-{
-    const crvn::twips::Rect main{1395, 1815, 9600, 7485};
-    QCOMPARE(worldClockTopLeft(main, 9465, 6315),
-             QPoint(1395 + (9600 - 9465) / 2, 1815 + 320 + (7485 - 6315) / 2));
-    QCOMPARE(zoneFormatTopLeft(QPoint(1000, 2000)), QPoint(1800, 4800));
-}
 
 QTEST_GUILESS_MAIN(TestClockMath)
 #include "tst_clockmath.moc"

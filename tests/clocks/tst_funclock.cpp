@@ -8,6 +8,7 @@
 #include "ui/WindowSupport.h"
 #include "clocks/FunClock.h"
 #include "format/Format.h"
+#include "ui/Placement.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,6 +10,7 @@
 #include "clocks/frmTimeZoneFormat.h"
 #include "clocks/frmWorldClock.h"
 #include "format/Format.h"
+#include "ui/Placement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,6 +82,7 @@ private slots:
     void programEndingWithWindowOpenWritesNothing();
     void displayFollowsLocale();
     void placement();
+    void placementRules();
 
 private:
     frmWorldClock* open();
@@ -452,6 +454,14 @@ void TestWorldClock::placement()
     QCOMPARE(w->pos(), twips::point(expected.x(), expected.y()));
     QCOMPARE(w->size(), twips::size(9465, 6315));
     QCOMPARE(open(), w);
+}
+
+void TestWorldClock::placementRules()
+{
+    const crvn::twips::Rect main{1395, 1815, 9600, 7485};
+    QCOMPARE(worldClockTopLeft(main, 9465, 6315),
+             QPoint(1395 + (9600 - 9465) / 2, 1815 + 320 + (7485 - 6315) / 2));
+    QCOMPARE(zoneFormatTopLeft(QPoint(1000, 2000)), QPoint(1800, 4800));
 }
 
 QTEST_MAIN(TestWorldClock)

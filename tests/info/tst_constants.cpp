@@ -3,6 +3,7 @@
 #include "info/ConstantsTables.h"
 #include "info/PhysicalConstants.h"
 #include "support/TestSupport.h"
+#include "ui/Placement.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/MDIForm1.h"
+#include "ui/Placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
