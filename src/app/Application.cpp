@@ -1,8 +1,8 @@
 #include "Application.h"
 
-#include "core/Product.h"
 #include "Icons.h"
 #include "MDIForm1.h"
+#include "core/Product.h"
 #include "store/ShippedEditions.h"
 
 #include <QApplication>

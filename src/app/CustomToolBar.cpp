@@ -2,8 +2,8 @@
 #include "ui/AccessibleNames.h"
 
 #include "MDIForm1.h"
-#include "ui/WindowSupport.h"
 #include "store/DataFile.h"
+#include "ui/WindowSupport.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "ui/AccessibleNames.h"
 
 #include "PercentageMath.h"
+#include "store/DataFile.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
-#include "store/DataFile.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

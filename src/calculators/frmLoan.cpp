@@ -2,9 +2,9 @@
 #include "ui/AccessibleNames.h"
 
 #include "LoanMath.h"
+#include "format/Format.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
-#include "format/Format.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -61,5 +61,4 @@ private:
     std::optional<double> termInMonths() const;
     void deselectOptions();
     void showAsMoney(QLineEdit& box);
-
 };

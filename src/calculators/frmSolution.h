@@ -49,5 +49,4 @@ private:
     void showHeadingsFor(crvn::solution::ConcentrationOf given);
     crvn::solution::Boxes readBoxes() const;
     void writeBoxes(const crvn::solution::Boxes& boxes);
-
 };

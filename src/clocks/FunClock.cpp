@@ -5,8 +5,8 @@
 #include "ClockSpan.h"
 
 #include "core/WallClock.h"
-#include "ui/WindowSupport.h"
 #include "store/DataFile.h"
+#include "ui/WindowSupport.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -207,5 +207,6 @@ void FunClock::Form_Unload()
 void FunClock::saveEntries()
 {
     WriteBatch batch(m_file);
-    m_file.write(rec::kPersonalClock, ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
+    m_file.write(rec::kPersonalClock,
+                 ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
 }

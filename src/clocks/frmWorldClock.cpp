@@ -4,9 +4,9 @@
 #include "frmTimeZoneFormat.h"
 
 #include "core/WallClock.h"
+#include "store/DataFile.h"
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
-#include "store/DataFile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -9,8 +9,8 @@ namespace
 {
 
 constexpr std::array<const char*, kSlotCount - kFirstToolSlot + 1> kToolSlotNames = {
-    "Temperature", "dB-dBm", "Percentage", "Solution", "Loan",
-    "Constants",   "Calculator", "Fun Clock", "About"};
+    "Temperature", "dB-dBm",     "Percentage", "Solution", "Loan",
+    "Constants",   "Calculator", "Fun Clock",  "About"};
 
 constexpr int kConverterKeys = 12;
 constexpr std::array<ToolbarKey, 25> kToolbarKeys = {{{"Area", "Area"},

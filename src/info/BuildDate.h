@@ -8,7 +8,6 @@
 namespace crvn
 {
 
-
 // The program's own executable in the program's directory; its last-modification date is the
 // build date.
 QString programExecutablePath();

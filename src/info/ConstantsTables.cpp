@@ -1,6 +1,5 @@
 #include "ConstantsTables.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>

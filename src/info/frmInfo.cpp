@@ -1,9 +1,9 @@
 #include "frmInfo.h"
 
 #include "BuildDate.h"
-#include "ui/Placement.h"
 #include "core/Product.h"
 #include "ui/DesktopActions.h"
+#include "ui/Placement.h"
 #include "ui/WindowSupport.h"
 
 #include <QHBoxLayout>

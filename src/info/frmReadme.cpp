@@ -2,8 +2,8 @@
 #include "ui/AccessibleNames.h"
 
 #include "BuildDate.h"
-#include "ui/Placement.h"
 #include "ReadmeText.h"
+#include "ui/Placement.h"
 #include "ui/WindowSupport.h"
 
 #include <QLineEdit>
@@ -70,8 +70,7 @@ void frmReadme::buildControls()
 
 void frmReadme::Form_Load()
 {
-    const QPoint topLeft =
-        readmeTopLeft(ownerTwips(*this), kReadmeWidth, kReadmeInitialHeight);
+    const QPoint topLeft = readmeTopLeft(ownerTwips(*this), kReadmeWidth, kReadmeInitialHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
     resize(twips::size(kReadmeWidth, kReadmeInitialHeight));
     Text2->setText(readmeHeader(programExecutablePath()));
