@@ -1,5 +1,6 @@
 #include "RealInput.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -112,6 +113,35 @@ QList<QKeyCombination> movingKeys()
 void realClick(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+bool typeInto(QWidget* box, const QString& text, Typing how)
+{
+    if (!box)
+        return false;
+    QWidget* window = box->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+            return false;
+    }
+    auto* scrollArea = qobject_cast<QAbstractScrollArea*>(box);
+    realClick(scrollArea ? scrollArea->viewport() : box);
+    if (!box->hasFocus())
+        return false;
+    switch (how) {
+    case Typing::Replace:
+        if (!realKeyClick(Qt::Key_A, Qt::ControlModifier) || !realKeyClick(Qt::Key_Delete))
+            return false;
+        break;
+    case Typing::Append:
+        if (!realKeyClick(Qt::Key_End))
+            return false;
+        break;
+    case Typing::AtClick:
+        break;
+    }
+    return realKeyClicks(text);
 }
 
 bool clickScrollBar(QScrollBar* bar, ScrollBarPart part)
