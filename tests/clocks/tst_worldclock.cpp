@@ -2,7 +2,9 @@
 // mouse and keyboard, the shifts applied when a box is left, the format window, and the eleven
 // records read at load and written on closing.
 
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include "app/Clock.h"
 #include "app/MDIForm1.h"
@@ -43,12 +45,9 @@ const QString kPacific = QStringLiteral("(GMT-08:00) Pacific Time (US/Canada)");
 const QString kBombay = QStringLiteral("(GMT+05:30) Bombay, Madras, New Delhi");
 const QString kParis = QStringLiteral("(GMT+01:00) Paris, Vilnius");
 
-// Activation reaches the window through the event queue.
-bool makeActive(QWidget* window)
-{
-    window->activateWindow();
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
+// How the world clock opens (it has no slot button) and where it goes.
+const test::ToolOpening kOpening{Tool::WorldClock, 0, QStringLiteral("WorldClock"),
+                                 QSize(9465, 6315), worldClockTopLeft};
 
 QStringList labelTexts(const frmWorldClock* w)
 {
@@ -110,15 +109,12 @@ void TestWorldClock::cleanup()
 frmWorldClock* TestWorldClock::open()
 {
     if (!m_main) {
-        m_main = m_file->openMainWindow();
-        m_main->show();
-        if (!makeActive(m_main.get()))
+        m_main = test::shownMainWindow(*m_file);
+        if (!m_main)
             return nullptr;
     }
-    auto* w = qobject_cast<frmWorldClock*>(m_main->openTool(Tool::WorldClock));
+    auto* w = test::openActiveTool<frmWorldClock>(*m_main, Tool::WorldClock);
     if (!w)
-        return nullptr;
-    if (!makeActive(w))
         return nullptr;
     // The tests tick by hand; a real second passing must not refresh the labels under them.
     m_timerWasRunning = w->Timer1->isActive() && w->Timer1->interval() == 1000;
@@ -129,13 +125,7 @@ frmWorldClock* TestWorldClock::open()
 // Clicks into the box, selects its text and types over it, as a user does.
 void TestWorldClock::enter(QComboBox* box, const QString& text)
 {
-    if (!box->hasFocus())
-        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
-    QVERIFY(box->hasFocus());
-    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(box->lineEdit(), text);
+    QVERIFY(test::typeInto(box->lineEdit(), text));
     QCOMPARE(box->currentText(), text);
 }
 
@@ -143,8 +133,7 @@ void TestWorldClock::enter(QComboBox* box, const QString& text)
 void TestWorldClock::leave()
 {
     QWidget* focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(test::realKeyClick(Qt::Key_Tab));
     QVERIFY(QApplication::focusWidget() != focused);
 }
 
@@ -335,7 +324,7 @@ void TestWorldClock::malformedTextComesBackAndFormatWindowOpens()
 
     // the world clock is not blocked: a second malformed entry brings the same window back
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(makeActive(w));
+    QVERIFY(test::makeActive(w));
     enter(w->TimeZone[5], QStringLiteral("(GMT+1:00)"));
     leave();
     QCOMPARE(w->TimeZone[5]->currentText(), initialZone(5));
@@ -446,11 +435,14 @@ void TestWorldClock::displayFollowsLocale()
 
 void TestWorldClock::placement()
 {
+    m_main = test::shownMainWindow(*m_file);
+    QVERIFY(m_main);
+    test::verifyOpensOnceInPlace(*m_main, kOpening, test::OpenedBy::ToolbarKey);
+    if (QTest::currentTestFailed())
+        return;
     frmWorldClock* w = open();
     QVERIFY(w);
-    const QPoint expected = worldClockTopLeft(m_main->twipsGeometry(), 9465, 6315);
-    QCOMPARE(w->pos(), twips::point(expected.x(), expected.y()));
-    QCOMPARE(w->size(), twips::size(9465, 6315));
+    QCOMPARE(m_main->toolWindow(Tool::WorldClock), w);
     QCOMPARE(open(), w);
 }
 
