@@ -1,6 +1,7 @@
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -231,9 +232,8 @@ private slots:
         QFETCH(int, buttonWidth);
         QFETCH(int, statusLeft);
         test::TestDataFile data;
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         main->resize(twips::size(width, height));
         QCoreApplication::processEvents();
         const twips::Rect r = main->twipsGeometry();
@@ -381,9 +381,8 @@ private slots:
     {
         test::TestDataFile data;
         data.setConverterTitle(77, QStringLiteral("Mine"));
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         QTest::mouseClick(main->groupButton(5), Qt::LeftButton);
         QCOMPARE(main->slotButton(2)->text(), QStringLiteral("Mine"));
         QTest::mouseMove(main->slotButton(2));

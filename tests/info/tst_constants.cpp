@@ -3,6 +3,7 @@
 #include "info/ConstantsTables.h"
 #include "info/PhysicalConstants.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -81,10 +82,8 @@ private slots:
 
     void init()
     {
-        m_main = m_data.openMainWindow();
+        m_main = test::shownMainWindow(m_data);
         QVERIFY(m_main);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
         QTest::mouseClick(m_main->slotButton(18), Qt::LeftButton);
         m_window = qobject_cast<PhysicalConstants*>(m_main->toolWindow(Tool::Constants));
         QVERIFY(m_window);

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -119,15 +120,18 @@ bool typeInto(QWidget* box, const QString& text, Typing how)
 {
     if (!box)
         return false;
+    // Waiting lets events run: a window that was already closing goes away meanwhile.
+    const QPointer<QWidget> guard = box;
     QWidget* window = box->window();
     if (QApplication::activeWindow() != window) {
         window->activateWindow();
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        if (!QTest::qWaitFor([&] { return !guard || QApplication::activeWindow() == window; }) ||
+            !guard)
             return false;
     }
     auto* scrollArea = qobject_cast<QAbstractScrollArea*>(box);
     realClick(scrollArea ? scrollArea->viewport() : box);
-    if (!box->hasFocus())
+    if (!guard || !box->hasFocus())
         return false;
     switch (how) {
     case Typing::Replace:
