@@ -29,8 +29,12 @@ namespace
 enum Options { Years, Months, Neither };
 
 // How the loan window opens and where it goes.
-const test::ToolOpening kOpening{
-    Tool::Loan, 17, QStringLiteral("Loan"), QSize(7215, 3855), toolWindowTopLeft, false, false};
+const test::ToolOpening kOpening{.tool = Tool::Loan,
+                                 .slot = 17,
+                                 .key = QStringLiteral("Loan"),
+                                 .size = QSize(7215, 3855),
+                                 .placement = toolWindowTopLeft,
+                                 .minimizeButton = false};
 
 } // namespace
 

@@ -20,22 +20,16 @@ namespace
 {
 
 // How the dB/dBm window opens and where it goes.
-const test::ToolOpening kOpening{
-    Tool::DbDbm, 14, QStringLiteral("dB"), QSize(4800, 2610), toolWindowTopLeft, false, true};
+const test::ToolOpening kOpening{.tool = Tool::DbDbm,
+                                 .slot = 14,
+                                 .key = QStringLiteral("dB"),
+                                 .size = QSize(4800, 2610),
+                                 .placement = toolWindowTopLeft,
+                                 .minimizeButton = true};
 
 // The main window on a blank data file with the dB/dBm window open and active, so that keys
 // and clicks reach it as on a desktop.
-struct Fixture {
-    test::TestDataFile data;
-    std::unique_ptr<MDIForm1> main = test::shownMainWindow(data);
-    frmNonlinearPower* window =
-        main ? test::openActiveTool<frmNonlinearPower>(*main, Tool::DbDbm) : nullptr;
-
-    Fixture()
-    {
-        if (!window)
-            qFatal("the dB/dBm window does not open active");
-    }
+struct Fixture : test::ToolFixture<frmNonlinearPower, Tool::DbDbm> {
 };
 
 } // namespace

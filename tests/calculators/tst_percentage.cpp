@@ -20,8 +20,11 @@ namespace
 {
 
 // How the percentage window opens and where it goes.
-const test::ToolOpening kOpening{Tool::Percentage, 15, QStringLiteral("Percentage"),
-                                 QSize(7860, 5760), toolWindowTopLeft};
+const test::ToolOpening kOpening{.tool = Tool::Percentage,
+                                 .slot = 15,
+                                 .key = QStringLiteral("Percentage"),
+                                 .size = QSize(7860, 5760),
+                                 .placement = toolWindowTopLeft};
 
 UnitRecord unitOnDisk(const test::TestDataFile& data, int n)
 {

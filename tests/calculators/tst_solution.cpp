@@ -129,9 +129,12 @@ void addSolvingRows()
 }
 
 // How the solution window opens and where it goes.
-const test::ToolOpening kOpening{
-    Tool::Solution, 16,  QStringLiteral("Solution"), QSize(6450, 3360), toolWindowTopLeft,
-    false,          true};
+const test::ToolOpening kOpening{.tool = Tool::Solution,
+                                 .slot = 16,
+                                 .key = QStringLiteral("Solution"),
+                                 .size = QSize(6450, 3360),
+                                 .placement = toolWindowTopLeft,
+                                 .minimizeButton = true};
 
 } // namespace
 

@@ -21,28 +21,16 @@ namespace
 {
 
 // How the temperature window opens and where it goes.
-const test::ToolOpening kOpening{Tool::Temperature,
-                                 13,
-                                 QStringLiteral("Temperature"),
-                                 QSize(4800, 4230),
-                                 toolWindowTopLeft,
-                                 false,
-                                 true};
+const test::ToolOpening kOpening{.tool = Tool::Temperature,
+                                 .slot = 13,
+                                 .key = QStringLiteral("Temperature"),
+                                 .size = QSize(4800, 4230),
+                                 .placement = toolWindowTopLeft,
+                                 .minimizeButton = true};
 
 // The main window on a blank data file with the temperature window open and active, so that
 // keys and clicks reach it as on a desktop.
-struct Fixture {
-    test::TestDataFile data;
-    std::unique_ptr<MDIForm1> main = test::shownMainWindow(data);
-    frmTemperature* window =
-        main ? test::openActiveTool<frmTemperature>(*main, Tool::Temperature) : nullptr;
-
-    Fixture()
-    {
-        if (!window)
-            qFatal("the temperature window does not open active");
-    }
-
+struct Fixture : test::ToolFixture<frmTemperature, Tool::Temperature> {
     QLineEdit* box(Scale scale) const
     {
         QLineEdit* const boxes[] = {window->C, window->F, window->K, window->R};

@@ -35,8 +35,11 @@ void setNow(const QDateTime& now)
 }
 
 // How the personal clock opens and where it goes.
-const test::ToolOpening kOpening{Tool::FunClock, 20, QStringLiteral("MyClock"), QSize(7425, 4665),
-                                 toolWindowTopLeft};
+const test::ToolOpening kOpening{.tool = Tool::FunClock,
+                                 .slot = 20,
+                                 .key = QStringLiteral("MyClock"),
+                                 .size = QSize(7425, 4665),
+                                 .placement = toolWindowTopLeft};
 
 const QString kAgeTail = QStringLiteral(" years, and have been in this world");
 const QString kCountdown = QStringLiteral("This Is A Future Time, The Countdown Time Is:");

@@ -46,8 +46,11 @@ const QString kBombay = QStringLiteral("(GMT+05:30) Bombay, Madras, New Delhi");
 const QString kParis = QStringLiteral("(GMT+01:00) Paris, Vilnius");
 
 // How the world clock opens (it has no slot button) and where it goes.
-const test::ToolOpening kOpening{Tool::WorldClock, 0, QStringLiteral("WorldClock"),
-                                 QSize(9465, 6315), worldClockTopLeft};
+const test::ToolOpening kOpening{.tool = Tool::WorldClock,
+                                 .slot = 0,
+                                 .key = QStringLiteral("WorldClock"),
+                                 .size = QSize(9465, 6315),
+                                 .placement = worldClockTopLeft};
 
 QStringList labelTexts(const frmWorldClock* w)
 {

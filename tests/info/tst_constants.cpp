@@ -185,11 +185,17 @@ private slots:
 
     void placedAndSizedAsAToolWindow()
     {
-        QCOMPARE(m_window->size(), twips::size(7680, 5250));
-        const QPoint topLeft = toolWindowTopLeft(m_main->twipsGeometry(), 7680, 5250);
-        QCOMPARE(m_window->pos(), twips::point(topLeft.x(), topLeft.y()));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // Closed, it opens again from its slot in its place, and the toolbar brings it forward.
+        QPointer<PhysicalConstants> opened = m_window;
+        m_window->close();
+        QTRY_VERIFY(!opened);
+        test::verifyOpensOnceInPlace(*m_main,
+                                     {.tool = Tool::Constants,
+                                      .slot = 18,
+                                      .key = QStringLiteral("Constants"),
+                                      .size = QSize(7680, 5250),
+                                      .placement = toolWindowTopLeft},
+                                     test::OpenedBy::SlotButton);
     }
 
     void tabColumnLinesUpEveryLabel_data()

@@ -2,6 +2,7 @@
 
 #include "app/MDIForm1.h"
 #include "app/Twips.h"
+#include "support/TestSupport.h"
 
 #include <QMetaType>
 #include <QPoint>
@@ -15,8 +16,6 @@ class QWidget;
 
 namespace crvn::test
 {
-
-class TestDataFile;
 
 // The main window on `data`, shown and active as after start-up; nullptr when the file does not
 // open or the window does not become the active one.
@@ -33,6 +32,20 @@ template <typename Window> Window* openActiveTool(MDIForm1& main, Tool tool)
     auto* window = qobject_cast<Window*>(main.openTool(tool));
     return makeActive(window) ? window : nullptr;
 }
+
+// A blank data file, the main window on it, shown, and one tool window open and active, so that
+// keys and clicks reach it as on a desktop. Stops the test program when any of it fails.
+template <typename Window, Tool tool> struct ToolFixture {
+    TestDataFile data;
+    std::unique_ptr<MDIForm1> main = shownMainWindow(data);
+    Window* window = main ? openActiveTool<Window>(*main, tool) : nullptr;
+
+    ToolFixture()
+    {
+        if (!window)
+            qFatal("the tool window does not open active");
+    }
+};
 
 // Where a tool window places itself, in twips, from the main window's frame and its own size.
 using PlacementRule = QPoint (*)(const twips::Rect& main, int width, int height);
