@@ -56,11 +56,8 @@ private slots:
 
     void init()
     {
-        m_main = m_data.openMainWindow();
+        m_main = test::shownMainWindow(m_data, twips::Rect{1200, 900, 12000, 9000});
         QVERIFY(m_main);
-        m_main->setTwipsGeometry({1200, 900, 12000, 9000});
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     }
 
     void cleanup() { m_main.reset(); }

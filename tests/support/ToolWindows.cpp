@@ -37,11 +37,14 @@ int shownWindowsLike(const MDIForm1& main, const QWidget& window, bool childWind
 
 } // namespace
 
-std::unique_ptr<MDIForm1> shownMainWindow(const TestDataFile& data)
+std::unique_ptr<MDIForm1> shownMainWindow(const TestDataFile& data,
+                                          const std::optional<twips::Rect>& frame)
 {
     auto main = data.openMainWindow();
     if (!main)
         return nullptr;
+    if (frame)
+        main->setTwipsGeometry(*frame);
     main->show();
     if (!QTest::qWaitForWindowActive(main.get()))
         return nullptr;

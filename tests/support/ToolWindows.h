@@ -11,15 +11,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace crvn::test
 {
 
-// The main window on `data`, shown and active as after start-up; nullptr when the file does not
-// open or the window does not become the active one.
-std::unique_ptr<MDIForm1> shownMainWindow(const TestDataFile& data);
+// The main window on `data`, shown and active as after start-up, in the frame given (twips,
+// set before it shows) or where the file places it; nullptr when the file does not open or the
+// window does not become the active one.
+std::unique_ptr<MDIForm1> shownMainWindow(const TestDataFile& data,
+                                          const std::optional<twips::Rect>& frame = {});
 
 // Brings a window to the front and waits until it is the active window, as a click on it does
 // on a desktop. False when it does not become active.
