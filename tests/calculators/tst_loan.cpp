@@ -28,14 +28,6 @@ namespace
 // The option a row selects before typing, and the options a row expects afterwards.
 enum Options { Years, Months, Neither };
 
-// How the loan window opens and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::Loan,
-                                 .slot = 17,
-                                 .key = QStringLiteral("Loan"),
-                                 .size = QSize(7215, 3855),
-                                 .placement = toolWindowTopLeft,
-                                 .minimizeButton = false};
-
 } // namespace
 
 class TestLoan : public QObject
@@ -297,7 +289,7 @@ private slots:
 
     void opensFromSlotAndToolbarOnce()
     {
-        test::verifyOpensOnceInPlace(*m_main, kOpening, test::OpenedBy::SlotButton);
+        test::verifyOpensOnceInPlace(*m_main, Tool::Loan, test::OpenedBy::SlotButton);
         if (QTest::currentTestFailed())
             return;
         auto* fromSlot = qobject_cast<frmLoan*>(m_main->toolWindow(Tool::Loan));
@@ -307,8 +299,8 @@ private slots:
         // Closed, the toolbar opens a fresh one.
         QTest::mouseClick(fromSlot->Command3, Qt::LeftButton);
         QTRY_VERIFY(!m_main->toolWindow(Tool::Loan));
-        auto* fromToolbar =
-            qobject_cast<frmLoan*>(test::openToolBy(*m_main, kOpening, test::OpenedBy::ToolbarKey));
+        auto* fromToolbar = qobject_cast<frmLoan*>(
+            test::openToolBy(*m_main, Tool::Loan, test::OpenedBy::ToolbarKey));
         QVERIFY(fromToolbar);
         QVERIFY(fromToolbar->isVisible());
     }

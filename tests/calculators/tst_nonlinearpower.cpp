@@ -19,14 +19,6 @@ using namespace crvn;
 namespace
 {
 
-// How the dB/dBm window opens and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::DbDbm,
-                                 .slot = 14,
-                                 .key = QStringLiteral("dB"),
-                                 .size = QSize(4800, 2610),
-                                 .placement = toolWindowTopLeft,
-                                 .minimizeButton = true};
-
 // The main window on a blank data file with the dB/dBm window open and active, so that keys
 // and clicks reach it as on a desktop.
 struct Fixture : test::ToolFixture<frmNonlinearPower, Tool::DbDbm> {
@@ -298,7 +290,7 @@ private slots:
         QCOMPARE(main->slotButton(14)->text(), QStringLiteral("dB-dBm"));
 
         // Opening again brings the same window forward without placing or loading it again.
-        test::verifyOpensOnceInPlace(*main, kOpening, first, [](QWidget& w) {
+        test::verifyOpensOnceInPlace(*main, Tool::DbDbm, first, [](QWidget& w) {
             QTest::keyClicks(static_cast<frmNonlinearPower&>(w).dB, QStringLiteral("10"));
         });
         if (QTest::currentTestFailed())
@@ -310,7 +302,7 @@ private slots:
 
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!window);
-        window = qobject_cast<frmNonlinearPower*>(test::openToolBy(*main, kOpening, first));
+        window = qobject_cast<frmNonlinearPower*>(test::openToolBy(*main, Tool::DbDbm, first));
         QVERIFY(window);
         QCOMPARE(window->dB->text(), QString());
         QCOMPARE(window->dBm->text(), QString());

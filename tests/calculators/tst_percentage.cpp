@@ -19,13 +19,6 @@ using namespace crvn;
 namespace
 {
 
-// How the percentage window opens and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::Percentage,
-                                 .slot = 15,
-                                 .key = QStringLiteral("Percentage"),
-                                 .size = QSize(7860, 5760),
-                                 .placement = toolWindowTopLeft};
-
 UnitRecord unitOnDisk(const test::TestDataFile& data, int n)
 {
     const QByteArray bytes = data.record(n);
@@ -431,7 +424,7 @@ private slots:
         QVERIFY(main);
 
         // Opening again neither loads nor places the window again.
-        test::verifyOpensOnceInPlace(*main, kOpening, first, [](QWidget& w) {
+        test::verifyOpensOnceInPlace(*main, Tool::Percentage, first, [](QWidget& w) {
             static_cast<Percentage1&>(w).w1[0]->setText(QStringLiteral("8"));
         });
         if (QTest::currentTestFailed())

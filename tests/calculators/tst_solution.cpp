@@ -128,14 +128,6 @@ void addSolvingRows()
         << QStringList{"20", "10", "100", "200", " 1e2 "};
 }
 
-// How the solution window opens and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::Solution,
-                                 .slot = 16,
-                                 .key = QStringLiteral("Solution"),
-                                 .size = QSize(6450, 3360),
-                                 .placement = toolWindowTopLeft,
-                                 .minimizeButton = true};
-
 } // namespace
 
 class TestSolution : public QObject
@@ -236,7 +228,7 @@ private slots:
     void opensFromSlotAndToolbarOnce()
     {
         // Opened again, from the toolbar, it is the same window, not placed again.
-        test::verifyOpensOnceInPlace(*m_main, kOpening, test::OpenedBy::SlotButton);
+        test::verifyOpensOnceInPlace(*m_main, Tool::Solution, test::OpenedBy::SlotButton);
         if (QTest::currentTestFailed())
             return;
         auto* fromSlot = qobject_cast<frmSolution*>(m_main->toolWindow(Tool::Solution));
@@ -247,7 +239,7 @@ private slots:
         QTest::mouseClick(fromSlot->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!m_main->toolWindow(Tool::Solution));
         auto* fromToolbar = qobject_cast<frmSolution*>(
-            test::openToolBy(*m_main, kOpening, test::OpenedBy::ToolbarKey));
+            test::openToolBy(*m_main, Tool::Solution, test::OpenedBy::ToolbarKey));
         QVERIFY(fromToolbar);
         QVERIFY(fromToolbar->isVisible());
         QVERIFY(fromToolbar->optSolvent->isChecked());

@@ -20,14 +20,6 @@ using temperature::Scale;
 namespace
 {
 
-// How the temperature window opens and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::Temperature,
-                                 .slot = 13,
-                                 .key = QStringLiteral("Temperature"),
-                                 .size = QSize(4800, 4230),
-                                 .placement = toolWindowTopLeft,
-                                 .minimizeButton = true};
-
 // The main window on a blank data file with the temperature window open and active, so that
 // keys and clicks reach it as on a desktop.
 struct Fixture : test::ToolFixture<frmTemperature, Tool::Temperature> {
@@ -322,7 +314,7 @@ private slots:
         QVERIFY(main);
 
         // Opening again brings the same window forward without placing or loading it again.
-        test::verifyOpensOnceInPlace(*main, kOpening, first, [](QWidget& w) {
+        test::verifyOpensOnceInPlace(*main, Tool::Temperature, first, [](QWidget& w) {
             QTest::keyClicks(static_cast<frmTemperature&>(w).C, QStringLiteral("20"));
         });
         if (QTest::currentTestFailed())
@@ -334,7 +326,7 @@ private slots:
 
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!window);
-        window = qobject_cast<frmTemperature*>(test::openToolBy(*main, kOpening, first));
+        window = qobject_cast<frmTemperature*>(test::openToolBy(*main, Tool::Temperature, first));
         QVERIFY(window);
         QCOMPARE(window->C->text(), QString());
         QCOMPARE(window->F->text(), QString());

@@ -34,13 +34,6 @@ void setNow(const QDateTime& now)
     g_now = now;
 }
 
-// How the personal clock opens and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::FunClock,
-                                 .slot = 20,
-                                 .key = QStringLiteral("MyClock"),
-                                 .size = QSize(7425, 4665),
-                                 .placement = toolWindowTopLeft};
-
 const QString kAgeTail = QStringLiteral(" years, and have been in this world");
 const QString kCountdown = QStringLiteral("This Is A Future Time, The Countdown Time Is:");
 
@@ -403,7 +396,7 @@ void TestFunClock::placedByTheToolWindowRule()
 {
     m_main = test::shownMainWindow(*m_file);
     QVERIFY(m_main);
-    test::verifyOpensOnceInPlace(*m_main, kOpening, test::OpenedBy::ToolbarKey);
+    test::verifyOpensOnceInPlace(*m_main, Tool::FunClock, test::OpenedBy::ToolbarKey);
     if (QTest::currentTestFailed())
         return;
     FunClock* w = open();
@@ -417,12 +410,11 @@ void TestFunClock::openedFromSlotAndToolbar()
     m_main = test::shownMainWindow(*m_file);
     QVERIFY(m_main);
     QCOMPARE(m_main->slotButton(20)->text(), QStringLiteral("Fun Clock"));
-    test::verifyOpensOnceInPlace(*m_main, kOpening, test::OpenedBy::SlotButton);
+    test::verifyOpensOnceInPlace(*m_main, Tool::FunClock, test::OpenedBy::SlotButton);
     if (QTest::currentTestFailed())
         return;
 
-    QWidget* world = test::openToolBy(*m_main, {Tool::WorldClock, 0, QStringLiteral("WorldClock")},
-                                      test::OpenedBy::ToolbarKey);
+    QWidget* world = test::openToolBy(*m_main, Tool::WorldClock, test::OpenedBy::ToolbarKey);
     QVERIFY(world);
     QVERIFY(world->isVisible());
     QVERIFY(world->isWindow());

@@ -45,13 +45,6 @@ const QString kPacific = QStringLiteral("(GMT-08:00) Pacific Time (US/Canada)");
 const QString kBombay = QStringLiteral("(GMT+05:30) Bombay, Madras, New Delhi");
 const QString kParis = QStringLiteral("(GMT+01:00) Paris, Vilnius");
 
-// How the world clock opens (it has no slot button) and where it goes.
-const test::ToolOpening kOpening{.tool = Tool::WorldClock,
-                                 .slot = 0,
-                                 .key = QStringLiteral("WorldClock"),
-                                 .size = QSize(9465, 6315),
-                                 .placement = worldClockTopLeft};
-
 QStringList labelTexts(const frmWorldClock* w)
 {
     QStringList texts;
@@ -440,7 +433,7 @@ void TestWorldClock::placement()
 {
     m_main = test::shownMainWindow(*m_file);
     QVERIFY(m_main);
-    test::verifyOpensOnceInPlace(*m_main, kOpening, test::OpenedBy::ToolbarKey);
+    test::verifyOpensOnceInPlace(*m_main, Tool::WorldClock, test::OpenedBy::ToolbarKey);
     if (QTest::currentTestFailed())
         return;
     frmWorldClock* w = open();

@@ -121,13 +121,7 @@ private slots:
     void opensInsideTheMainWindowInPlace()
     {
         // The toolbar's About key brings the same window forward.
-        const test::ToolOpening opening{.tool = Tool::About,
-                                        .slot = 21,
-                                        .key = QStringLiteral("About"),
-                                        .size = QSize(kAboutWidth, kAboutHeight),
-                                        .placement = aboutWindowTopLeft,
-                                        .childWindow = true};
-        test::verifyOpensOnceInPlace(*m_main, opening, test::OpenedBy::SlotButton,
+        test::verifyOpensOnceInPlace(*m_main, Tool::About, test::OpenedBy::SlotButton,
                                      [](QWidget& w) { QCOMPARE(w.pos(), QPoint(82, 72)); });
         if (QTest::currentTestFailed())
             return;

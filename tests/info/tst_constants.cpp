@@ -189,13 +189,7 @@ private slots:
         QPointer<PhysicalConstants> opened = m_window;
         m_window->close();
         QTRY_VERIFY(!opened);
-        test::verifyOpensOnceInPlace(*m_main,
-                                     {.tool = Tool::Constants,
-                                      .slot = 18,
-                                      .key = QStringLiteral("Constants"),
-                                      .size = QSize(7680, 5250),
-                                      .placement = toolWindowTopLeft},
-                                     test::OpenedBy::SlotButton);
+        test::verifyOpensOnceInPlace(*m_main, Tool::Constants, test::OpenedBy::SlotButton);
     }
 
     void tabColumnLinesUpEveryLabel_data()

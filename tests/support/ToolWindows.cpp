@@ -2,6 +2,10 @@
 
 #include "TestSupport.h"
 
+#include "app/WindowSupport.h"
+#include "clocks/ZoneText.h"
+#include "info/InfoLayout.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -59,26 +63,91 @@ bool makeActive(QWidget* window)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); });
 }
 
-QWidget* openToolBy(MDIForm1& main, const ToolOpening& tool, OpenedBy how)
+const ToolOpening& toolOpening(Tool tool)
 {
+    static const QList<ToolOpening> tools = {
+        {.tool = Tool::Temperature,
+         .slot = 13,
+         .key = QStringLiteral("Temperature"),
+         .size = QSize(4800, 4230),
+         .placement = toolWindowTopLeft,
+         .minimizeButton = true},
+        {.tool = Tool::DbDbm,
+         .slot = 14,
+         .key = QStringLiteral("dB"),
+         .size = QSize(4800, 2610),
+         .placement = toolWindowTopLeft,
+         .minimizeButton = true},
+        {.tool = Tool::Percentage,
+         .slot = 15,
+         .key = QStringLiteral("Percentage"),
+         .size = QSize(7860, 5760),
+         .placement = toolWindowTopLeft},
+        {.tool = Tool::Solution,
+         .slot = 16,
+         .key = QStringLiteral("Solution"),
+         .size = QSize(6450, 3360),
+         .placement = toolWindowTopLeft,
+         .minimizeButton = true},
+        {.tool = Tool::Loan,
+         .slot = 17,
+         .key = QStringLiteral("Loan"),
+         .size = QSize(7215, 3855),
+         .placement = toolWindowTopLeft},
+        {.tool = Tool::Constants,
+         .slot = 18,
+         .key = QStringLiteral("Constants"),
+         .size = QSize(7680, 5250),
+         .placement = toolWindowTopLeft},
+        {.tool = Tool::FunClock,
+         .slot = 20,
+         .key = QStringLiteral("MyClock"),
+         .size = QSize(7425, 4665),
+         .placement = toolWindowTopLeft},
+        {.tool = Tool::About,
+         .slot = 21,
+         .key = QStringLiteral("About"),
+         .size = QSize(7740, 5625),
+         .placement = aboutWindowTopLeft,
+         .childWindow = true},
+        {.tool = Tool::WorldClock,
+         .key = QStringLiteral("WorldClock"),
+         .size = QSize(9465, 6315),
+         .placement = clocks::worldClockTopLeft},
+    };
+    // Any other tool: no slot or key here to open it by.
+    static const ToolOpening none{.tool = Tool::Readme};
+    for (const ToolOpening& t : tools) {
+        if (t.tool == tool)
+            return t;
+    }
+    return none;
+}
+
+QWidget* openToolBy(MDIForm1& main, Tool toolName, OpenedBy how)
+{
+    const ToolOpening& tool = toolOpening(toolName);
     if (how == OpenedBy::SlotButton) {
         if (tool.slot == 0)
             return nullptr;
         QTest::mouseClick(main.slotButton(tool.slot), Qt::LeftButton);
     } else {
+        if (tool.key.isEmpty())
+            return nullptr;
         auto* action = main.Toolbar1->findChild<QAction*>(tool.key);
         QWidget* button = action ? main.Toolbar1->widgetForAction(action) : nullptr;
         if (!button)
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    return main.toolWindow(tool.tool);
+    return main.toolWindow(toolName);
 }
 
-void verifyOpensOnceInPlace(MDIForm1& main, const ToolOpening& tool, OpenedBy first,
+void verifyOpensOnceInPlace(MDIForm1& main, Tool toolName, OpenedBy first,
                             const std::function<void(QWidget&)>& edit)
 {
-    QWidget* window = openToolBy(main, tool, first);
+    const ToolOpening& tool = toolOpening(toolName);
+    QWidget* window = openToolBy(main, toolName, first);
     QVERIFY(window);
     QVERIFY(window->isVisible());
     if (tool.childWindow) {
@@ -108,7 +177,7 @@ void verifyOpensOnceInPlace(MDIForm1& main, const ToolOpening& tool, OpenedBy fi
     if ((again == OpenedBy::SlotButton && tool.slot == 0) ||
         (again == OpenedBy::ToolbarKey && tool.key.isEmpty()))
         again = first;
-    QCOMPARE(openToolBy(main, tool, again), window);
+    QCOMPARE(openToolBy(main, toolName, again), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->pos(), moved);
     QCOMPARE(shownWindowsLike(main, *window, tool.childWindow), 1);

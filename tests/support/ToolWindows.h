@@ -56,26 +56,30 @@ using PlacementRule = QPoint (*)(const twips::Rect& main, int width, int height)
 // How a tool is opened and where its window goes.
 struct ToolOpening {
     Tool tool;
-    int slot = 0; // its slot button (group 1), or 0 when it has none
-    QString key;  // the objectName of its toolbar key, or empty when it has none
-    QSize size;   // its fixed outer size, in twips
+    int slot = 0;  // its slot button (group 1), or 0 when it has none
+    QString key{}; // the objectName of its toolbar key, or empty when it has none
+    QSize size{};  // its fixed outer size, in twips
     PlacementRule placement = nullptr;
     bool childWindow = false;    // inside the main window's work area instead of top-level
     bool minimizeButton = false; // whether its title bar offers minimising
 };
 
+// The slot, toolbar key, size and placement rule of each tool that has a window of its own
+// (not the calculator, group renaming or the new-unit help).
+const ToolOpening& toolOpening(Tool tool);
+
 enum class OpenedBy { SlotButton, ToolbarKey };
 
 // Opens the tool as the user does, with a mouse click on its slot button or on its toolbar key.
 // Returns the tool's window, or nullptr when none is open afterwards.
-QWidget* openToolBy(MDIForm1& main, const ToolOpening& tool, OpenedBy how);
+QWidget* openToolBy(MDIForm1& main, Tool tool, OpenedBy how);
 
 // Opens the tool the `first` way and checks that it is one shown window of its fixed size, at
 // the place its rule gives, with no maximise button (and no minimise button unless it has one).
 // Then runs `edit` on it, moves it, opens it the other way (the same way when the tool has only
 // one) and checks that the same, single window came forward, not placed again. Failures are
 // reported as test failures: check QTest::currentTestFailed() afterwards.
-void verifyOpensOnceInPlace(MDIForm1& main, const ToolOpening& tool, OpenedBy first,
+void verifyOpensOnceInPlace(MDIForm1& main, Tool tool, OpenedBy first,
                             const std::function<void(QWidget&)>& edit = {});
 
 } // namespace crvn::test
