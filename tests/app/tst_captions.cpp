@@ -7,6 +7,7 @@
 #include "converter/GeneralConverter.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,14 +39,6 @@ QRect captionInk(QPushButton* button)
         }
     }
     return ink;
-}
-
-// Selects all of a box's text with the keyboard and types `text` over it.
-void retype(QLineEdit* box, const QString& text)
-{
-    test::realClick(box);
-    QVERIFY(test::realKeyClick(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(test::realKeyClicks(text));
 }
 
 } // namespace
@@ -103,17 +96,6 @@ class TestCaptions : public QObject
         QTest::mouseMove(button->window(), QPoint(1, 1));
     }
 
-    static std::unique_ptr<MDIForm1> showMain(const test::TestDataFile& data)
-    {
-        auto main = data.openMainWindow();
-        if (!main)
-            return nullptr;
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
-            return nullptr;
-        return main;
-    }
-
 private slots:
     void cleanup() { QToolTip::hideText(); }
 
@@ -146,7 +128,7 @@ private slots:
         // Group 3's first slot shows converter 34.
         data.setConverterTitle(
             34, route == QLatin1String("group change") ? caption : QStringLiteral("Start"));
-        auto main = showMain(data);
+        auto main = test::shownMainWindow(data);
         QVERIFY(main);
         test::realClick(main->groupButton(3));
         QPushButton* button = main->slotButton(1);
@@ -157,13 +139,13 @@ private slots:
             QVERIFY(sheet);
             test::realClick(sheet->Command1);
             QVERIFY(sheet->isConfigureMode());
-            retype(sheet->UnitTitle, caption);
+            QVERIFY(test::typeInto(sheet->UnitTitle, caption));
             QCOMPARE(sheet->UnitTitle->text(), caption);
         } else if (route == QLatin1String("group renamed")) {
             auto* renaming = qobject_cast<CustomToolBar*>(main->openTool(Tool::GroupRenaming));
             QVERIFY(renaming);
             QVERIFY(QTest::qWaitForWindowExposed(renaming));
-            retype(renaming->Text3, caption);
+            QVERIFY(test::typeInto(renaming->Text3, caption));
             button = main->groupButton(3);
         }
         verifyFitted(button, caption, whole);
@@ -183,7 +165,7 @@ private slots:
         if (shipped.isEmpty())
             QSKIP("the shipped data file was not built");
         test::TestDataFile data(shipped);
-        auto main = showMain(data);
+        auto main = test::shownMainWindow(data);
         QVERIFY(main);
         for (int g = 1; g <= 8; ++g) {
             test::realClick(main->groupButton(g));

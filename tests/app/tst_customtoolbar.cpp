@@ -59,7 +59,7 @@ void TestCustomToolBar::opensWithTheCurrentCaptions()
 {
     TestDataFile file;
     file.set(rec::kGroupCaption(4), UnitRecord{{}, QStringLiteral("  Mine  "), {}});
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     CustomToolBar* window = openRenaming(*main);
     QVERIFY(window);
@@ -85,13 +85,13 @@ void TestCustomToolBar::opensWithTheCurrentCaptions()
 void TestCustomToolBar::typingShowsOnTheButtonAndOkStores()
 {
     TestDataFile file;
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     const QByteArray before = file.bytes();
     CustomToolBar* window = openRenaming(*main);
     QVERIFY(window);
 
-    retype(window->Text1, QString());
+    QVERIFY(typeInto(window->Text1, QString()));
     QString typed;
     for (const QChar c : QStringLiteral("Metric")) {
         QTest::keyClicks(window->Text1, QString(c));
@@ -99,7 +99,7 @@ void TestCustomToolBar::typingShowsOnTheButtonAndOkStores()
         QCOMPARE(main->Command26->text(), typed);
     }
     const QString long40 = QStringLiteral("A caption of forty characters, all typed");
-    retype(window->Text8, long40);
+    QVERIFY(typeInto(window->Text8, long40));
     QCOMPARE(main->Command20->text(), long40);
 
     QPointer<CustomToolBar> guard = window;
@@ -117,7 +117,7 @@ void TestCustomToolBar::typingShowsOnTheButtonAndOkStores()
 
     // The next start shows what was stored.
     main.reset();
-    main = showMainWindow(file);
+    main = shownMainWindow(file);
     QVERIFY(main);
     QCOMPARE(main->Command26->text(), QStringLiteral("Metric"));
     QCOMPARE(main->Command20->text(), long40.left(36));
@@ -126,11 +126,11 @@ void TestCustomToolBar::typingShowsOnTheButtonAndOkStores()
 void TestCustomToolBar::emptiedCaptionStillSelectsItsGroup()
 {
     TestDataFile file;
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     CustomToolBar* window = openRenaming(*main);
     QVERIFY(window);
-    retype(window->Text3, QString());
+    QVERIFY(typeInto(window->Text3, QString()));
     click(window->Command1);
     QCOMPARE(main->Command28->text(), QString());
     QCOMPARE(file.record(37), unitBytes("", "", ""));
@@ -143,13 +143,13 @@ void TestCustomToolBar::emptiedCaptionStillSelectsItsGroup()
 void TestCustomToolBar::cancelRestores()
 {
     TestDataFile file;
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     const QByteArray before = file.bytes();
     CustomToolBar* window = openRenaming(*main);
     QVERIFY(window);
-    retype(window->Text2, QStringLiteral("Two"));
-    retype(window->Text6, QStringLiteral("Six"));
+    QVERIFY(typeInto(window->Text2, QStringLiteral("Two")));
+    QVERIFY(typeInto(window->Text6, QStringLiteral("Six")));
     QCOMPARE(main->Command27->text(), QStringLiteral("Two"));
     QCOMPARE(main->Command30->text(), QStringLiteral("Six"));
     QPointer<CustomToolBar> guard = window;
@@ -162,12 +162,12 @@ void TestCustomToolBar::cancelRestores()
 void TestCustomToolBar::closeBoxNeitherStoresNorRestores()
 {
     TestDataFile file;
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     const QByteArray before = file.bytes();
     CustomToolBar* window = openRenaming(*main);
     QVERIFY(window);
-    retype(window->Text2, QStringLiteral("Two"));
+    QVERIFY(typeInto(window->Text2, QStringLiteral("Two")));
     QPointer<CustomToolBar> guard = window;
     window->close();
     QTRY_VERIFY(!guard);
@@ -186,13 +186,13 @@ void TestCustomToolBar::closeBoxNeitherStoresNorRestores()
 void TestCustomToolBar::enterMovesToTheNextBox()
 {
     TestDataFile file;
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     CustomToolBar* window = openRenaming(*main);
     QVERIFY(window);
     QTest::mouseClick(window->Text4, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), window->Text4);
-    pressKey(Qt::Key_Return);
+    QVERIFY(realKeyClick(Qt::Key_Return));
     QCOMPARE(QApplication::focusWidget(), window->Text5);
     QVERIFY(window->isVisible());
     QCOMPARE(main->Command29->text(), QStringLiteral("Custom 2"));

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "core/Navigation.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -234,9 +235,8 @@ private slots:
         QFETCH(int, buttonWidth);
         QFETCH(int, statusLeft);
         test::TestDataFile data;
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         main->resize(twips::size(width, height));
         QCoreApplication::processEvents();
         const twips::Rect r = main->twipsGeometry();
@@ -384,9 +384,8 @@ private slots:
     {
         test::TestDataFile data;
         data.setConverterTitle(77, QStringLiteral("Mine"));
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         QTest::mouseClick(main->groupButton(5), Qt::LeftButton);
         QCOMPARE(main->slotButton(2)->text(), QStringLiteral("Mine"));
         QTest::mouseMove(main->slotButton(2));

@@ -7,6 +7,7 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolRows.h"
+#include "support/ToolWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,10 +29,8 @@ private slots:
         QFETCH(Tool, tool);
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::shownMainWindow(data);
         QVERIFY(main);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
 
         QWidget* window = main->openTool(tool);
         QVERIFY(window);
@@ -70,10 +69,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::shownMainWindow(data);
         QVERIFY(main);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         auto* clock = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
         QVERIFY(clock);
         QVERIFY(QTest::qWaitForWindowExposed(clock));

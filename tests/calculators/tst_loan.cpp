@@ -6,6 +6,7 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -38,24 +39,7 @@ private:
     std::unique_ptr<test::TestDataFile> m_data;
     std::unique_ptr<MDIForm1> m_main;
 
-    frmLoan* openWindow()
-    {
-        auto* window = qobject_cast<frmLoan*>(m_main->openTool(Tool::Loan));
-        if (window) {
-            window->activateWindow();
-            if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-                return nullptr;
-        }
-        return window;
-    }
-
-    // Clicks into a box and types; the box that had the focus loses it as it would by hand.
-    static void typeInto(QWidget* box, const QString& text)
-    {
-        auto* multiLine = qobject_cast<QPlainTextEdit*>(box);
-        QTest::mouseClick(multiLine ? multiLine->viewport() : box, Qt::LeftButton);
-        QTest::keyClicks(box, text);
-    }
+    frmLoan* openWindow() { return test::openActiveTool<frmLoan>(*m_main, Tool::Loan); }
 
     static QWidget* boxNamed(frmLoan& w, const QString& name)
     {
@@ -87,10 +71,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_data = std::make_unique<test::TestDataFile>();
-        m_main = m_data->openMainWindow();
+        m_main = test::shownMainWindow(*m_data);
         QVERIFY(m_main);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     }
 
     void cleanup()
@@ -308,32 +290,18 @@ private slots:
 
     void opensFromSlotAndToolbarOnce()
     {
-        QTest::mouseClick(m_main->slotButton(17), Qt::LeftButton);
+        test::verifyOpensOnceInPlace(*m_main, Tool::Loan, test::OpenedBy::SlotButton);
+        if (QTest::currentTestFailed())
+            return;
         auto* fromSlot = qobject_cast<frmLoan*>(m_main->toolWindow(Tool::Loan));
         QVERIFY(fromSlot);
-        QVERIFY(fromSlot->isVisible());
-        QVERIFY(fromSlot->isWindow());
         QCOMPARE(fromSlot->windowTitle(), QStringLiteral("Loan Calculator"));
 
-        const QPoint placed = fromSlot->pos();
-        const QPoint expected = toolWindowTopLeft(m_main->twipsGeometry(), 7215, 3855);
-        QCOMPARE(placed, twips::point(expected.x(), expected.y()));
-        QCOMPARE(fromSlot->size(), twips::size(7215, 3855));
-        QCOMPARE(fromSlot->minimumSize(), fromSlot->maximumSize());
-        QVERIFY(!(fromSlot->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!(fromSlot->windowFlags() & Qt::WindowMinimizeButtonHint));
-
-        fromSlot->move(placed + QPoint(25, 15));
-        QAction* action = m_main->Toolbar1->findChild<QAction*>(QStringLiteral("Loan"));
-        QVERIFY(action);
-        action->trigger();
-        QCOMPARE(m_main->toolWindow(Tool::Loan), fromSlot);
-        QCOMPARE(fromSlot->pos(), placed + QPoint(25, 15));
-
+        // Closed, the toolbar opens a fresh one.
         QTest::mouseClick(fromSlot->Command3, Qt::LeftButton);
         QTRY_VERIFY(!m_main->toolWindow(Tool::Loan));
-        action->trigger();
-        auto* fromToolbar = qobject_cast<frmLoan*>(m_main->toolWindow(Tool::Loan));
+        auto* fromToolbar = qobject_cast<frmLoan*>(
+            test::openToolBy(*m_main, Tool::Loan, test::OpenedBy::ToolbarKey));
         QVERIFY(fromToolbar);
         QVERIFY(fromToolbar->isVisible());
     }
@@ -470,7 +438,7 @@ private slots:
             if (typed[i].isEmpty())
                 continue;
             last = boxNamed(*w, names[i]);
-            typeInto(last, typed[i]);
+            QVERIFY(test::typeInto(last, typed[i], test::Typing::AtClick));
         }
         QVERIFY(last);
         QTest::keyClick(last, Qt::Key_Return);
@@ -517,12 +485,12 @@ private slots:
         frmLoan* w = openWindow();
         QVERIFY(w);
         auto* edit = qobject_cast<QLineEdit*>(boxNamed(*w, box));
-        typeInto(edit, typed);
+        QVERIFY(test::typeInto(edit, typed, test::Typing::AtClick));
         QCOMPARE(edit->text(), typed); // nothing happens while typing
-        typeInto(w->R, QStringLiteral("1"));
+        QVERIFY(test::typeInto(w->R, QStringLiteral("1"), test::Typing::AtClick));
         QCOMPARE(edit->text(), shown);
         // Leaving again reads the money form back and keeps it.
-        typeInto(edit, QString());
+        QVERIFY(test::typeInto(edit, QString(), test::Typing::AtClick));
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(edit->text(), shown);
     }
@@ -571,9 +539,9 @@ private slots:
     {
         frmLoan* w = openWindow();
         QVERIFY(w);
-        typeInto(w->R, QStringLiteral("12.50"));
-        typeInto(w->Y, QStringLiteral("30"));
-        typeInto(w->P, QString());
+        QVERIFY(test::typeInto(w->R, QStringLiteral("12.50"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->Y, QStringLiteral("30"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->P, QString(), test::Typing::AtClick));
         QCOMPARE(w->R->text(), QStringLiteral("12.50"));
         QCOMPARE(w->Y->toPlainText(), QStringLiteral("30"));
     }
@@ -582,7 +550,7 @@ private slots:
     {
         frmLoan* w = openWindow();
         QVERIFY(w);
-        typeInto(w->Y, QStringLiteral("12"));
+        QVERIFY(test::typeInto(w->Y, QStringLiteral("12"), test::Typing::AtClick));
         QTest::mouseClick(w->OptionMonth, Qt::LeftButton);
         QCOMPARE(w->Frame1->title(), QStringLiteral("Months in Loan"));
         QCOMPARE(selectedOptions(*w), Months);
@@ -596,9 +564,9 @@ private slots:
     {
         frmLoan* w = openWindow();
         QVERIFY(w);
-        typeInto(w->P, QStringLiteral("10000"));
-        typeInto(w->R, QStringLiteral("12"));
-        typeInto(w->M, QStringLiteral("888.49"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("10000"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->R, QStringLiteral("12"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->M, QStringLiteral("888.49"), test::Typing::AtClick));
         QTest::keyClick(w->M, Qt::Key_Return);
         QCOMPARE(selectedOptions(*w), Neither);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -608,7 +576,7 @@ private slots:
 
         // With an option selected, Clear leaves the option and the frame alone.
         QTest::mouseClick(w->OptionMonth, Qt::LeftButton);
-        typeInto(w->P, QStringLiteral("5"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("5"), test::Typing::AtClick));
         QTest::keyClick(w->P, Qt::Key_L, Qt::AltModifier);
         QTRY_COMPARE(texts(*w), (QStringList{"", "", "", ""}));
         QCOMPARE(selectedOptions(*w), Months);
@@ -619,9 +587,9 @@ private slots:
     {
         frmLoan* w = openWindow();
         QVERIFY(w);
-        typeInto(w->P, QStringLiteral("10000"));
-        typeInto(w->R, QStringLiteral("12"));
-        typeInto(w->M, QStringLiteral("888.49"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("10000"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->R, QStringLiteral("12"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->M, QStringLiteral("888.49"), test::Typing::AtClick));
         QTest::keyClick(w->M, Qt::Key_Return);
         QCOMPARE(w->Frame1->title(), QStringLiteral("Time In Loan"));
 
@@ -633,7 +601,7 @@ private slots:
 
         // With neither option selected, a term of 12 is twelve months.
         w->Y->clear();
-        typeInto(w->Y, QStringLiteral("12"));
+        QVERIFY(test::typeInto(w->Y, QStringLiteral("12"), test::Typing::AtClick));
         QTest::keyClick(w->Y, Qt::Key_Enter);
         QCOMPARE(w->M->text(), QStringLiteral("$888.49"));
         QCOMPARE(selectedOptions(*w), Neither);
@@ -646,16 +614,16 @@ private slots:
         QVERIFY(w);
         // No rate reaches the payment: the search passes 1000 in steps of 1.
         QTest::mouseClick(w->OptionMonth, Qt::LeftButton);
-        typeInto(w->P, QStringLiteral("1000"));
-        typeInto(w->Y, QStringLiteral("12"));
-        typeInto(w->M, QStringLiteral("1000000"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("1000"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->Y, QStringLiteral("12"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->M, QStringLiteral("1000000"), test::Typing::AtClick));
         QTest::keyClick(w->M, Qt::Key_Return);
         QCOMPARE(w->R->text(), QStringLiteral("1000.001"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         // Letters in the amount: the search stops at its first payment and keeps 0.001.
         w->R->clear();
-        typeInto(w->P, QStringLiteral("x"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("x"), test::Typing::AtClick));
         QTest::keyClick(w->P, Qt::Key_Return);
         QCOMPARE(w->R->text(), QStringLiteral("0.001"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -671,9 +639,9 @@ private slots:
     {
         frmLoan* w = openWindow();
         QVERIFY(w);
-        typeInto(w->P, QStringLiteral("10000"));
-        typeInto(w->R, QStringLiteral("12"));
-        typeInto(w->Y, QStringLiteral("1"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("10000"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->R, QStringLiteral("12"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->Y, QStringLiteral("1"), test::Typing::AtClick));
         QTest::keyClick(w->Y, Qt::Key_Return);
         QCOMPARE(w->Y->toPlainText(), QStringLiteral("1")); // no line break typed
         QCOMPARE(w->M->text(), QStringLiteral("$888.49"));
@@ -685,9 +653,9 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         frmLoan* w = openWindow();
         QVERIFY(w);
-        typeInto(w->P, QStringLiteral("10000"));
-        typeInto(w->R, QStringLiteral("12"));
-        typeInto(w->M, QStringLiteral("888,49"));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("10000"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->R, QStringLiteral("12"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->M, QStringLiteral("888,49"), test::Typing::AtClick));
         QTest::keyClick(w->M, Qt::Key_Return);
         QCOMPARE(w->Y->toPlainText(), QStringLiteral("1,00 Years or\n12,00 Months"));
         QVERIFY(w->P->text().contains(QString::fromUtf8("€")));

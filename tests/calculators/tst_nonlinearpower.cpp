@@ -5,6 +5,7 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -19,30 +20,9 @@ using namespace crvn;
 namespace
 {
 
-std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
-{
-    auto main = data.openMainWindow();
-    main->show();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        qFatal("the main window does not show");
-    return main;
-}
-
-// Waits until the window is the active one.
-bool activated(QWidget* window)
-{
-    if (!window || !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        qFatal("the tool window does not become active");
-    return true;
-}
-
-// The main window on a blank data file with the dB/dBm window open.
-struct Fixture {
-    test::TestDataFile data;
-    std::unique_ptr<MDIForm1> main = shownMainWindow(data);
-    frmNonlinearPower* window = qobject_cast<frmNonlinearPower*>(main->openTool(Tool::DbDbm));
-    // Keys and clicks reach the window once it is active, as on a desktop.
-    bool active = activated(window);
+// The main window on a blank data file with the dB/dBm window open and active, so that keys
+// and clicks reach it as on a desktop.
+struct Fixture : test::ToolFixture<frmNonlinearPower, Tool::DbDbm> {
 };
 
 } // namespace
@@ -297,46 +277,34 @@ private slots:
 
     void opensOnceFromSlotAndToolbarAndClosesWithoutTrace_data()
     {
-        QTest::addColumn<bool>("fromToolbar");
-        QTest::newRow("slot 14") << false;
-        QTest::newRow("toolbar") << true;
+        QTest::addColumn<test::OpenedBy>("first");
+        QTest::newRow("slot 14") << test::OpenedBy::SlotButton;
+        QTest::newRow("toolbar") << test::OpenedBy::ToolbarKey;
     }
     void opensOnceFromSlotAndToolbarAndClosesWithoutTrace()
     {
-        QFETCH(bool, fromToolbar);
+        QFETCH(test::OpenedBy, first);
         test::TestDataFile data;
         const QByteArray before = data.bytes();
-        auto main = shownMainWindow(data);
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         QCOMPARE(main->slotButton(14)->text(), QStringLiteral("dB-dBm"));
-        QAction* action = main->Toolbar1->findChild<QAction*>(QStringLiteral("dB"));
-        QVERIFY(action);
-        auto open = [&] {
-            if (fromToolbar)
-                action->trigger();
-            else
-                QTest::mouseClick(main->slotButton(14), Qt::LeftButton);
-            return qobject_cast<frmNonlinearPower*>(main->toolWindow(Tool::DbDbm));
-        };
 
-        QPointer<frmNonlinearPower> window = open();
+        // Opening again brings the same window forward without placing or loading it again.
+        test::verifyOpensOnceInPlace(*main, Tool::DbDbm, first, [](QWidget& w) {
+            QTest::keyClicks(static_cast<frmNonlinearPower&>(w).dB, QStringLiteral("10"));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<frmNonlinearPower> window =
+            qobject_cast<frmNonlinearPower*>(main->toolWindow(Tool::DbDbm));
         QVERIFY(window);
-        QVERIFY(window->isVisible());
-        QVERIFY(window->isWindow());
-        QCOMPARE(window->size(), twips::size(4800, 2610));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        const QPoint place = toolWindowTopLeft(main->twipsGeometry(), 4800, 2610);
-        QCOMPARE(window->pos(), twips::point(place.x(), place.y()));
-
-        QTest::keyClicks(window->dB, QStringLiteral("10"));
-        window->move(window->pos() + QPoint(40, 30));
-        const QPoint moved = window->pos();
-        QCOMPARE(open(), window.data());
-        QCOMPARE(window->pos(), moved);
         QCOMPARE(window->dBm->text(), QStringLiteral("10"));
 
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!window);
-        window = open();
+        window = qobject_cast<frmNonlinearPower*>(test::openToolBy(*main, Tool::DbDbm, first));
+        QVERIFY(window);
         QCOMPARE(window->dB->text(), QString());
         QCOMPARE(window->dBm->text(), QString());
         window->close();

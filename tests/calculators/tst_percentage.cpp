@@ -4,6 +4,7 @@
 #include "calculators/PercentageMath.h"
 #include "support/TestSupport.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,15 +19,6 @@ using namespace crvn;
 
 namespace
 {
-
-std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
-{
-    auto main = data.openMainWindow();
-    main->show();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        qFatal("the main window does not show");
-    return main;
-}
 
 UnitRecord unitOnDisk(const test::TestDataFile& data, int n)
 {
@@ -45,8 +37,8 @@ struct Fixture {
     Fixture() { open(); }
     void open()
     {
-        if (!main)
-            main = shownMainWindow(data);
+        if (!main && !(main = test::shownMainWindow(data)))
+            qFatal("the main window does not show");
         window = qobject_cast<Percentage1*>(main->openTool(Tool::Percentage));
     }
     void typeWeights(const QStringList& weights)
@@ -420,41 +412,26 @@ private slots:
 
     void opensOnceFromSlotAndToolbar_data()
     {
-        QTest::addColumn<bool>("fromToolbar");
-        QTest::newRow("slot 15") << false;
-        QTest::newRow("toolbar") << true;
+        QTest::addColumn<test::OpenedBy>("first");
+        QTest::newRow("slot 15") << test::OpenedBy::SlotButton;
+        QTest::newRow("toolbar") << test::OpenedBy::ToolbarKey;
     }
     void opensOnceFromSlotAndToolbar()
     {
-        QFETCH(bool, fromToolbar);
+        QFETCH(test::OpenedBy, first);
         test::TestDataFile data;
         data.set(rec::kPercentFirstRow, UnitRecord{{}, "Stored", "7"});
-        auto main = shownMainWindow(data);
-        QAction* action = main->Toolbar1->findChild<QAction*>(QStringLiteral("Percentage"));
-        QVERIFY(action);
-        auto open = [&] {
-            if (fromToolbar)
-                action->trigger();
-            else
-                QTest::mouseClick(main->slotButton(15), Qt::LeftButton);
-            return qobject_cast<Percentage1*>(main->toolWindow(Tool::Percentage));
-        };
-
-        QPointer<Percentage1> window = open();
-        QVERIFY(window);
-        QVERIFY(window->isVisible());
-        QVERIFY(window->isWindow());
-        QCOMPARE(window->size(), twips::size(7860, 5760));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        const QPoint place = toolWindowTopLeft(main->twipsGeometry(), 7860, 5760);
-        QCOMPARE(window->pos(), twips::point(place.x(), place.y()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
 
         // Opening again neither loads nor places the window again.
-        window->w1[0]->setText(QStringLiteral("8"));
-        window->move(window->pos() + QPoint(40, 30));
-        const QPoint moved = window->pos();
-        QCOMPARE(open(), window.data());
-        QCOMPARE(window->pos(), moved);
+        test::verifyOpensOnceInPlace(*main, Tool::Percentage, first, [](QWidget& w) {
+            static_cast<Percentage1&>(w).w1[0]->setText(QStringLiteral("8"));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        auto* window = qobject_cast<Percentage1*>(main->toolWindow(Tool::Percentage));
+        QVERIFY(window);
         QCOMPARE(window->w1[0]->text(), QStringLiteral("8"));
     }
 };

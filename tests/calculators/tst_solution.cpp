@@ -4,6 +4,7 @@
 #include "calculators/frmSolution.h"
 #include "support/TestSupport.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QLabel>
@@ -138,16 +139,7 @@ private:
     std::unique_ptr<test::TestDataFile> m_data;
     std::unique_ptr<MDIForm1> m_main;
 
-    frmSolution* openWindow()
-    {
-        auto* window = qobject_cast<frmSolution*>(m_main->openTool(Tool::Solution));
-        if (window) {
-            window->activateWindow();
-            if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-                return nullptr;
-        }
-        return window;
-    }
+    frmSolution* openWindow() { return test::openActiveTool<frmSolution>(*m_main, Tool::Solution); }
 
     QLineEdit* boxOf(frmSolution& w, int index)
     {
@@ -167,10 +159,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         m_data = std::make_unique<test::TestDataFile>();
-        m_main = m_data->openMainWindow();
+        m_main = test::shownMainWindow(*m_data);
         QVERIFY(m_main);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     }
 
     void cleanup()
@@ -238,33 +228,19 @@ private slots:
 
     void opensFromSlotAndToolbarOnce()
     {
-        QTest::mouseClick(m_main->slotButton(16), Qt::LeftButton);
+        // Opened again, from the toolbar, it is the same window, not placed again.
+        test::verifyOpensOnceInPlace(*m_main, Tool::Solution, test::OpenedBy::SlotButton);
+        if (QTest::currentTestFailed())
+            return;
         auto* fromSlot = qobject_cast<frmSolution*>(m_main->toolWindow(Tool::Solution));
         QVERIFY(fromSlot);
-        QVERIFY(fromSlot->isVisible());
-        QVERIFY(fromSlot->isWindow());
         QCOMPARE(fromSlot->windowTitle(), QStringLiteral("Solution Calculation"));
-
-        const QPoint placed = fromSlot->pos();
-        const QPoint expected = toolWindowTopLeft(m_main->twipsGeometry(), 6450, 3360);
-        QCOMPARE(placed, twips::point(expected.x(), expected.y()));
-        QCOMPARE(fromSlot->size(), twips::size(6450, 3360));
-        QCOMPARE(fromSlot->minimumSize(), fromSlot->maximumSize());
-        QVERIFY(!(fromSlot->windowFlags() & Qt::WindowMaximizeButtonHint));
-
-        // Opened again, from the toolbar, it is the same window, not placed again.
-        fromSlot->move(placed + QPoint(40, 30));
-        QAction* action = m_main->Toolbar1->findChild<QAction*>(QStringLiteral("Solution"));
-        QVERIFY(action);
-        action->trigger();
-        QCOMPARE(m_main->toolWindow(Tool::Solution), fromSlot);
-        QCOMPARE(fromSlot->pos(), placed + QPoint(40, 30));
 
         // Closed, the toolbar opens a fresh one.
         QTest::mouseClick(fromSlot->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!m_main->toolWindow(Tool::Solution));
-        action->trigger();
-        auto* fromToolbar = qobject_cast<frmSolution*>(m_main->toolWindow(Tool::Solution));
+        auto* fromToolbar = qobject_cast<frmSolution*>(
+            test::openToolBy(*m_main, Tool::Solution, test::OpenedBy::ToolbarKey));
         QVERIFY(fromToolbar);
         QVERIFY(fromToolbar->isVisible());
         QVERIFY(fromToolbar->optSolvent->isChecked());

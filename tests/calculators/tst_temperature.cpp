@@ -5,6 +5,7 @@
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -20,31 +21,9 @@ using temperature::Scale;
 namespace
 {
 
-// The main window on a blank data file with the temperature window open.
-std::unique_ptr<MDIForm1> shownMainWindow(const test::TestDataFile& data)
-{
-    auto main = data.openMainWindow();
-    main->show();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        qFatal("the main window does not show");
-    return main;
-}
-
-// Waits until the window is the active one.
-bool activated(QWidget* window)
-{
-    if (!window || !QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        qFatal("the tool window does not become active");
-    return true;
-}
-
-struct Fixture {
-    test::TestDataFile data;
-    std::unique_ptr<MDIForm1> main = shownMainWindow(data);
-    frmTemperature* window = qobject_cast<frmTemperature*>(main->openTool(Tool::Temperature));
-    // Keys and clicks reach the window once it is active, as on a desktop.
-    bool active = activated(window);
-
+// The main window on a blank data file with the temperature window open and active, so that
+// keys and clicks reach it as on a desktop.
+struct Fixture : test::ToolFixture<frmTemperature, Tool::Temperature> {
     QLineEdit* box(Scale scale) const
     {
         QLineEdit* const boxes[] = {window->C, window->F, window->K, window->R};
@@ -323,45 +302,33 @@ private slots:
 
     void opensOnceFromSlotAndToolbarAndClosesWithoutTrace_data()
     {
-        QTest::addColumn<bool>("fromToolbar");
-        QTest::newRow("slot 13") << false;
-        QTest::newRow("toolbar") << true;
+        QTest::addColumn<test::OpenedBy>("first");
+        QTest::newRow("slot 13") << test::OpenedBy::SlotButton;
+        QTest::newRow("toolbar") << test::OpenedBy::ToolbarKey;
     }
     void opensOnceFromSlotAndToolbarAndClosesWithoutTrace()
     {
-        QFETCH(bool, fromToolbar);
+        QFETCH(test::OpenedBy, first);
         test::TestDataFile data;
         const QByteArray before = data.bytes();
-        auto main = shownMainWindow(data);
-        QAction* action = main->Toolbar1->findChild<QAction*>(QStringLiteral("Temperature"));
-        QVERIFY(action);
-        auto open = [&] {
-            if (fromToolbar)
-                action->trigger();
-            else
-                QTest::mouseClick(main->slotButton(13), Qt::LeftButton);
-            return qobject_cast<frmTemperature*>(main->toolWindow(Tool::Temperature));
-        };
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
 
-        QPointer<frmTemperature> window = open();
+        // Opening again brings the same window forward without placing or loading it again.
+        test::verifyOpensOnceInPlace(*main, Tool::Temperature, first, [](QWidget& w) {
+            QTest::keyClicks(static_cast<frmTemperature&>(w).C, QStringLiteral("20"));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<frmTemperature> window =
+            qobject_cast<frmTemperature*>(main->toolWindow(Tool::Temperature));
         QVERIFY(window);
-        QVERIFY(window->isVisible());
-        QVERIFY(window->isWindow());
-        QCOMPARE(window->size(), twips::size(4800, 4230));
-        const QPoint place = toolWindowTopLeft(main->twipsGeometry(), 4800, 4230);
-        QCOMPARE(window->pos(), twips::point(place.x(), place.y()));
-
-        // Opening again brings the same window forward without placing it again.
-        QTest::keyClicks(window->C, QStringLiteral("20"));
-        window->move(window->pos() + QPoint(40, 30));
-        const QPoint moved = window->pos();
-        QCOMPARE(open(), window.data());
-        QCOMPARE(window->pos(), moved);
         QCOMPARE(window->C->text(), QStringLiteral("20"));
 
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!window);
-        window = open();
+        window = qobject_cast<frmTemperature*>(test::openToolBy(*main, Tool::Temperature, first));
+        QVERIFY(window);
         QCOMPARE(window->C->text(), QString());
         QCOMPARE(window->F->text(), QString());
         window->close();

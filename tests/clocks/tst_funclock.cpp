@@ -1,7 +1,9 @@
 // The personal clock window on a test data file, with the clock fixed: load, ticks, Clear, the
 // world clock button, and record 28 on closing.
 
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include "core/WallClock.h"
 #include "app/MDIForm1.h"
@@ -31,14 +33,6 @@ QDateTime g_now;
 void setNow(const QDateTime& now)
 {
     g_now = now;
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
 }
 
 const QString kAgeTail = QStringLiteral(" years, and have been in this world");
@@ -248,9 +242,9 @@ void TestFunClock::typedEntries()
 
     QLocale::setDefault(QLocale(locale));
     FunClock* w = open();
-    typeInto(w->txtName, QStringLiteral("Someone"));
-    typeInto(w->txtDate, date);
-    typeInto(w->txtTime, time);
+    QVERIFY(test::typeInto(w->txtName, QStringLiteral("Someone")));
+    QVERIFY(test::typeInto(w->txtDate, date));
+    QVERIFY(test::typeInto(w->txtTime, time));
     setNow(now);
     w->Timer1_Timer();
 
@@ -287,8 +281,8 @@ void TestFunClock::unreadableEntryKeepsLastFigures()
                                 w->lblMinutes->text(), w->lblSeconds->text()};
     QVERIFY(!before.at(4).isEmpty());
 
-    typeInto(w->txtDate, date);
-    typeInto(w->txtTime, time);
+    QVERIFY(test::typeInto(w->txtDate, date));
+    QVERIFY(test::typeInto(w->txtTime, time));
     setNow(g_now.addSecs(3600));
     const bool pictureBefore = w->Picture2->isHidden();
     w->Timer1_Timer();
@@ -340,9 +334,9 @@ void TestFunClock::closingWritesRecordCutToFieldWidths()
     const QString name = QStringLiteral("Augusta Ada King, Countess of Lovelace"); // 38
     const QString date = QStringLiteral("December 10, 1815 (London)");             // 27
     const QString time = QStringLiteral("  12:34:56 in the morning");              // 25
-    typeInto(w->txtName, name);
-    typeInto(w->txtDate, date);
-    typeInto(w->txtTime, time);
+    QVERIFY(test::typeInto(w->txtName, name));
+    QVERIFY(test::typeInto(w->txtDate, date));
+    QVERIFY(test::typeInto(w->txtTime, time));
 
     const QByteArray before = m_file->bytes();
     QPointer<FunClock> guard(w);
@@ -367,8 +361,8 @@ void TestFunClock::programEndingWithWindowOpenWritesNothing()
     m_file->set(rec::kPersonalClock, ClockRecord{QStringLiteral("Ada"), QStringLiteral("1965/5/26"),
                                                  QStringLiteral("00:00:00")});
     FunClock* w = open();
-    typeInto(w->txtName, QStringLiteral("Charles Babbage"));
-    typeInto(w->txtDate, QStringLiteral("1791/12/26"));
+    QVERIFY(test::typeInto(w->txtName, QStringLiteral("Charles Babbage")));
+    QVERIFY(test::typeInto(w->txtDate, QStringLiteral("1791/12/26")));
     const QByteArray before = m_file->bytes();
 
     m_main->close();
@@ -401,30 +395,27 @@ void TestFunClock::worldClockButtonOpensWorldClock()
 
 void TestFunClock::placedByTheToolWindowRule()
 {
-    m_main = m_file->openMainWindow();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = test::shownMainWindow(*m_file);
+    QVERIFY(m_main);
+    test::verifyOpensOnceInPlace(*m_main, Tool::FunClock, test::OpenedBy::ToolbarKey);
+    if (QTest::currentTestFailed())
+        return;
     FunClock* w = open();
-    const QPoint expected = toolWindowTopLeft(m_main->twipsGeometry(), 7425, 4665);
-    QCOMPARE(w->pos(), twips::point(expected.x(), expected.y()));
-    QCOMPARE(w->size(), twips::size(7425, 4665));
+    QVERIFY(w);
+    QCOMPARE(m_main->toolWindow(Tool::FunClock), w);
     QCOMPARE(open(), w); // one instance
 }
 
 void TestFunClock::openedFromSlotAndToolbar()
 {
-    m_main = m_file->openMainWindow();
+    m_main = test::shownMainWindow(*m_file);
+    QVERIFY(m_main);
     QCOMPARE(m_main->slotButton(20)->text(), QStringLiteral("Fun Clock"));
-    QTest::mouseClick(m_main->slotButton(20), Qt::LeftButton);
-    auto* clock = qobject_cast<FunClock*>(m_main->toolWindow(Tool::FunClock));
-    QVERIFY(clock);
-    QVERIFY(clock->isVisible());
-    QVERIFY(clock->isWindow());
-    m_main->Toolbar1_ButtonClick(QStringLiteral("MyClock"));
-    QCOMPARE(m_main->toolWindow(Tool::FunClock), clock);
+    test::verifyOpensOnceInPlace(*m_main, Tool::FunClock, test::OpenedBy::SlotButton);
+    if (QTest::currentTestFailed())
+        return;
 
-    m_main->Toolbar1_ButtonClick(QStringLiteral("WorldClock"));
-    QWidget* world = m_main->toolWindow(Tool::WorldClock);
+    QWidget* world = test::openToolBy(*m_main, Tool::WorldClock, test::OpenedBy::ToolbarKey);
     QVERIFY(world);
     QVERIFY(world->isVisible());
     QVERIFY(world->isWindow());

@@ -2,7 +2,9 @@
 // mouse and keyboard, the shifts applied when a box is left, the format window, and the eleven
 // records read at load and written on closing.
 
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include "core/WallClock.h"
 #include "app/MDIForm1.h"
@@ -43,13 +45,6 @@ QString shown(const QDateTime& now, int shiftMinutes)
 const QString kPacific = QStringLiteral("(GMT-08:00) Pacific Time (US/Canada)");
 const QString kBombay = QStringLiteral("(GMT+05:30) Bombay, Madras, New Delhi");
 const QString kParis = QStringLiteral("(GMT+01:00) Paris, Vilnius");
-
-// Activation reaches the window through the event queue.
-bool makeActive(QWidget* window)
-{
-    window->activateWindow();
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
 
 QStringList labelTexts(const frmWorldClock* w)
 {
@@ -112,15 +107,12 @@ void TestWorldClock::cleanup()
 frmWorldClock* TestWorldClock::open()
 {
     if (!m_main) {
-        m_main = m_file->openMainWindow();
-        m_main->show();
-        if (!makeActive(m_main.get()))
+        m_main = test::shownMainWindow(*m_file);
+        if (!m_main)
             return nullptr;
     }
-    auto* w = qobject_cast<frmWorldClock*>(m_main->openTool(Tool::WorldClock));
+    auto* w = test::openActiveTool<frmWorldClock>(*m_main, Tool::WorldClock);
     if (!w)
-        return nullptr;
-    if (!makeActive(w))
         return nullptr;
     // The tests tick by hand; a real second passing must not refresh the labels under them.
     m_timerWasRunning = w->Timer1->isActive() && w->Timer1->interval() == 1000;
@@ -131,13 +123,7 @@ frmWorldClock* TestWorldClock::open()
 // Clicks into the box, selects its text and types over it, as a user does.
 void TestWorldClock::enter(QComboBox* box, const QString& text)
 {
-    if (!box->hasFocus())
-        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
-    QVERIFY(box->hasFocus());
-    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(box->lineEdit(), text);
+    QVERIFY(test::typeInto(box->lineEdit(), text));
     QCOMPARE(box->currentText(), text);
 }
 
@@ -145,8 +131,7 @@ void TestWorldClock::enter(QComboBox* box, const QString& text)
 void TestWorldClock::leave()
 {
     QWidget* focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(test::realKeyClick(Qt::Key_Tab));
     QVERIFY(QApplication::focusWidget() != focused);
 }
 
@@ -337,7 +322,7 @@ void TestWorldClock::malformedTextComesBackAndFormatWindowOpens()
 
     // the world clock is not blocked: a second malformed entry brings the same window back
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(makeActive(w));
+    QVERIFY(test::makeActive(w));
     enter(w->TimeZone[5], QStringLiteral("(GMT+1:00)"));
     leave();
     QCOMPARE(w->TimeZone[5]->currentText(), initialZone(5));
@@ -448,11 +433,14 @@ void TestWorldClock::displayFollowsLocale()
 
 void TestWorldClock::placement()
 {
+    m_main = test::shownMainWindow(*m_file);
+    QVERIFY(m_main);
+    test::verifyOpensOnceInPlace(*m_main, Tool::WorldClock, test::OpenedBy::ToolbarKey);
+    if (QTest::currentTestFailed())
+        return;
     frmWorldClock* w = open();
     QVERIFY(w);
-    const QPoint expected = worldClockTopLeft(m_main->twipsGeometry(), 9465, 6315);
-    QCOMPARE(w->pos(), twips::point(expected.x(), expected.y()));
-    QCOMPARE(w->size(), twips::size(9465, 6315));
+    QCOMPARE(m_main->toolWindow(Tool::WorldClock), w);
     QCOMPARE(open(), w);
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +19,7 @@
 #include <memory>
 
 // Shared steps of the converter sheet's tests: a main window on a test data file, converters
-// opened through the real slot buttons, keys typed into the real boxes.
+// opened through the real slot buttons, keys typed into the real boxes (RealInput.h).
 namespace crvn::test::converter
 {
 
@@ -38,18 +40,6 @@ inline void setUnits(TestDataFile& file, int converter, const QList<Unit>& units
         file.setUnit(converter, i, units[i].flag, units[i].name, units[i].factor);
 }
 
-// The main window, shown, on a data file the test has filled.
-inline std::unique_ptr<MDIForm1> showMainWindow(const TestDataFile& file)
-{
-    auto main = file.openMainWindow();
-    if (!main)
-        return nullptr;
-    main->show();
-    if (!QTest::qWaitForWindowExposed(main.get()))
-        return nullptr;
-    return main;
-}
-
 inline void clickSlot(MDIForm1& main, int slot)
 {
     QTest::mouseClick(main.slotButton(slot), Qt::LeftButton);
@@ -67,34 +57,9 @@ inline void clickToolbar(MDIForm1& main, const QString& key)
     QTest::mouseClick(main.Toolbar1->widgetForAction(action), Qt::LeftButton);
 }
 
-// A key pressed in the focused control and released wherever the focus is then, as a keyboard
-// does it.
-inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyPress(QApplication::focusWidget(), key, modifiers);
-    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
-}
-
 inline void click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Clicks into a box and types, each key pressed and released.
-inline void typeInto(QLineEdit* box, const QString& text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(box, text);
-}
-
-// Empties a box with the keyboard and types a new text.
-inline void retype(QLineEdit* box, const QString& text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(box, text);
 }
 
 inline QColor textColour(const QWidget* box)

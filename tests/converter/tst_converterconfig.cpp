@@ -93,12 +93,12 @@ void TestConverterConfig::enteringShowsEveryUnitEditable()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
     QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"alpha", "gamma", ""}));
-    typeInto(sheet->Conversn[1], QStringLiteral("6"));
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("6"), Typing::AtClick));
     QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("2"));
 
     click(sheet->Command1);
@@ -129,7 +129,7 @@ void TestConverterConfig::uncheckingAUnitHidesItAfterFinishing()
     TestDataFile file;
     writeFull(file);
     const QByteArray before = file.bytes();
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, kFull);
     GeneralConverter* sheet = main->converterSheet();
@@ -155,7 +155,7 @@ void TestConverterConfig::typingAFactorChecksTheRow()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
@@ -163,12 +163,12 @@ void TestConverterConfig::typingAFactorChecksTheRow()
 
     // An empty row, and a hidden unit: both unchecked until they get a factor.
     QVERIFY(!sheet->Check1[3]->isChecked());
-    typeInto(sheet->UnitName[3], QStringLiteral("delta"));
+    QVERIFY(typeInto(sheet->UnitName[3], QStringLiteral("delta"), Typing::AtClick));
     QVERIFY(!sheet->Check1[3]->isChecked());
-    typeInto(sheet->UnitFactor[3], QStringLiteral("4"));
+    QVERIFY(typeInto(sheet->UnitFactor[3], QStringLiteral("4"), Typing::AtClick));
     QVERIFY(sheet->Check1[3]->isChecked());
     QVERIFY(!sheet->Check1[1]->isChecked());
-    typeInto(sheet->UnitFactor[1], QStringLiteral("5"));
+    QVERIFY(typeInto(sheet->UnitFactor[1], QStringLiteral("5"), Typing::AtClick));
     QVERIFY(sheet->Check1[1]->isChecked());
 
     click(sheet->Command1);
@@ -182,11 +182,11 @@ void TestConverterConfig::clearThenFinishStoresAnEmptyConverter()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
-    typeInto(sheet->Conversn[0], QStringLiteral("1"));
+    QVERIFY(typeInto(sheet->Conversn[0], QStringLiteral("1"), Typing::AtClick));
     click(sheet->Command1);
     click(sheet->Command6);
     QVERIFY(sheet->UnitTitle->text().isEmpty());
@@ -214,15 +214,15 @@ void TestConverterConfig::saveThenCancel()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
     click(sheet->Command1);
-    retype(sheet->UnitName[0], QStringLiteral("first"));
+    QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("first")));
     click(sheet->Check1[1]);
-    retype(sheet->UnitTitle, QStringLiteral("Saved"));
-    retype(sheet->Combo1->lineEdit(), QStringLiteral("Sci 1"));
+    QVERIFY(typeInto(sheet->UnitTitle, QStringLiteral("Saved")));
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("Sci 1")));
 
     click(sheet->Command2);
     QVERIFY(sheet->isConfigureMode());
@@ -235,9 +235,9 @@ void TestConverterConfig::saveThenCancel()
     const QByteArray saved = file.bytes();
 
     // Edits after the save, then Cancel: the units come back as saved, the title stays typed.
-    retype(sheet->UnitName[2], QStringLiteral("lost"));
-    retype(sheet->UnitTitle, QStringLiteral("Typed"));
-    retype(sheet->Combo1->lineEdit(), QStringLiteral("4"));
+    QVERIFY(typeInto(sheet->UnitName[2], QStringLiteral("lost")));
+    QVERIFY(typeInto(sheet->UnitTitle, QStringLiteral("Typed")));
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("4")));
     click(sheet->Command5);
     verifyNormalMode(*sheet);
     QCOMPARE(file.bytes(), saved);
@@ -280,7 +280,7 @@ void TestConverterConfig::titleMirrorsOntoItsSlotButton()
     TestDataFile file;
     for (int n = 1; n <= 159; ++n)
         file.setConverterTitle(n, QStringLiteral("C%1").arg(n));
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickGroup(*main, openGroup);
     if (openSlot)
@@ -313,7 +313,7 @@ void TestConverterConfig::textsAreCutToTheirFields()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
@@ -321,10 +321,10 @@ void TestConverterConfig::textsAreCutToTheirFields()
     const QString name40 = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789WXYZ");
     const QString factor30 = QStringLiteral("1.23456789012345678901234567890");
     const QString title40 = QStringLiteral("Title of forty characters, much too long");
-    retype(sheet->UnitName[0], name40);
-    retype(sheet->UnitFactor[0], factor30);
-    retype(sheet->UnitTitle, title40);
-    retype(sheet->Combo1->lineEdit(), QStringLiteral("A choice of 25 characters"));
+    QVERIFY(typeInto(sheet->UnitName[0], name40));
+    QVERIFY(typeInto(sheet->UnitFactor[0], factor30));
+    QVERIFY(typeInto(sheet->UnitTitle, title40));
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("A choice of 25 characters")));
     QCOMPARE(sheet->UnitName[0]->text(), name40); // the box holds the whole text
     click(sheet->Command1);
 
@@ -341,7 +341,7 @@ void TestConverterConfig::tabStopsFollowTheMode()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
@@ -359,13 +359,13 @@ void TestConverterConfig::tabStopsFollowTheMode()
         QVERIFY(!tabStop(sheet->Conversn[0]));
 
         // Enter in the title moves the focus on and adds no line.
-        typeInto(sheet->UnitTitle, QStringLiteral("X"));
-        pressKey(Qt::Key_Return);
+        QVERIFY(typeInto(sheet->UnitTitle, QStringLiteral("X"), Typing::AtClick));
+        QVERIFY(realKeyClick(Qt::Key_Return));
         QVERIFY(QApplication::focusWidget() != sheet->UnitTitle);
         QVERIFY(!sheet->UnitTitle->text().contains(QLatin1Char('\n')));
         // Enter in a name box goes to the factor box of the same row.
         QTest::mouseClick(sheet->UnitName[0], Qt::LeftButton);
-        pressKey(Qt::Key_Return);
+        QVERIFY(realKeyClick(Qt::Key_Return));
         QCOMPARE(QApplication::focusWidget(), sheet->UnitFactor[0]);
         QCOMPARE(sheet->UnitFactor[0]->selectedText(), QStringLiteral("1"));
 
@@ -380,16 +380,16 @@ void TestConverterConfig::finishingAfterAChangeOfConverterStoresTheNewOne()
     writeShort(file);
     writeFull(file);
     const QByteArray before = file.bytes();
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
     click(sheet->Command1);
-    retype(sheet->UnitName[0], QStringLiteral("lost edit"));
+    QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("lost edit")));
     clickSlot(*main, kFull);
     QVERIFY(sheet->isConfigureMode());
     QCOMPARE(sheet->UnitName[0]->text(), QStringLiteral("U 0"));
-    retype(sheet->UnitName[0], QStringLiteral("kept edit"));
+    QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("kept edit")));
     click(sheet->Command1);
 
     QCOMPARE(changedRecords(before, file.bytes()), QList<int>{rec::kConverterUnit(kFull, 0)});
@@ -400,7 +400,7 @@ void TestConverterConfig::buttonOpensGroupRenaming()
 {
     TestDataFile file;
     writeShort(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
@@ -417,7 +417,7 @@ void TestConverterConfig::failedWritesAreSkipped()
     TestDataFile file;
     writeShort(file);
     const QByteArray before = file.bytes();
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
@@ -529,34 +529,34 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
     TestDataFile file;
     writeShortWhole(file);
     const QByteArray before = file.bytes();
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, slot);
     GeneralConverter* sheet = main->converterSheet();
     if (edit == QLatin1String("normal"))
-        typeInto(sheet->Conversn[0], typed);
+        QVERIFY(typeInto(sheet->Conversn[0], typed, Typing::AtClick));
     else
         click(sheet->Command1);
     if (edit == QLatin1String("name") || edit.startsWith(QLatin1String("save")) ||
         edit == QLatin1String("undone"))
-        retype(sheet->UnitName[0], typed);
+        QVERIFY(typeInto(sheet->UnitName[0], typed));
     if (edit == QLatin1String("undone"))
-        retype(sheet->UnitName[0], QStringLiteral("alpha"));
+        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("alpha")));
     if (edit.startsWith(QLatin1String("saved")))
         click(sheet->Command2);
     if (edit == QLatin1String("saved, undone"))
-        retype(sheet->UnitName[0], QStringLiteral("alpha"));
+        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("alpha")));
     if (edit == QLatin1String("save failed")) {
         main->dataFile().setFailWritesForTesting(true);
         click(sheet->Command2);
         main->dataFile().setFailWritesForTesting(false);
     }
     if (edit == QLatin1String("title"))
-        retype(sheet->UnitTitle, typed);
+        QVERIFY(typeInto(sheet->UnitTitle, typed));
     if (edit == QLatin1String("factor"))
-        retype(sheet->UnitFactor[2], typed);
+        QVERIFY(typeInto(sheet->UnitFactor[2], typed));
     if (edit == QLatin1String("decimal"))
-        retype(sheet->Combo1->lineEdit(), typed);
+        QVERIFY(typeInto(sheet->Combo1->lineEdit(), typed));
     if (edit == QLatin1String("hide"))
         click(sheet->Check1[2]);
 

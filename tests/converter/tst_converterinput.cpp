@@ -72,7 +72,7 @@ struct Sheet {
 
     Sheet(const TestDataFile& file, int slot)
     {
-        main = showMainWindow(file);
+        main = shownMainWindow(file);
         if (!main)
             return;
         clickSlot(*main, slot);

@@ -77,7 +77,7 @@ void TestGeneralConverter::sheetIsBorderlessChildWithItsControls()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     QVERIFY(main->ActiveOrNot->isEnabled());
     clickSlot(*main, 6);
@@ -149,7 +149,7 @@ void TestGeneralConverter::layoutFollowsMainWindowSize()
     QFETCH(int, height);
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
@@ -173,7 +173,7 @@ void TestGeneralConverter::scrollingStopsAtPanelLimit()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
@@ -220,7 +220,7 @@ void TestGeneralConverter::hiddenUnitsMoveUp()
 {
     TestDataFile file;
     writeFullWithTwoHidden(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 3);
     GeneralConverter* sheet = main->converterSheet();
@@ -243,7 +243,7 @@ void TestGeneralConverter::hiddenUnitsKeepTheirRowsInConfigureMode()
     TestDataFile file;
     writeFullWithTwoHidden(file);
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
@@ -275,7 +275,7 @@ void TestGeneralConverter::flagThatIsNotANumberHidesInBothModes()
               {"x", "letter flag", "3"},
               {"0", "hidden", "4"},
               {"1", "last", "5"}});
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 4);
     GeneralConverter* sheet = main->converterSheet();
@@ -304,7 +304,7 @@ void TestGeneralConverter::loadColoursRows()
     writeLength(file);
     file.setConverterTitle(7, QStringLiteral("Other"));
     setUnits(file, 7, {{"1", "a", "5"}, {"1", "b", "1.0"}, {"1", "c", "2"}});
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
@@ -335,7 +335,7 @@ void TestGeneralConverter::shortFileReadsAsBlanks()
     // The file ends in the middle of unit 3's name: its factor and every later unit are missing.
     const int unit3 = rec::kConverterUnit(6, 3);
     QVERIFY(QFile::resize(file.path(), qint64(unit3 - 1) * kRecordSize + 8));
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
@@ -357,7 +357,7 @@ void TestGeneralConverter::titleAndDecimalAreTrimmed()
     TestDataFile file;
     file.setConverterTitle(5, QStringLiteral("   Force   "), QStringLiteral("  Sci 3  "));
     file.setConverterTitle(8, QStringLiteral("Odd"), QStringLiteral("sci 3"));
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 5);
     GeneralConverter* sheet = main->converterSheet();
@@ -376,11 +376,11 @@ void TestGeneralConverter::loadResetsValuesAndScroll()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
-    typeInto(sheet->Conversn[0], QStringLiteral("3"));
+    QVERIFY(typeInto(sheet->Conversn[0], QStringLiteral("3"), Typing::AtClick));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("300.00"));
     sheet->VScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QVERIFY(sheet->panelTopTwips() < 360);
@@ -420,11 +420,11 @@ void TestGeneralConverter::conversion()
     TestDataFile file;
     writeLength(file);
     file.setConverterTitle(6, QStringLiteral("Length"), choice);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
-    typeInto(sheet->Conversn[row], typed);
+    QVERIFY(typeInto(sheet->Conversn[row], typed, Typing::AtClick));
 
     if (choice == QLatin1String("Default")) {
         // factor(i) x typed / factor(e), the product first, in the general form
@@ -442,15 +442,15 @@ void TestGeneralConverter::conversionFollowsTheLocale()
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
     // Factors stored with a point still read; the typed value and the results are German.
-    typeInto(sheet->Conversn[0], QStringLiteral("2,5"));
+    QVERIFY(typeInto(sheet->Conversn[0], QStringLiteral("2,5"), Typing::AtClick));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("250,00"));
     QCOMPARE(sheet->Conversn[2]->text(), QStringLiteral("98,43"));
-    retype(sheet->Conversn[0], QStringLiteral("250"));
+    QVERIFY(typeInto(sheet->Conversn[0], QStringLiteral("250")));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("25.000,00"));
 }
 
@@ -458,12 +458,12 @@ void TestGeneralConverter::blankAndZeroFactors()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
 
-    typeInto(sheet->Conversn[1], QStringLiteral("100"));
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("100"), Typing::AtClick));
     const QStringList before = {sheet->Conversn[0]->text(), sheet->Conversn[2]->text()};
     QCOMPARE(before, QStringList({"1.00", "39.37"}));
     QVERIFY(sheet->Conversn[3]->text().isEmpty()); // blank factor: no value
@@ -471,21 +471,21 @@ void TestGeneralConverter::blankAndZeroFactors()
     QVERIFY(sheet->Conversn[5]->text().isEmpty()); // not a number: never converted
 
     // A row whose factor is blank loses what is typed into it, at once.
-    typeInto(sheet->Conversn[3], QStringLiteral("7"));
+    QVERIFY(typeInto(sheet->Conversn[3], QStringLiteral("7"), Typing::AtClick));
     QVERIFY(sheet->Conversn[3]->text().isEmpty());
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
 
     // Factor 0 in the edited row: nothing else changes.
-    retype(sheet->Conversn[4], QStringLiteral("5"));
+    QVERIFY(typeInto(sheet->Conversn[4], QStringLiteral("5")));
     QCOMPARE(sheet->Conversn[4]->text(), QStringLiteral("5"));
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
 
     // A typed text that is not a number changes nothing either.
-    retype(sheet->Conversn[1], QStringLiteral("-"));
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("-")));
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
     // A result too large for a number empties its row rather than leaving the value of the
     // earlier text; the other rows go on.
-    retype(sheet->Conversn[1], QStringLiteral("1e30"));
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("1e30")));
     QVERIFY(!sheet->Conversn[2]->text().isEmpty());
     QTest::keyClicks(sheet->Conversn[1], QStringLiteral("7")); // 39.37 x 1e307 overflows
     QCOMPARE(sheet->Conversn[2]->text(), QString());
@@ -496,12 +496,13 @@ void TestGeneralConverter::coloursAfterKeyRelease()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
 
-    typeInto(sheet->Conversn[2], QStringLiteral("x")); // not a number: the colours still change
+    QVERIFY(typeInto(sheet->Conversn[2], QStringLiteral("x"),
+                     Typing::AtClick)); // not a number: the colours still change
     QCOMPARE(textColour(sheet->Conversn[2]), kBlue);
     QCOMPARE(textColour(sheet->UnitName[2]), kBlue);
     QCOMPARE(textColour(sheet->Conversn[1]), kBlack);
@@ -512,7 +513,7 @@ void TestGeneralConverter::coloursAfterKeyRelease()
     QCOMPARE(textColour(sheet->UnitFactor[0]), kRed);
 
     // The base unit stays red while it is the edited row; the previous one turns black.
-    typeInto(sheet->Conversn[0], QStringLiteral("1"));
+    QVERIFY(typeInto(sheet->Conversn[0], QStringLiteral("1"), Typing::AtClick));
     QCOMPARE(textColour(sheet->Conversn[0]), kRed);
     QCOMPARE(textColour(sheet->UnitName[0]), kRed);
     QCOMPARE(textColour(sheet->Conversn[2]), kBlack);
@@ -523,15 +524,15 @@ void TestGeneralConverter::newDecimalChoiceWaitsForNextKey()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
-    typeInto(sheet->Conversn[2], QStringLiteral("2"));
+    QVERIFY(typeInto(sheet->Conversn[2], QStringLiteral("2"), Typing::AtClick));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
 
     // A new choice changes nothing on screen...
-    retype(sheet->Combo1->lineEdit(), QStringLiteral("5"));
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("5")));
     QCOMPARE(sheet->DecimalPoint1->text(), QStringLiteral("##,##0.00000"));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
 
@@ -566,13 +567,13 @@ void TestGeneralConverter::decimalChoiceMatchesExactly()
     QFETCH(QString, expected);
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
-    retype(sheet->Combo1->lineEdit(), typedChoice);
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), typedChoice));
     QCOMPARE(sheet->Combo1->currentText(), typedChoice);
-    typeInto(sheet->Conversn[0], QStringLiteral("2.5"));
+    QVERIFY(typeInto(sheet->Conversn[0], QStringLiteral("2.5"), Typing::AtClick));
     QCOMPARE(sheet->Conversn[1]->text(), expected);
 }
 
@@ -580,25 +581,25 @@ void TestGeneralConverter::enterMovesFocusOn()
 {
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
     QTRY_COMPARE(QApplication::focusWidget(), sheet->Conversn[0]);
-    pressKey(Qt::Key_Return);
+    QVERIFY(realKeyClick(Qt::Key_Return));
     QCOMPARE(QApplication::focusWidget(), sheet->Conversn[1]);
-    pressKey(Qt::Key_Enter);
+    QVERIFY(realKeyClick(Qt::Key_Enter));
     QCOMPARE(QApplication::focusWidget(), sheet->Conversn[2]);
     // The value box that Enter reaches gets its text selected.
-    typeInto(sheet->Conversn[2], QStringLiteral("12"));
+    QVERIFY(typeInto(sheet->Conversn[2], QStringLiteral("12"), Typing::AtClick));
     QTest::mouseClick(sheet->Conversn[1], Qt::LeftButton);
-    pressKey(Qt::Key_Return);
+    QVERIFY(realKeyClick(Qt::Key_Return));
     QCOMPARE(QApplication::focusWidget(), sheet->Conversn[2]);
     QCOMPARE(sheet->Conversn[2]->selectedText(), QStringLiteral("12"));
 
     // Tabbing on to a row below the button bar scrolls it into sight.
     for (int r = 2; r < 30; ++r)
-        pressKey(Qt::Key_Tab);
+        QVERIFY(realKeyClick(Qt::Key_Tab));
     QCOMPARE(QApplication::focusWidget(), sheet->Conversn[30]);
     const int rowTop = sheet->panelTopTwips() + 285 * 30;
     QVERIFY(rowTop >= 360);
@@ -618,7 +619,7 @@ void TestGeneralConverter::closing()
     QFETCH(QString, how);
     TestDataFile file;
     writeLength(file);
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);
     QPointer<GeneralConverter> sheet = main->converterSheet();
@@ -651,10 +652,11 @@ void TestGeneralConverter::openingConvertersChangesOnlyPlacement()
     writeFullWithTwoHidden(file);
     const QByteArray before = file.bytes();
     {
-        auto main = showMainWindow(file);
+        auto main = shownMainWindow(file);
         QVERIFY(main);
         clickSlot(*main, 6);
-        typeInto(main->converterSheet()->Conversn[2], QStringLiteral("12"));
+        QVERIFY(
+            typeInto(main->converterSheet()->Conversn[2], QStringLiteral("12"), Typing::AtClick));
         clickSlot(*main, 3);
         clickGroup(*main, 3);
         clickSlot(*main, 4);
@@ -674,7 +676,7 @@ void TestGeneralConverter::shippedConvertersConvert()
     TestDataFile file(shipped);
     const QByteArray before = file.bytes();
     {
-        auto main = showMainWindow(file);
+        auto main = shownMainWindow(file);
         QVERIFY(main);
         for (const char* key : {"Area", "Density", "Energy", "Flow", "Force", "Length", "Mass",
                                 "Power", "Pressure", "Speed", "Time", "Volume"}) {
@@ -682,7 +684,7 @@ void TestGeneralConverter::shippedConvertersConvert()
             GeneralConverter* sheet = main->converterSheet();
             QVERIFY(!sheet->UnitTitle->text().isEmpty());
             QVERIFY(!sheet->UnitName[1]->text().isEmpty());
-            typeInto(sheet->Conversn[1], QStringLiteral("1"));
+            QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("1"), Typing::AtClick));
             int bases = 0;
             for (int r = 0; r < 49; ++r) {
                 const auto factor = fmt::toStoredNumber(sheet->UnitFactor[r]->text());

@@ -27,7 +27,7 @@ void TestNewUnit::appearsOverAnEmptySlotOnly()
     TestDataFile file;
     file.setConverterTitle(1, QStringLiteral("Area"));
     file.setConverterTitle(77, QStringLiteral("   ")); // blank: an empty caption
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
 
     QTest::mouseMove(main->slotButton(1));
@@ -65,7 +65,7 @@ void TestNewUnit::appearsOverAnEmptySlotOnly()
 void TestNewUnit::goesAwayOverItsFreeSurfaceOnly()
 {
     TestDataFile file;
-    auto main = showMainWindow(file);
+    auto main = shownMainWindow(file);
     QVERIFY(main);
     QTest::mouseMove(main->slotButton(5));
     QPointer<frmNewUnit> help = qobject_cast<frmNewUnit*>(main->toolWindow(Tool::NewUnitHelp));

@@ -10,6 +10,7 @@
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
 #include "support/ToolRows.h"
+#include "support/ToolWindows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -45,9 +46,8 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        m_main = m_data.openMainWindow();
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_main = test::shownMainWindow(m_data);
+        QVERIFY(m_main);
     }
     void cleanup() { m_main.reset(); }
 
@@ -143,9 +143,8 @@ private slots:
         data.setUnit(13, 1, QStringLiteral("1"), QStringLiteral("Foot"), QStringLiteral("3.28084"));
         data.setConverterTitle(14, QStringLiteral("Mass"));
         data.setUnit(14, 0, QStringLiteral("1"), QStringLiteral("Kilogram"), QStringLiteral("1"));
-        m_main = data.openMainWindow();
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_main = test::shownMainWindow(data);
+        QVERIFY(m_main);
         m_main->groupButton(2)->click();
         m_main->slotButton(1)->click();
         GeneralConverter* sheet = m_main->converterSheet();

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/MDIForm1.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -91,9 +92,8 @@ private slots:
     {
         QFETCH(Tool, tool);
         test::TestDataFile data;
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         QWidget* window = main->openTool(tool);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -103,9 +103,8 @@ private slots:
     void mainWindowCaptionsFit()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         QCOMPARE(clippedCaptions(main.get()), QStringList());
     }
 };

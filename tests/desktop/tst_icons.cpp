@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "app/MDIForm1.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QAction>
 #include <QImage>
@@ -89,9 +90,8 @@ private slots:
     void everyToolbarButtonIsVisible()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
         auto* toolbar = main->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
         QVERIFY(toolbar);
         int buttons = 0;

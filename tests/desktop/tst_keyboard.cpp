@@ -15,6 +15,7 @@
 #include "store/Records.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,37 +39,22 @@ QWidget* focused()
     return QApplication::focusWidget();
 }
 
-// Sends a key to whichever control has the focus, as the keyboard does.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = focused();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
-
-void type(const QString& text)
-{
-    QWidget* target = focused();
-    QVERIFY(target);
-    QTest::keyClicks(target, text);
-}
-
-// Replaces the focused box's text: select all, then type.
 // Presses Tab until the control has the focus; false when it is not in the tab order.
 bool tabTo(QWidget* control)
 {
     for (int i = 0; i < 16 && focused() != control; ++i) {
         if (!focused())
             return false;
-        QTest::keyClick(focused(), Qt::Key_Tab);
+        if (!test::realKeyClick(Qt::Key_Tab))
+            return false;
     }
     return focused() == control;
 }
 
-void retype(const QString& text)
+// Replaces the focused box's text: select all, then type.
+bool retype(const QString& text)
 {
-    press(Qt::Key_A, Qt::ControlModifier);
-    type(text);
+    return test::realKeyClick(Qt::Key_A, Qt::ControlModifier) && test::realKeyClicks(text);
 }
 
 // The tab stop that holds the focus: an editable combo box for the box inside it.
@@ -113,9 +99,8 @@ private slots:
     void init()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        m_main = m_data.openMainWindow();
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        m_main = test::shownMainWindow(m_data);
+        QVERIFY(m_main);
     }
     void cleanup() { m_main.reset(); }
 
@@ -124,32 +109,32 @@ private slots:
         auto* w = qobject_cast<frmTemperature*>(openFromSlot(13, Tool::Temperature));
         QVERIFY(w);
         QCOMPARE(focused(), w->C);
-        type(QStringLiteral("100"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("100")));
         QCOMPARE(w->F->text(), QStringLiteral("212"));
         QCOMPARE(w->R->text(), QStringLiteral("671.67"));
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->F);
         // Alt+K jumps to the Kelvin box and selects its text, so typing replaces it.
-        press(Qt::Key_K, Qt::AltModifier);
+        QVERIFY(test::realKeyClick(Qt::Key_K, Qt::AltModifier));
         QCOMPARE(focused(), w->K);
-        type(QStringLiteral("0"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("0")));
         QCOMPARE(w->C->text(), QStringLiteral("-273.15"));
-        press(Qt::Key_F, Qt::AltModifier);
+        QVERIFY(test::realKeyClick(Qt::Key_F, Qt::AltModifier));
         QCOMPARE(focused(), w->F);
-        type(QStringLiteral("-40"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("-40")));
         QCOMPARE(w->C->text(), QStringLiteral("-40"));
         // R, then Close, then Clear; the space bar presses Clear.
-        press(Qt::Key_Tab);
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->R);
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->cmdClose);
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->Command1);
-        press(Qt::Key_Space);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
         QCOMPARE(w->C->text(), QString());
         QCOMPARE(w->F->text(), QString());
-        press(Qt::Key_Backtab);
+        QVERIFY(test::realKeyClick(Qt::Key_Backtab));
         QCOMPARE(focused(), w->cmdClose);
         closeWithSpace(Tool::Temperature);
     }
@@ -159,19 +144,19 @@ private slots:
         auto* w = qobject_cast<frmNonlinearPower*>(openFromSlot(14, Tool::DbDbm));
         QVERIFY(w);
         QCOMPARE(focused(), w->dB);
-        type(QStringLiteral("1000"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("1000")));
         QCOMPARE(w->dBm->text(), QStringLiteral("30"));
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->dBm);
-        retype(QStringLiteral("0"));
+        QVERIFY(retype(QStringLiteral("0")));
         QCOMPARE(w->dB->text(), QStringLiteral("1"));
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->cmdClose);
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->Command2);
-        press(Qt::Key_Space);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
         QCOMPARE(w->dB->text(), QString());
-        press(Qt::Key_Backtab);
+        QVERIFY(test::realKeyClick(Qt::Key_Backtab));
         closeWithSpace(Tool::DbDbm);
     }
 
@@ -180,21 +165,21 @@ private slots:
         auto* w = qobject_cast<Percentage1*>(openFromSlot(15, Tool::Percentage));
         QVERIFY(w);
         QCOMPARE(focused(), w->Text1[0]);
-        retype(QStringLiteral("Copper"));
+        QVERIFY(retype(QStringLiteral("Copper")));
         // Enter moves from a name to its weight and on to the next name.
-        press(Qt::Key_Return);
+        QVERIFY(test::realKeyClick(Qt::Key_Return));
         QCOMPARE(focused(), w->w1[0]);
-        type(QStringLiteral("3"));
-        press(Qt::Key_Return);
+        QVERIFY(test::realKeyClicks(QStringLiteral("3")));
+        QVERIFY(test::realKeyClick(Qt::Key_Return));
         QCOMPARE(focused(), w->Text1[1]);
-        retype(QStringLiteral("Tin"));
-        press(Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(retype(QStringLiteral("Tin")));
+        QVERIFY(test::realKeyClick(Qt::Key_Enter, Qt::KeypadModifier));
         QCOMPARE(focused(), w->w1[1]);
-        type(QStringLiteral("1"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("1")));
         QCOMPARE(w->w->text(), QStringLiteral("4"));
         QCOMPARE(w->c1[0]->text(), QStringLiteral("75.00%"));
         QCOMPARE(w->c1[1]->text(), QStringLiteral("25.00%"));
-        press(Qt::Key_Backtab);
+        QVERIFY(test::realKeyClick(Qt::Key_Backtab));
         QCOMPARE(focused(), w->Text1[1]);
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("Copper"));
     }
@@ -204,25 +189,25 @@ private slots:
         auto* w = qobject_cast<frmSolution*>(openFromSlot(16, Tool::Solution));
         QVERIFY(w);
         QCOMPARE(focused(), w->SC);
-        type(QStringLiteral("90"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("90")));
         // Too few values: Enter only moves on, as Tab does.
-        press(Qt::Key_Return);
+        QVERIFY(test::realKeyClick(Qt::Key_Return));
         QCOMPARE(focused(), w->FC);
-        type(QStringLiteral("95"));
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClicks(QStringLiteral("95")));
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->SW);
-        type(QStringLiteral("100"));
-        press(Qt::Key_Return);
+        QVERIFY(test::realKeyClicks(QStringLiteral("100")));
+        QVERIFY(test::realKeyClick(Qt::Key_Return));
         QCOMPARE(w->FW->text(), QStringLiteral("200"));
         QCOMPARE(w->DW->text(), QStringLiteral("100"));
         // Alt+L clears.
         // An access key presses its button visibly, so the click comes a moment later.
-        press(Qt::Key_L, Qt::AltModifier);
+        QVERIFY(test::realKeyClick(Qt::Key_L, Qt::AltModifier));
         QTRY_COMPARE(w->SC->text(), QString());
         QCOMPARE(w->FW->text(), QString());
         // The options are reached with Tab after the buttons, the arrow keys choose between them.
         QVERIFY(tabTo(w->optSolvent));
-        press(Qt::Key_Down);
+        QVERIFY(test::realKeyClick(Qt::Key_Down));
         QVERIFY(w->optSolute->isChecked());
         QCOMPARE(w->SC1->text(), QStringLiteral("Starting Solute (A) Concentration (%)"));
     }
@@ -232,25 +217,25 @@ private slots:
         auto* w = qobject_cast<frmLoan*>(openFromSlot(17, Tool::Loan));
         QVERIFY(w);
         QCOMPARE(focused(), w->P);
-        type(QStringLiteral("10000"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("10000")));
         // One value: Enter moves on and the amount shows as money.
-        press(Qt::Key_Return);
+        QVERIFY(test::realKeyClick(Qt::Key_Return));
         QCOMPARE(focused(), w->R);
         QCOMPARE(w->P->text(), QStringLiteral("$10,000.00"));
-        type(QStringLiteral("5"));
-        press(Qt::Key_Tab);
+        QVERIFY(test::realKeyClicks(QStringLiteral("5")));
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->Y);
-        type(QStringLiteral("1"));
+        QVERIFY(test::realKeyClicks(QStringLiteral("1")));
         // Three values: Enter in the term computes the payment and moves on to it.
-        press(Qt::Key_Return);
+        QVERIFY(test::realKeyClick(Qt::Key_Return));
         QCOMPARE(w->M->text(), QStringLiteral("$856.07"));
         QCOMPARE(focused(), w->M);
         // Alt+L clears, Alt+E closes.
-        press(Qt::Key_L, Qt::AltModifier);
+        QVERIFY(test::realKeyClick(Qt::Key_L, Qt::AltModifier));
         QTRY_COMPARE(w->P->text(), QString());
         QCOMPARE(w->M->text(), QString());
         QPointer<QWidget> window = w;
-        press(Qt::Key_E, Qt::AltModifier);
+        QVERIFY(test::realKeyClick(Qt::Key_E, Qt::AltModifier));
         QTRY_VERIFY(!window);
     }
 
@@ -433,14 +418,10 @@ private:
         button->setFocus(Qt::TabFocusReason);
         if (focused() != button)
             return nullptr;
-        QTest::keyClick(button, Qt::Key_Space);
+        if (!test::realKeyClick(Qt::Key_Space))
+            return nullptr;
         QWidget* window = m_main->toolWindow(tool);
-        if (!window)
-            return nullptr;
-        window->activateWindow();
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-            return nullptr;
-        return window;
+        return test::makeActive(window) ? window : nullptr;
     }
 
     // Presses the focused Close button with the space bar and checks the window is gone.
@@ -448,7 +429,7 @@ private:
     {
         QPointer<QWidget> window = m_main->toolWindow(tool);
         QVERIFY(window);
-        press(Qt::Key_Space);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
         QTRY_VERIFY(!window);
     }
 

@@ -9,6 +9,7 @@
 #include "format/Format.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -37,36 +38,6 @@ void writeLength(TestDataFile& file)
     file.setUnit(6, 1, u"1"_qs, u"decimetre"_qs, u"10"_qs);
     file.setUnit(6, 2, u"1"_qs, u"centimetre"_qs, u"100"_qs);
     file.setUnit(6, 3, u"1"_qs, u"kilometre"_qs, u"0.001"_qs);
-}
-
-std::unique_ptr<MDIForm1> shownMainWindow(const TestDataFile& file)
-{
-    auto main = file.openMainWindow();
-    if (!main)
-        return nullptr;
-    main->show();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        return nullptr;
-    return main;
-}
-
-template <typename Window> Window* openTool(MDIForm1& main, Tool tool)
-{
-    auto* window = qobject_cast<Window*>(main.openTool(tool));
-    if (!window)
-        return nullptr;
-    window->activateWindow();
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        return nullptr;
-    return window;
-}
-
-// Clicks into a box, empties it with the keyboard and types, key by key.
-bool typeInto(QWidget* box, const QString& text)
-{
-    realClick(box);
-    return realKeyClick(Qt::Key_A, Qt::ControlModifier) && realKeyClick(Qt::Key_Delete) &&
-           realKeyClicks(text);
 }
 
 QStringList valueTexts(const GeneralConverter& sheet, int rows)
@@ -186,12 +157,12 @@ private slots:
         TestDataFile file;
         auto main = shownMainWindow(file);
         QVERIFY(main);
-        auto* loan = openTool<frmLoan>(*main, Tool::Loan);
+        auto* loan = openActiveTool<frmLoan>(*main, Tool::Loan);
         QVERIFY(loan);
         // 250000 at 12 % a year over one year: twelve payments of 22212.20.
         QVERIFY(typeInto(loan->P, principal));
         QVERIFY(typeInto(loan->R, u"12"_qs));
-        QVERIFY(typeInto(loan->Y->viewport(), u"1"_qs));
+        QVERIFY(typeInto(loan->Y, u"1"_qs));
         QVERIFY(loan->OptionYear->isChecked());
         QCOMPARE(loan->P->text(), principalShown);
         QVERIFY(loan->M->text().isEmpty());
@@ -229,7 +200,7 @@ private slots:
         TestDataFile file;
         auto main = shownMainWindow(file);
         QVERIFY(main);
-        auto* window = openTool<Percentage1>(*main, Tool::Percentage);
+        auto* window = openActiveTool<Percentage1>(*main, Tool::Percentage);
         QVERIFY(window);
         for (int i = 0; i < weights.size(); ++i)
             QVERIFY(typeInto(window->w1[i], weights[i]));

@@ -4,6 +4,7 @@
 #include "ui/Placement.h"
 #include "info/frmInfo.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -55,11 +56,8 @@ private slots:
 
     void init()
     {
-        m_main = m_data.openMainWindow();
+        m_main = test::shownMainWindow(m_data, twips::Rect{1200, 900, 12000, 9000});
         QVERIFY(m_main);
-        m_main->setTwipsGeometry({1200, 900, 12000, 9000});
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     }
 
     void cleanup() { m_main.reset(); }
@@ -122,17 +120,15 @@ private slots:
 
     void opensInsideTheMainWindowInPlace()
     {
-        frmInfo* about = openAbout();
+        // The toolbar's About key brings the same window forward.
+        test::verifyOpensOnceInPlace(*m_main, Tool::About, test::OpenedBy::SlotButton,
+                                     [](QWidget& w) { QCOMPARE(w.pos(), QPoint(82, 72)); });
+        if (QTest::currentTestFailed())
+            return;
+        auto* about = qobject_cast<frmInfo*>(m_main->toolWindow(Tool::About));
         QVERIFY(about);
-        QVERIFY(about->isVisible());
-        QCOMPARE(about->mdiArea(), m_main->mdiArea());
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(about->size(), twips::size(kAboutWidth, kAboutHeight));
-        const QPoint expected = aboutWindowTopLeft(m_main->twipsGeometry(), 7740, 5625);
-        QCOMPARE(about->pos(), twips::point(expected.x(), expected.y()));
-        QCOMPARE(about->pos(), QPoint(82, 72));
-        QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(QSize(kAboutWidth, kAboutHeight), QSize(7740, 5625));
 
         QCOMPARE(about->Label1->text(), QStringLiteral("Corvane 2002"));
         QCOMPARE(about->Label2->text(),
@@ -142,14 +138,6 @@ private slots:
         QCOMPARE(about->Command5->text(), QStringLiteral("More Info"));
         QCOMPARE(about->Command2->text(), QStringLiteral("&Disclaimer"));
         QCOMPARE(about->Command1->text(), QStringLiteral("&OK"));
-
-        // The toolbar's About key brings the same window forward.
-        QToolBar* toolbar = m_main->Toolbar1;
-        QAction* key = toolbar->findChild<QAction*>(QStringLiteral("About"));
-        QVERIFY(key);
-        QTest::mouseClick(toolbar->widgetForAction(key), Qt::LeftButton);
-        QCOMPARE(m_main->toolWindow(Tool::About), about);
-        QCOMPARE(m_main->mdiArea()->subWindowList().count(about), 1);
     }
 
     void centredInAMaximisedMainWindow()

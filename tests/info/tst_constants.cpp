@@ -4,6 +4,7 @@
 #include "info/PhysicalConstants.h"
 #include "support/TestSupport.h"
 #include "ui/Placement.h"
+#include "support/ToolWindows.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -82,10 +83,8 @@ private slots:
 
     void init()
     {
-        m_main = m_data.openMainWindow();
+        m_main = test::shownMainWindow(m_data);
         QVERIFY(m_main);
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
         QTest::mouseClick(m_main->slotButton(18), Qt::LeftButton);
         m_window = qobject_cast<PhysicalConstants*>(m_main->toolWindow(Tool::Constants));
         QVERIFY(m_window);
@@ -187,11 +186,11 @@ private slots:
 
     void placedAndSizedAsAToolWindow()
     {
-        QCOMPARE(m_window->size(), twips::size(7680, 5250));
-        const QPoint topLeft = toolWindowTopLeft(m_main->twipsGeometry(), 7680, 5250);
-        QCOMPARE(m_window->pos(), twips::point(topLeft.x(), topLeft.y()));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // Closed, it opens again from its slot in its place, and the toolbar brings it forward.
+        QPointer<PhysicalConstants> opened = m_window;
+        m_window->close();
+        QTRY_VERIFY(!opened);
+        test::verifyOpensOnceInPlace(*m_main, Tool::Constants, test::OpenedBy::SlotButton);
     }
 
     void tabColumnLinesUpEveryLabel_data()

@@ -5,6 +5,7 @@
 #include "info/ReadmeText.h"
 #include "info/frmReadme.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>
@@ -27,11 +28,8 @@ private slots:
 
     void init()
     {
-        m_main = m_data.openMainWindow();
+        m_main = test::shownMainWindow(m_data, twips::Rect{1500, 1200, 12000, 9000});
         QVERIFY(m_main);
-        m_main->setTwipsGeometry({1500, 1200, 12000, 9000});
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
         m_readme = qobject_cast<frmReadme*>(m_main->openTool(Tool::Readme));
         QVERIFY(m_readme);
         QVERIFY(QTest::qWaitForWindowExposed(m_readme));

@@ -9,6 +9,7 @@
 #include "clocks/FunClock.h"
 #include "clocks/frmWorldClock.h"
 #include "converter/GeneralConverter.h"
+#include "support/RealInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,13 +23,6 @@
 namespace crvn::test::integrity
 {
 
-inline void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, text);
-}
-
 // Saves converter `slot` of group 1 with an edited title (Finish Config.) and an edited unit
 // name (Save), renames group 3, saves the percentage window, closes both clocks. `tag` goes
 // into every text so that each run changes what it writes.
@@ -38,30 +32,31 @@ inline void runEveryWritingAction(MDIForm1& main, const QString& tag, int slot =
     QTest::mouseClick(main.slotButton(slot), Qt::LeftButton);
     if (GeneralConverter* sheet = main.converterSheet()) {
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
-        typeInto(sheet->UnitTitle, tag);
+        QVERIFY(test::typeInto(sheet->UnitTitle, tag, test::Typing::Append));
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
-        typeInto(sheet->UnitName[0], tag);
-        typeInto(sheet->UnitFactor[0], QStringLiteral("2"));
+        QVERIFY(test::typeInto(sheet->UnitName[0], tag, test::Typing::Append));
+        QVERIFY(test::typeInto(sheet->UnitFactor[0], QStringLiteral("2"), test::Typing::Append));
         QTest::mouseClick(sheet->Command2, Qt::LeftButton);
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
         sheet->close();
     }
     if (auto* w = qobject_cast<CustomToolBar*>(main.openTool(Tool::GroupRenaming))) {
-        typeInto(w->Text3, tag);
+        QVERIFY(test::typeInto(w->Text3, tag, test::Typing::Append));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
     }
     if (auto* w = qobject_cast<Percentage1*>(main.openTool(Tool::Percentage))) {
-        w->UnitTitle->setFocus();
-        QTest::keyClicks(w->UnitTitle, tag);
-        typeInto(w->Text1[0], tag);
-        typeInto(w->w1[0], QStringLiteral("5"));
+        QVERIFY(test::typeInto(w->UnitTitle, tag, test::Typing::Append));
+        QVERIFY(test::typeInto(w->Text1[0], tag, test::Typing::Append));
+        QVERIFY(test::typeInto(w->w1[0], QStringLiteral("5"), test::Typing::Append));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         w->close();
     }
     if (auto* w = qobject_cast<FunClock*>(main.openTool(Tool::FunClock))) {
-        typeInto(w->txtName, tag);
+        QVERIFY(test::typeInto(w->txtName, tag, test::Typing::Append));
         QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        // The next click comes once the closed window is gone, as by hand.
+        QTRY_VERIFY(!main.toolWindow(Tool::FunClock));
     }
     if (auto* w = qobject_cast<frmWorldClock*>(main.openTool(Tool::WorldClock))) {
         w->TimeZone[5]->setEditText(QStringLiteral("Zone %1 +0300").arg(tag));

@@ -3,6 +3,7 @@
 
 #include "IntegritySupport.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -193,10 +194,8 @@ void HostileInputTest::initTestCase()
         m_file->setUnit(6, 0, QStringLiteral("1"), QStringLiteral("metre"), QStringLiteral("1"));
         m_file->setUnit(6, 1, QStringLiteral("1"), QStringLiteral("foot"), QStringLiteral("3.28"));
     }
-    m_main = m_file->openMainWindow();
+    m_main = test::shownMainWindow(*m_file);
     QVERIFY(m_main);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
 }
 
 void HostileInputTest::cleanupTestCase()

@@ -8,7 +8,9 @@
 #include "clocks/FunClock.h"
 #include "clocks/frmWorldClock.h"
 #include "converter/GeneralConverter.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,13 +46,6 @@ QSet<int> worldClockRecords()
     return range(31, 34) | range(43, 49);
 }
 
-void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, text);
-}
-
 } // namespace
 
 class RecordMapTest : public QObject
@@ -73,10 +68,8 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
         file->setUnit(1, 0, QStringLiteral("1"), QStringLiteral("metre"), QStringLiteral("1"));
     }
     const QByteArray original = file->bytes();
-    auto main = file->openMainWindow();
+    auto main = shownMainWindow(*file);
     QVERIFY(main);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
 
     QByteArray before = file->bytes();
     QSet<int> allChanged;
@@ -122,7 +115,7 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     step("Finish Config.", converterBlock(2), {rec::kConverterTitle(2)}, [&] {
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
         QVERIFY(sheet->isConfigureMode());
-        typeInto(sheet->UnitTitle, QStringLiteral(" edited"));
+        QVERIFY(typeInto(sheet->UnitTitle, QStringLiteral(" edited"), Typing::Append));
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
         QVERIFY(!sheet->isConfigureMode());
     });
@@ -132,7 +125,7 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     QCOMPARE(main->converterNumber(), 3);
     step("Save", converterBlock(3), {rec::kConverterUnit(3, 0)}, [&] {
         QTest::mouseClick(sheet->Command1, Qt::LeftButton);
-        typeInto(sheet->UnitName[0], QStringLiteral("x"));
+        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("x"), Typing::Append));
         QTest::mouseClick(sheet->Command2, Qt::LeftButton);
     });
     QTest::mouseClick(sheet->Command5, Qt::LeftButton); // Cancel: back to normal mode
@@ -141,17 +134,16 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     step("group renaming OK", range(35, 42), {37}, [&] {
         auto* w = qobject_cast<CustomToolBar*>(main->openTool(Tool::GroupRenaming));
         QVERIFY(w);
-        typeInto(w->Text3, QStringLiteral("Mine"));
+        QVERIFY(typeInto(w->Text3, QStringLiteral("Mine"), Typing::Append));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
     });
 
     step("percentage Save", range(2, 26), {2, 3}, [&] {
         auto* w = qobject_cast<Percentage1*>(main->openTool(Tool::Percentage));
         QVERIFY(w);
-        w->UnitTitle->setFocus();
-        QTest::keyClicks(w->UnitTitle, QStringLiteral("Brine"));
-        typeInto(w->Text1[0], QStringLiteral("Salt"));
-        typeInto(w->w1[0], QStringLiteral("5"));
+        QVERIFY(typeInto(w->UnitTitle, QStringLiteral("Brine"), Typing::Append));
+        QVERIFY(typeInto(w->Text1[0], QStringLiteral("Salt"), Typing::Append));
+        QVERIFY(typeInto(w->w1[0], QStringLiteral("5"), Typing::Append));
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         w->close();
     });
@@ -159,8 +151,10 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     step("personal clock close", {rec::kPersonalClock}, {rec::kPersonalClock}, [&] {
         auto* w = qobject_cast<FunClock*>(main->openTool(Tool::FunClock));
         QVERIFY(w);
-        typeInto(w->txtName, QStringLiteral("Ann"));
+        QVERIFY(typeInto(w->txtName, QStringLiteral("Ann"), Typing::Append));
         QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        // The next click comes once the closed window is gone, as by hand.
+        QTRY_VERIFY(!main->toolWindow(Tool::FunClock));
     });
 
     step("world clock close", worldClockRecords(), {rec::kZone(5)}, [&] {
@@ -176,13 +170,14 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     step("main window close", {rec::kPlacement}, {rec::kPlacement}, [&] {
         auto* clock = qobject_cast<FunClock*>(main->openTool(Tool::FunClock));
         QVERIFY(clock);
-        typeInto(clock->txtName, QStringLiteral("Bob"));
+        QVERIFY(typeInto(clock->txtName, QStringLiteral("Bob"), Typing::Append));
         auto* world = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
         QVERIFY(world);
         world->TimeZone[0]->setEditText(QStringLiteral("Other  -0500"));
         QTest::mouseClick(main->slotButton(4), Qt::LeftButton);
         QTest::mouseClick(main->converterSheet()->Command1, Qt::LeftButton);
-        typeInto(main->converterSheet()->UnitTitle, QStringLiteral(" unsaved"));
+        QVERIFY(typeInto(main->converterSheet()->UnitTitle, QStringLiteral(" unsaved"),
+                         Typing::Append));
         twips::Rect r = main->restorableGeometry();
         r.left += 300;
         main->setTwipsGeometry(r);

@@ -1,6 +1,8 @@
 #include "RealInput.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -112,6 +114,38 @@ QList<QKeyCombination> movingKeys()
 void realClick(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+bool typeInto(QWidget* box, const QString& text, Typing how)
+{
+    if (!box)
+        return false;
+    // Waiting lets events run: a window that was already closing goes away meanwhile.
+    const QPointer<QWidget> guard = box;
+    QWidget* window = box->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return !guard || QApplication::activeWindow() == window; }) ||
+            !guard)
+            return false;
+    }
+    auto* scrollArea = qobject_cast<QAbstractScrollArea*>(box);
+    realClick(scrollArea ? scrollArea->viewport() : box);
+    if (!guard || !box->hasFocus())
+        return false;
+    switch (how) {
+    case Typing::Replace:
+        if (!realKeyClick(Qt::Key_A, Qt::ControlModifier) || !realKeyClick(Qt::Key_Delete))
+            return false;
+        break;
+    case Typing::Append:
+        if (!realKeyClick(Qt::Key_End))
+            return false;
+        break;
+    case Typing::AtClick:
+        break;
+    }
+    return realKeyClicks(text);
 }
 
 bool clickScrollBar(QScrollBar* bar, ScrollBarPart part)

@@ -25,6 +25,19 @@ bool realKeyClicks(const QString& text);
 // Down, Shift and Control. None of them changes a box's text.
 QList<QKeyCombination> movingKeys();
 
+// How typeInto places the typed text in a box.
+enum class Typing {
+    Replace, // over the whole old text: Ctrl+A, then Delete, then the keys
+    Append,  // after the old text: End, then the keys
+    AtClick, // where the click left the cursor (a click that focuses a box selects its text)
+};
+
+// Clicks into a box with the mouse (into the text area of a multi-line box), as a user does,
+// and types `text` there key by key as above. A click on a window that is not the active one
+// makes it active first, as the desktop does. False when the click does not give the box the
+// keyboard focus or a key cannot be delivered.
+bool typeInto(QWidget* box, const QString& text, Typing how = Typing::Replace);
+
 // A left click with the mouse on `widget` (at its centre, or at `pos`): the press gives the
 // focus as the desktop does.
 void realClick(QWidget* widget);
