@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 49; ++i)
             data.set(crvn::rec::kConverterUnit(n, i), unitOf(n, i));
     }
-    auto main = data.openMainWindow();
+    auto main = crvn::test::openMainWindow(data);
     if (!main)
         return 1;
     main->show();

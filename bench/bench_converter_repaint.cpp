@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 49; ++i)
         data.setUnit(1, i, QStringLiteral("1"), QStringLiteral("Unit number %1").arg(i),
                      factorOf(i));
-    auto main = data.openMainWindow();
+    auto main = crvn::test::openMainWindow(data);
     if (!main)
         return 1;
     main->resize(1024, 900); // a main window that shows many rows of the sheet

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         payments, rate, kRuns, pure);
 
     crvn::test::TestDataFile data;
-    auto main = data.openMainWindow();
+    auto main = crvn::test::openMainWindow(data);
     if (!main)
         return 1;
     auto* window = qobject_cast<frmLoan*>(main->openTool(Tool::Loan));

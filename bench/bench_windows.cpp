@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
 
     crvn::test::TestDataFile data(crvn::test::shippedDataFile());
-    auto main = data.openMainWindow();
+    auto main = crvn::test::openMainWindow(data);
     if (!main)
         return 1;
     main->show();

@@ -137,7 +137,7 @@ private slots:
         stored.height = 3000;
         stored.rest = QByteArray(52, 'x');
         data.set(rec::kPlacement, stored);
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         QVERIFY(main);
         const twips::Rect r = main->twipsGeometry();
         QCOMPARE(r.left, twips::fromPixels(twips::toPixels((screenWidthTwips() - 9540) / 2)));
@@ -153,7 +153,7 @@ private slots:
         data.setConverterTitle(12, QStringLiteral("Volume"));
         data.set(rec::kGroupCaption(2), UnitRecord{{}, QStringLiteral("  Mine  "), {}});
         const QByteArray before = data.bytes();
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         QVERIFY(main);
         QCOMPARE(disabledGroups(*main), QList<int>{1});
         QVERIFY(disabledSlots(*main).isEmpty());
@@ -173,7 +173,7 @@ private slots:
     void controlsCarryTheirNames()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         const QStringList slotNames = {
             "Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",
             "Command7",  "Command8",  "Command9",  "Command10", "Command11", "Command12",
@@ -194,7 +194,7 @@ private slots:
     void toolbarHasItsKeysTooltipsAndIcons()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         const QList<QAction*> actions = main->Toolbar1->actions();
         QCOMPARE(actions.size(), 25);
         QStringList keys;
@@ -266,7 +266,7 @@ private slots:
         QFETCH(int, slot);
         QFETCH(int, converter);
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QTest::mouseClick(main->groupButton(group), Qt::LeftButton);
         QCOMPARE(main->groupNumber(), group);
@@ -282,7 +282,7 @@ private slots:
     void toolbarConverterKeepsTheGroup()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QTest::mouseClick(main->groupButton(3), Qt::LeftButton);
         QTest::mouseClick(main->slotButton(4), Qt::LeftButton);
@@ -300,7 +300,7 @@ private slots:
         test::TestDataFile data;
         data.setConverterTitle(20, QStringLiteral("Twenty"));
         data.setConverterTitle(41, QStringLiteral("Forty-one"));
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QTest::mouseClick(main->groupButton(2), Qt::LeftButton);
         QCOMPARE(main->slotButton(8)->text(), QStringLiteral("Twenty"));
@@ -330,7 +330,7 @@ private slots:
         QFETCH(bool, opensTool);
         test::TestDataFile data;
         data.setConverterTitle(29, title);
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QTest::mouseClick(main->groupButton(2), Qt::LeftButton);
         QCOMPARE(main->slotButton(17)->text(), title.trimmed());
@@ -362,7 +362,7 @@ private slots:
         QFETCH(int, slot);
         QFETCH(QString, window);
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         main->Toolbar1->findChild<QAction*>(key)->trigger();
         QWidget* first = main->findChild<QWidget*>(window);
@@ -413,7 +413,7 @@ private slots:
         data.setConverterTitle(34, QStringLiteral("Custom"));
         const QByteArray before = data.bytes();
         {
-            auto main = data.openMainWindow();
+            auto main = test::openMainWindow(data);
             main->show();
             QTest::mouseClick(main->groupButton(3), Qt::LeftButton);
             QTest::mouseClick(main->slotButton(1), Qt::LeftButton);
@@ -451,7 +451,7 @@ private slots:
         stored.rest = QByteArray(52, ' ');
         data.set(rec::kPlacement, stored);
         {
-            auto main = data.openMainWindow();
+            auto main = test::openMainWindow(data);
             main->show();
             main->move(3000, 40); // 45000 twips: more than a 16-bit field holds
             main->close();
@@ -467,7 +467,7 @@ private slots:
     void closingTheSheetEnablesAllSlots()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QTest::mouseClick(main->slotButton(5), Qt::LeftButton);
         QPointer<GeneralConverter> sheet = main->converterSheet();

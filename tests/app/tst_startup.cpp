@@ -82,7 +82,7 @@ private slots:
     void disclaimerFromTheToolbar()
     {
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QString text;
         QString title;
@@ -110,7 +110,7 @@ private slots:
         qputenv("PATH", bin.path().toLocal8Bit());
 
         test::TestDataFile data;
-        auto main = data.openMainWindow();
+        auto main = test::openMainWindow(data);
         main->show();
         QCOMPARE(findCalculator(), fake);
         main->Toolbar1->findChild<QAction*>(QStringLiteral("Calculator"))->trigger();

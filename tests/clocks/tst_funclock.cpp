@@ -88,7 +88,7 @@ void TestFunClock::cleanup()
 FunClock* TestFunClock::open()
 {
     if (!m_main)
-        m_main = m_file->openMainWindow();
+        m_main = test::openMainWindow(*m_file);
     auto* w = qobject_cast<FunClock*>(m_main->openTool(Tool::FunClock));
     // The tests tick by hand; a real second passing must not tick under them.
     m_timerWasRunning = w && w->Timer1->isActive() && w->Timer1->interval() == 1000;

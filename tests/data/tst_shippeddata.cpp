@@ -4,7 +4,7 @@
 
 #include "format/Format.h"
 #include "store/DataFile.h"
-#include "support/TestSupport.h"
+#include "support/TestDataFile.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

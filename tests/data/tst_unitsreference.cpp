@@ -4,7 +4,7 @@
 
 #include "datagen/Source.h"
 #include "store/DataFile.h"
-#include "support/TestSupport.h"
+#include "support/TestDataFile.h"
 
 #include <QFile>
 #include <QProcess>

@@ -52,7 +52,7 @@ void HostileFileTest::everyWindowOpensOnAnyContents()
         QCOMPARE(f.write(image), qint64(image.size()));
     }
     const QByteArray before = file.bytes();
-    auto main = file.openMainWindow();
+    auto main = test::openMainWindow(file);
     QVERIFY(main);
     main->show();
     ModalWatch watch;

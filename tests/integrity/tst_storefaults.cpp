@@ -50,7 +50,7 @@ void StoreFaultsTest::refusedWritesChangeNothing()
 {
     TestDataFile file;
     const QByteArray before = file.bytes();
-    auto main = file.openMainWindow();
+    auto main = test::openMainWindow(file);
     QVERIFY(main);
     main->show();
     ModalWatch watch;
@@ -75,7 +75,7 @@ void StoreFaultsTest::readOnlyAfterStartKeepsSaving()
     // does not lose a save.
     TestDataFile file;
     const QByteArray before = file.bytes();
-    auto main = file.openMainWindow();
+    auto main = test::openMainWindow(file);
     QVERIFY(main);
     main->show();
     ModalWatch watch;
@@ -109,7 +109,7 @@ void StoreFaultsTest::truncatedWhileRunning()
     TestDataFile file;
     file.setConverterTitle(2, QStringLiteral("Length"), QStringLiteral("Default"));
     file.setUnit(2, 0, QStringLiteral("1"), QStringLiteral("metre"), QStringLiteral("1"));
-    auto main = file.openMainWindow();
+    auto main = test::openMainWindow(file);
     QVERIFY(main);
     main->show();
     ModalWatch watch;
@@ -149,7 +149,7 @@ void StoreFaultsTest::truncatedWhileRunning()
 void StoreFaultsTest::deletedWhileRunning()
 {
     TestDataFile file;
-    auto main = file.openMainWindow();
+    auto main = test::openMainWindow(file);
     QVERIFY(main);
     main->show();
     ModalWatch watch;

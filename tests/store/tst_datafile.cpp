@@ -1,5 +1,5 @@
 #include "store/DataFile.h"
-#include "support/TestSupport.h"
+#include "support/TestDataFile.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "app/MDIForm1.h"
-#include "ui/Placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,97 +12,12 @@
 namespace crvn::test
 {
 
-namespace
-{
-const char* const kCaptions[8] = {"Unit 1",   "Unit 2",   "Custom 1", "Custom 2",
-                                  "Custom 3", "Recipe 1", "Recipe 2", "Recipe 3"};
-}
-
-TestDataFile::TestDataFile() : m_path(m_dir.filePath(QStringLiteral("Crvn.cvd")))
-{
-    QByteArray image(kFullFileSize, ' ');
-    auto put = [&image](int n, const RawRecord& r) {
-        std::copy(r.begin(), r.end(), image.begin() + qint64(n - 1) * kRecordSize);
-    };
-    put(rec::kHeader, encode(HeaderRecord{QStringLiteral("CRVN2000")}));
-    WindowPlacementRecord placement;
-    placement.left = kInitialLeft;
-    placement.top = kInitialTop;
-    placement.width = kInitialWidth;
-    placement.height = kInitialHeight;
-    placement.rest = QByteArray(field::kPlacementRest, ' ');
-    put(rec::kPlacement, encode(placement));
-    for (int g = 1; g <= 8; ++g)
-        put(rec::kGroupCaption(g),
-            encode(UnitRecord{{}, QString::fromLatin1(kCaptions[g - 1]), {}}));
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
-        qFatal("cannot write the test data file");
-}
-
-TestDataFile::TestDataFile(const QString& copyOf)
-    : m_path(m_dir.filePath(QStringLiteral("Crvn.cvd")))
-{
-    if (!QFile::copy(copyOf, m_path))
-        qFatal("cannot copy the data file");
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-QByteArray TestDataFile::bytes() const
-{
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QByteArray TestDataFile::record(int n) const
-{
-    return bytes().mid(qint64(n - 1) * kRecordSize, kRecordSize);
-}
-
-void TestDataFile::setRecord(int n, const RawRecord& record)
-{
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(n - 1) * kRecordSize) ||
-        file.write(record.data(), kRecordSize) != kRecordSize)
-        qFatal("cannot write record %d", n);
-}
-
-void TestDataFile::setConverterTitle(int converter, const QString& title, const QString& decimal)
-{
-    set(rec::kConverterTitle(converter), UnitRecord{QStringLiteral("1"), title, decimal});
-}
-
-void TestDataFile::setUnit(int converter, int unit, const QString& flag, const QString& name,
-                           const QString& factor)
-{
-    set(rec::kConverterUnit(converter, unit), UnitRecord{flag, name, factor});
-}
-
-std::unique_ptr<MDIForm1> TestDataFile::openMainWindow() const
+std::unique_ptr<MDIForm1> openMainWindow(const TestDataFile& data)
 {
     auto file = std::make_unique<DataFile>();
-    if (file->open(m_path).status != DataFile::OpenStatus::Ok)
+    if (file->open(data.path()).status != DataFile::OpenStatus::Ok)
         return nullptr;
     return std::make_unique<MDIForm1>(std::move(file));
-}
-
-QString shippedDataFile()
-{
-    const QString path = QStringLiteral(CRVN_BINARY_DIR "/Crvn.cvd.shipped");
-    return QFile::exists(path) ? path : QString();
-}
-
-QList<int> changedRecords(const QByteArray& before, const QByteArray& after)
-{
-    QList<int> changed;
-    const qint64 size = std::max(before.size(), after.size());
-    for (qint64 offset = 0; offset < size; offset += kRecordSize) {
-        if (before.mid(offset, kRecordSize) != after.mid(offset, kRecordSize))
-            changed.append(int(offset / kRecordSize) + 1);
-    }
-    return changed;
 }
 
 void closeNextModal(QString* text, QString* title)

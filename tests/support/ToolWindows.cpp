@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "ui/WindowSupport.h"
 #include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ int shownWindowsLike(const MDIForm1& main, const QWidget& window, bool childWind
 std::unique_ptr<MDIForm1> shownMainWindow(const TestDataFile& data,
                                           const std::optional<twips::Rect>& frame)
 {
-    auto main = data.openMainWindow();
+    auto main = test::openMainWindow(data);
     if (!main)
         return nullptr;
     if (frame)

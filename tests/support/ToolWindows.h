@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MDIForm1.h"
-#include "ui/Twips.h"
 #include "support/TestSupport.h"
+#include "ui/Twips.h"
 
 #include <QMetaType>
 #include <QPoint>

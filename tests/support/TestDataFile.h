@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/DataFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// Data files for tests, on Qt Core only: the core's tests use them without building a window.
+namespace crvn::test
+{
+
+// A data file in a temporary directory: magic "CRVN2000", all 8000 records, record 27 placing
+// the window at its designed place and size, the eight default group captions in records 35..42,
+// everything else blank. Tests change records through a DataFile or the helpers below.
+class TestDataFile
+{
+public:
+    TestDataFile();
+    // A copy of an existing file (the shipped data file, say) instead of the blank one.
+    explicit TestDataFile(const QString& copyOf);
+
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+
+    QByteArray bytes() const;
+    QByteArray record(int n) const; // 60 bytes, or fewer at the end of a short file
+    void setRecord(int n, const RawRecord& record);
+    template <typename Record> void set(int n, const Record& r) { setRecord(n, encode(r)); }
+    void setConverterTitle(int converter, const QString& title, const QString& decimal = {});
+    void setUnit(int converter, int unit, const QString& flag, const QString& name,
+                 const QString& factor);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// The data file that the build generates from data/, or empty when it was not built.
+QString shippedDataFile();
+
+// Lists the numbers of the records that differ between two file images.
+QList<int> changedRecords(const QByteArray& before, const QByteArray& after);
+
+} // namespace crvn::test
