@@ -1,5 +1,6 @@
 #include "frmNewUnit.h"
 
+#include "ui/Placement.h"
 #include "ui/WindowSupport.h"
 
 #include <QEvent>
@@ -67,8 +68,8 @@ frmNewUnit::frmNewUnit(QWidget* frame) : QMdiSubWindow(nullptr), m_frame(frame)
 
 void frmNewUnit::Form_Load()
 {
-    const twips::Rect main = frameTwips(*m_frame);
-    m_place = twips::point((main.width - kWidth - 1800) / 2, (main.height - kHeight - 1000) / 2);
+    const QPoint topLeft = newUnitHelpTopLeft(frameTwips(*m_frame), kWidth, kHeight);
+    m_place = twips::point(topLeft.x(), topLeft.y());
     move(m_place);
 }
 

@@ -49,6 +49,11 @@ QPoint zoneFormatTopLeft(const QPoint& worldClockTopLeft)
     return worldClockTopLeft + QPoint(800, 2800);
 }
 
+QPoint newUnitHelpTopLeft(const twips::Rect& main, int width, int height)
+{
+    return {(main.width - width - 1800) / 2, (main.height - height - 1000) / 2};
+}
+
 QPoint aboutWindowTopLeft(const twips::Rect& main, int width, int height)
 {
     return {(main.width - width - 1800) / 2, (main.height - 1200 - height) / 2};

@@ -34,6 +34,12 @@ QPoint worldClockTopLeft(const twips::Rect& main, int width, int height);
 // Where the format help window places itself: 800 twips right of and 2800 below the world clock.
 QPoint zoneFormatTopLeft(const QPoint& worldClockTopLeft);
 
+// --- Child windows of the main frame ------------------------------------------------------
+
+// Where the new-unit help places itself inside the main window's client area: centred, less
+// 1800 twips across and 1000 down.
+QPoint newUnitHelpTopLeft(const twips::Rect& main, int width, int height);
+
 // --- The About and read-me windows --------------------------------------------------------
 
 constexpr int kAboutWidth = 7740;
