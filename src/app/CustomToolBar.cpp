@@ -1,7 +1,6 @@
 #include "CustomToolBar.h"
 #include "ui/AccessibleNames.h"
 
-#include "MDIForm1.h"
 #include "store/DataFile.h"
 #include "ui/WindowSupport.h"
 
@@ -28,7 +27,8 @@ QFont boldFont(double pointSize)
 
 } // namespace
 
-CustomToolBar::CustomToolBar(MDIForm1& main) : QMdiSubWindow(nullptr), m_main(main)
+CustomToolBar::CustomToolBar(const QStringList& captions, DataFile& file)
+    : QMdiSubWindow(nullptr), m_file(file), m_captionsAtOpening(captions)
 {
     setObjectName(QStringLiteral("CustomToolBar"));
     setWindowTitle(QStringLiteral("Setup Group Button"));
@@ -111,23 +111,20 @@ void CustomToolBar::connectControls()
 void CustomToolBar::Form_Load()
 {
     for (int k = 1; k <= 8; ++k)
-        box(k)->setText(m_main.groupButton(k)->text());
-    for (int k = 1; k <= 8; ++k)
-        m_captionsAtOpening.append(m_main.groupButton(k)->text());
+        box(k)->setText(m_captionsAtOpening.value(k - 1));
 }
 
 void CustomToolBar::Text_Change(int k)
 {
-    m_main.groupButton(k)->setText(box(k)->text());
+    emit captionEdited(k, box(k)->text());
 }
 
 void CustomToolBar::Command1_Click()
 {
-    DataFile& file = m_main.dataFile();
     {
-        WriteBatch batch(file);
+        WriteBatch batch(m_file);
         for (int k = 1; k <= 8; ++k)
-            file.write(rec::kGroupCaption(k), UnitRecord{QString(), box(k)->text(), QString()});
+            m_file.write(rec::kGroupCaption(k), UnitRecord{QString(), box(k)->text(), QString()});
     }
     close();
 }
@@ -135,7 +132,7 @@ void CustomToolBar::Command1_Click()
 void CustomToolBar::Command2_Click()
 {
     for (int k = 1; k <= 8; ++k)
-        m_main.groupButton(k)->setText(m_captionsAtOpening.at(k - 1));
+        emit captionEdited(k, m_captionsAtOpening.value(k - 1));
     close();
 }
 

@@ -5,7 +5,10 @@
 
 #include <array>
 
-class MDIForm1;
+namespace crvn
+{
+class DataFile;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,9 +20,9 @@ class CustomToolBar : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    // Opening: places the window at the client area's top left corner, fills the boxes from the
-    // group buttons and remembers their captions.
-    explicit CustomToolBar(MDIForm1& main);
+    // Opening: fills the boxes with the group buttons' captions and remembers them; the window
+    // places itself at the top left corner of the client area that takes it in.
+    CustomToolBar(const QStringList& captions, crvn::DataFile& file);
 
     // Handlers.
     void Text_Change(int box); // box 1..8
@@ -41,6 +44,10 @@ public:
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
 
+signals:
+    // A group button's caption (group 1..8) is to show this text now.
+    void captionEdited(int group, const QString& caption);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -50,7 +57,7 @@ private:
     void Form_Load();
     QLineEdit* box(int k) const { return m_boxes.at(k - 1); }
 
-    MDIForm1& m_main;
+    crvn::DataFile& m_file;
     std::array<QLineEdit*, 8> m_boxes{};
     QStringList m_captionsAtOpening;
     bool m_placed = false;

@@ -355,6 +355,20 @@ void MDIForm1::UnitTitle_Edited(const QString& title)
     m_slotButtons[slot - 1]->setText(title);
 }
 
+void MDIForm1::CustomToolBar_CaptionEdited(int group, const QString& caption)
+{
+    if (group >= 1 && group <= navigation::kGroupCount)
+        m_groupButtons[group - 1]->setText(caption);
+}
+
+QStringList MDIForm1::groupCaptions() const
+{
+    QStringList captions;
+    for (const QPushButton* button : m_groupButtons)
+        captions.append(button->text());
+    return captions;
+}
+
 void MDIForm1::GeneralConverter_Closed()
 {
     EnableAllSlots();

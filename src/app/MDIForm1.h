@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -70,6 +71,11 @@ public:
     void UnitTitle_Edited(const QString& title);
     // The converter sheet closed.
     void GeneralConverter_Closed();
+    // The group renaming changed a caption (group 1..8).
+    void CustomToolBar_CaptionEdited(int group, const QString& caption);
+
+    // The eight group buttons' captions, left to right.
+    QStringList groupCaptions() const;
 
     // The sheet-closed mark: enabled while no converter sheet is open.
     QPushButton* ActiveOrNot = nullptr;

@@ -30,12 +30,18 @@ template <typename Window> QWidget* create(MDIForm1& main)
     Window* window = nullptr;
     if constexpr (std::is_constructible_v<Window, QWidget*, DataFile&>)
         window = new Window(&main, main.dataFile());
-    else if constexpr (std::is_constructible_v<Window, MDIForm1&>)
-        window = new Window(main);
     else
         window = new Window(&main);
     if constexpr (requires { &Window::toolRequested; })
         QObject::connect(window, &Window::toolRequested, &main, &MDIForm1::openTool);
+    return window;
+}
+
+QWidget* openGroupRenaming(MDIForm1& main)
+{
+    auto* window = new CustomToolBar(main.groupCaptions(), main.dataFile());
+    QObject::connect(window, &CustomToolBar::captionEdited, &main,
+                     &MDIForm1::CustomToolBar_CaptionEdited);
     return window;
 }
 
@@ -57,7 +63,7 @@ constexpr std::array<ToolRow, 13> kTools = {{
     {Tool::About, 21, "About", &create<frmInfo>},
     {Tool::WorldClock, 0, "WorldClock", &create<frmWorldClock>},
     {Tool::Readme, 0, nullptr, &create<frmReadme>},
-    {Tool::GroupRenaming, 0, nullptr, &create<CustomToolBar>},
+    {Tool::GroupRenaming, 0, nullptr, &openGroupRenaming},
     {Tool::NewUnitHelp, 0, nullptr, &create<frmNewUnit>},
 }};
 
