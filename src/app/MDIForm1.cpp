@@ -1,6 +1,5 @@
 #include "MDIForm1.h"
 
-#include "ExternalActions.h"
 #include "Icons.h"
 #include "ToolTable.h"
 #include "converter/GeneralConverter.h"
@@ -276,11 +275,11 @@ void MDIForm1::SelectGroup(int group)
     m_groupButtons[group - 1]->setEnabled(false);
 
     if (group == 1) {
-        for (int s = 1; s <= 12; ++s) {
+        for (int s = 1; s < kFirstToolSlot; ++s) {
             if (const auto title = m_dataFile->readUnit(rec::kConverterTitle(s)))
                 m_slotButtons[s - 1]->setText(title->name.trimmed());
         }
-        for (int s = 13; s <= 21; ++s)
+        for (int s = kFirstToolSlot; s <= kSlotCount; ++s)
             m_slotButtons[s - 1]->setText(toolNameOfSlot(s));
         return;
     }

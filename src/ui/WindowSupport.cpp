@@ -23,10 +23,8 @@ twips::Rect frameTwips(const QWidget& window)
 
 twips::Rect ownerTwips(const QWidget& window)
 {
-    const QWidget* owner = window.isWindow()
-                               ? (window.parentWidget() ? window.parentWidget()->window() : nullptr)
-                               : window.window();
-    return owner && owner != &window ? frameTwips(*owner) : twips::Rect{};
+    const QWidget* parent = window.parentWidget();
+    return parent ? frameTwips(*parent->window()) : twips::Rect{};
 }
 
 void placeToolWindow(QWidget& window, int widthTwips, int heightTwips)

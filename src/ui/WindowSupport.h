@@ -18,8 +18,8 @@ namespace crvn
 // take the main window's.
 twips::Rect frameTwips(const QWidget& window);
 
-// The main window's frameTwips as a window it owns sees it: the parent's window for a top-level
-// window, the window it lies in for a child window of the main frame. Empty without an owner.
+// The frameTwips of the window that owns a top-level window: its parent's window, the main window
+// for every tool window. Empty without a parent.
 twips::Rect ownerTwips(const QWidget& window);
 
 // Gives a top-level tool window its fixed outer size and its place by toolWindowTopLeft, on the
