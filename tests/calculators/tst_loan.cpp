@@ -1,12 +1,11 @@
 #include "app/MDIForm1.h"
-#include "ui/WindowSupport.h"
 #include "calculators/LoanMath.h"
 #include "calculators/frmLoan.h"
-#include "format/Format.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
-#include "ui/Placement.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -17,9 +16,6 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QtTest>
-
-#include <cmath>
-#include <random>
 
 using namespace crvn;
 
@@ -81,212 +77,6 @@ private slots:
         m_data.reset();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
-
-    // --- the arithmetic on its own ----------------------------------------------------------
-
-    void formulas()
-    {
-        QCOMPARE(loan::termInMonths(30, true), 360.0);
-        QCOMPARE(loan::termInMonths(30, false), 30.0);
-
-        const auto payment = loan::monthlyPayment(100000, 6, 360);
-        QVERIFY(payment);
-        QVERIFY(std::abs(*payment - 599.5505251527569) < 1e-9);
-        const auto oneYear = loan::monthlyPayment(10000, 12, 12);
-        QVERIFY(oneYear && std::abs(*oneYear - 888.4878867834166) < 1e-9);
-
-        const auto amount = loan::loanAmount(888.49, 12, 12);
-        QVERIFY(amount && std::abs(*amount - 10000.02378441636) < 1e-7);
-
-        const auto term = loan::loanTerm(10000, 12, 888.49);
-        QVERIFY(term && term->payable);
-        QVERIFY(std::abs(term->years - 1) < 1e-4);
-        QCOMPARE(term->months, term->years * 12);
-    }
-
-    void unpayableAndFailingFormulas()
-    {
-        // A payment equal to the monthly interest repays nothing.
-        const auto equal = loan::loanTerm(10000, 12, 100);
-        QVERIFY(equal && !equal->payable);
-        QCOMPARE(equal->minimumPayment, 100.0);
-        const auto below = loan::loanTerm(10000, 12, 50);
-        QVERIFY(below && !below->payable);
-
-        QVERIFY(!loan::monthlyPayment(10000, 0, 12));       // 0 / 0
-        QVERIFY(!loan::monthlyPayment(10000, 12, 0));       // term 0
-        QVERIFY(!loan::monthlyPayment(10000, -2400, 12.5)); // negative base, broken power
-        QVERIFY(!loan::monthlyPayment(1e300, 1e300, 12));   // overflow
-        QVERIFY(!loan::loanAmount(888.49, 0, 12));
-        QVERIFY(!loan::loanAmount(888.49, 12, 0));
-        QVERIFY(!loan::loanTerm(10000, 12, 0));     // division by zero
-        QVERIFY(!loan::loanTerm(0, 0, 100));        // ln 1 / ln 1
-        QVERIFY(!loan::loanTerm(10000, -1200, 50)); // 1200 / 0
-        QVERIFY(!loan::loanTerm(10000, -1300, 50)); // logarithm of a negative number
-    }
-
-    void currencySymbolIsDroppedWhereverItStands_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("money");
-        QTest::addColumn<QString>("number");
-        QTest::newRow("symbol first") << "en_US"
-                                      << "$1.00"
-                                      << "1.00";
-        QTest::newRow("symbol after a sign") << "en_US"
-                                             << "-$12.50"
-                                             << "-12.50";
-        QTest::newRow("symbol last") << "de_DE" << QString::fromUtf8("1,00\u00a0€") << "1,00";
-        QTest::newRow("symbol last, grouped")
-            << "de_DE" << QString::fromUtf8("1.234,50 €") << "1.234,50";
-        QTest::newRow("no symbol") << "en_US"
-                                   << "7.25"
-                                   << "7.25";
-    }
-    void currencySymbolIsDroppedWhereverItStands()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, money);
-        QFETCH(QString, number);
-        QCOMPARE(loan::withoutCurrencySymbol(money, QLocale(locale)), number);
-    }
-
-    void termTexts_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<double>("years");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("en_US") << "en_US" << 1.0 << "1.00 Years or\r\n12.00 Months";
-        QTest::newRow("rounded") << "en_US" << 2.5049 << "2.50 Years or\r\n30.06 Months";
-        QTest::newRow("grouped") << "en_US" << 100.0 << "100.00 Years or\r\n1,200.00 Months";
-        // The symbol after the number goes without cutting a digit off the front.
-        QTest::newRow("de_DE") << "de_DE" << 1.0 << "1,00 Years or\r\n12,00 Months";
-    }
-    void termTexts()
-    {
-        QFETCH(QString, locale);
-        QFETCH(double, years);
-        QFETCH(QString, text);
-        QCOMPARE(loan::termText(years, years * 12, QLocale(locale)), text);
-    }
-
-    void minimumPaymentText()
-    {
-        QCOMPARE(loan::minimumPaymentText(100, QLocale(QStringLiteral("en_US"))),
-                 QStringLiteral("Your Minimum Monthly Payment Is $100.00"));
-    }
-
-    void generalFormRounding()
-    {
-        QCOMPARE(loan::throughGeneralForm(0.1 + 0.2), 0.3);
-        double rate = 0.001;
-        for (int i = 0; i < 11998; ++i)
-            rate = loan::throughGeneralForm(rate + 0.001);
-        QCOMPARE(rate, 11.999);
-        QCOMPARE(loan::throughGeneralForm(1.0 / 3), 0.333333333333333);
-        QCOMPARE(loan::throughGeneralForm(-2.0 / 3), -0.666666666666667);
-        QCOMPARE(loan::throughGeneralForm(0.0), 0.0);
-        QCOMPARE(loan::throughGeneralForm(1e300 / 7), 1.42857142857143e299);
-    }
-
-    // The rounding gives what writing the general form and reading it back gives.
-    void generalFormRoundingMatchesTheText()
-    {
-        const auto viaText = [](double v) { return *fmt::toNumber(fmt::generalForm(v)); };
-        int checked = 0;
-        double rate = 0.001;
-        for (const double step : {0.001, 0.01, 0.1, 1.0}) {
-            for (int i = 0; i < 20000; ++i) {
-                const double sum = rate + step;
-                if (loan::throughGeneralForm(sum) != viaText(sum))
-                    QFAIL(qPrintable(QString::number(sum, 'g', 17)));
-                rate = viaText(sum);
-                ++checked;
-            }
-        }
-        std::mt19937_64 random(2002);
-        std::uniform_real_distribution<double> mantissa(1.0, 10.0);
-        std::uniform_int_distribution<int> exponent(-12, 18);
-        for (int i = 0; i < 50000; ++i) {
-            const double v = mantissa(random) * std::pow(10.0, exponent(random));
-            // and numbers that sit on a tie of the 15th digit
-            const double tie = viaText(v) + 0.5 * std::pow(10.0, std::floor(std::log10(v)) - 14);
-            for (const double x : {v, -v, tie}) {
-                if (loan::throughGeneralForm(x) != viaText(x))
-                    QFAIL(qPrintable(QString::number(x, 'g', 17)));
-                ++checked;
-            }
-        }
-        QVERIFY(checked > 200000);
-    }
-
-    void rateSteps_data()
-    {
-        QTest::addColumn<double>("wanted");
-        QTest::addColumn<float>("payment");
-        QTest::addColumn<double>("step");
-        QTest::newRow("far below") << 1000.0 << 100.0f << 1.0;
-        QTest::newRow("just below 0.8") << 1000.0 << 799.99f << 1.0;
-        QTest::newRow("at 0.8") << 1000.0 << 800.0f << 0.1;
-        QTest::newRow("at 0.9") << 1000.0 << 900.0f << 0.01;
-        QTest::newRow("just below 0.95") << 1000.0 << 949.99f << 0.01;
-        QTest::newRow("at 0.95") << 1000.0 << 950.0f << 0.001;
-        QTest::newRow("above the wanted payment") << 1000.0 << 2000.0f << 0.001;
-        // 0.95 x 888.49 rounds down in single precision: a payment equal to the rounded fraction
-        // is at 0.95 there, though below it in double precision.
-        QTest::newRow("single-precision fraction") << 888.49 << float(0.95 * 888.49) << 0.001;
-    }
-    void rateSteps()
-    {
-        QFETCH(double, wanted);
-        QFETCH(float, payment);
-        QFETCH(double, step);
-        QCOMPARE(loan::rateSearchStep(payment, wanted), std::optional<double>(step));
-    }
-
-    void singlePrecisionFractionRoundsDown()
-    {
-        // The premise of the last row above.
-        QVERIFY(double(float(0.95 * 888.49)) < 0.95 * 888.49);
-    }
-
-    void rateSearch_data()
-    {
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<double>("months");
-        QTest::addColumn<double>("wanted");
-        QTest::addColumn<double>("rate");
-        QTest::addColumn<bool>("finished");
-        QTest::addColumn<long>("payments");
-        QTest::newRow("888.49 over a year") << 10000.0 << 12.0 << 888.49 << 11.999 << true << -1L;
-        // A payment below amount / months: the first step already exceeds it.
-        QTest::newRow("800 over a year") << 10000.0 << 12.0 << 800.0 << 0.002 << true << 2L;
-        // A large step overshoots and the rate reached is kept.
-        QTest::newRow("overshoot with step 1") << 1e6 << 1e4 << 500.0 << 1.001 << true << 2L;
-        // A payment no rate reaches: up to the limit in steps of 1, the search passes 1000.
-        QTest::newRow("unreachable") << 1000.0 << 12.0 << 1e6 << 1000.001 << true << 1001L;
-        // A payment that stays just under the wanted one at every rate: a million steps.
-        QTest::newRow("worst case") << -1000.0 << -1.0 << 1000.5 << 1000.001 << true << 1000001L;
-        // A term of 0 fails at the first payment: the last rate tried is 0.001.
-        QTest::newRow("term 0") << 10000.0 << 0.0 << 800.0 << 0.001 << false << 1L;
-    }
-    void rateSearch()
-    {
-        QFETCH(double, amount);
-        QFETCH(double, months);
-        QFETCH(double, wanted);
-        QFETCH(double, rate);
-        QFETCH(bool, finished);
-        QFETCH(long, payments);
-        const loan::RateSearch search = loan::searchRate(amount, months, wanted);
-        QCOMPARE(fmt::formatNumber(search.rate, QStringLiteral("0.000")),
-                 fmt::formatNumber(rate, QStringLiteral("0.000")));
-        QCOMPARE(search.finished, finished);
-        if (payments >= 0)
-            QCOMPARE(search.payments, payments);
-    }
-
-    // --- the window -------------------------------------------------------------------------
 
     void opensFromSlotAndToolbarOnce()
     {

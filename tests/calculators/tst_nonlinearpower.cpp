@@ -1,11 +1,10 @@
 #include "app/MDIForm1.h"
-#include "ui/WindowSupport.h"
-#include "calculators/PowerMath.h"
 #include "calculators/frmNonlinearPower.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
-#include "ui/Placement.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -33,16 +32,6 @@ class TestNonlinearPower : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
-
-    void formulas()
-    {
-        QCOMPARE(power::linearFromDecibels(30), std::optional<double>(std::pow(10.0, 3.0)));
-        QCOMPARE(power::decibelsFromLinear(1000), std::optional<double>(29.999999999999996));
-        QCOMPARE(power::decibelsFromLinear(0), std::nullopt);
-        QCOMPARE(power::decibelsFromLinear(-5), std::nullopt);
-        QVERIFY(power::linearFromDecibels(3082));
-        QCOMPARE(power::linearFromDecibels(3083), std::nullopt);
-    }
 
     // Typing into "dBm" fills "dB" with the plain value.
     void decibelsToLinear_data()

@@ -1,10 +1,10 @@
 #include "app/MDIForm1.h"
-#include "ui/WindowSupport.h"
 #include "calculators/Percentage1.h"
 #include "calculators/PercentageMath.h"
 #include "support/TestSupport.h"
-#include "ui/Placement.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,55 +76,6 @@ class TestPercentage : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
-
-    void patternForChoice_data()
-    {
-        QTest::addColumn<QString>("choice");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("0") << "0"
-                           << "##,##0%";
-        QTest::newRow("1") << "1"
-                           << "##,##0.0%";
-        QTest::newRow("4") << "4"
-                           << "##,##0.0000%";
-        QTest::newRow("10") << "10"
-                            << "##,##0.0000000000%";
-        QTest::newRow("11 typed") << "11"
-                                  << "##,##0.00000000000%";
-        QTest::newRow("14 typed") << "14"
-                                  << "##,##0.00000000000000%";
-        QTest::newRow("15") << "15"
-                            << "Percent";
-        QTest::newRow("empty") << ""
-                               << "Percent";
-        QTest::newRow("letters") << "abc"
-                                 << "Percent";
-        QTest::newRow("leading zero") << "04"
-                                      << "Percent";
-        QTest::newRow("blank before") << " 4"
-                                      << "Percent";
-        QTest::newRow("minus") << "-1"
-                               << "Percent";
-    }
-    void patternForChoice()
-    {
-        QFETCH(QString, choice);
-        QFETCH(QString, pattern);
-        QCOMPARE(percentage::patternForChoice(choice), pattern);
-    }
-
-    void shareOfAWeight()
-    {
-        QCOMPARE(percentage::shareText(QStringLiteral("1"), 4, QStringLiteral("##,##0.0%")),
-                 std::optional<QString>(QStringLiteral("25.0%")));
-        QCOMPARE(percentage::shareText(QStringLiteral("x"), 4, QStringLiteral("Percent")),
-                 std::optional<QString>(QString()));
-        QCOMPARE(percentage::shareText(QStringLiteral("x"), 0, QStringLiteral("Percent")),
-                 std::optional<QString>(QString()));
-        QCOMPARE(percentage::shareText(QStringLiteral("0"), 0, QStringLiteral("Percent")),
-                 std::nullopt);
-        QCOMPARE(percentage::totalWeight({"1e308", "1e308", "5"}), 1e308 + 5);
-    }
 
     void recalculatesOnEveryWeight_data()
     {

@@ -1,10 +1,10 @@
+#include "SolutionRows.h"
 #include "app/MDIForm1.h"
-#include "ui/WindowSupport.h"
-#include "calculators/SolutionRules.h"
 #include "calculators/frmSolution.h"
 #include "support/TestSupport.h"
-#include "ui/Placement.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,121 +15,8 @@
 #include <QtTest>
 
 using namespace crvn;
-using solution::Box;
-using solution::ConcentrationOf;
-
-namespace
-{
-
-constexpr int kSolvent = int(ConcentrationOf::Solvent);
-constexpr int kSolute = int(ConcentrationOf::Solute);
-
-solution::Boxes boxesOf(const QStringList& texts)
-{
-    solution::Boxes boxes;
-    for (int i = 0; i < 5; ++i)
-        boxes.text[std::size_t(i)] = texts.value(i);
-    return boxes;
-}
-
-QStringList textsOf(const solution::Boxes& boxes)
-{
-    return QStringList(boxes.text.begin(), boxes.text.end());
-}
-
-// One table row: option, the five boxes before (SC, FC, SW, FW, DW) and after.
-void addSolvingRows()
-{
-    QTest::addColumn<int>("option");
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QStringList>("after");
-
-    //                                       SC     FC     SW     FW     DW
-    QTest::newRow("solvent 1: SC SW FC") << kSolvent << QStringList{"90", "95", "100", "", ""}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-    QTest::newRow("solvent 2: SC SW FW") << kSolvent << QStringList{"90", "", "100", "200", ""}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-    QTest::newRow("solvent 3: SC SW DW") << kSolvent << QStringList{"90", "", "100", "", "100"}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-    // The quotient is 99.99999999999989 here; the general form shows 15 digits of it.
-    QTest::newRow("solvent 4: SC FC FW")
-        << kSolvent << QStringList{"90", "95", "", "200", ""}
-        << QStringList{"90", "95", "99.9999999999999", "200", "100"};
-    QTest::newRow("solvent 5: SC FC DW")
-        << kSolvent << QStringList{"90", "95", "", "", "100"}
-        << QStringList{"90", "95", "99.9999999999999", "200", "100"};
-    QTest::newRow("solvent 4, exact") << kSolvent << QStringList{"50", "75", "", "200", ""}
-                                      << QStringList{"50", "75", "100", "200", "100"};
-    QTest::newRow("solvent 5, exact") << kSolvent << QStringList{"50", "75", "", "", "100"}
-                                      << QStringList{"50", "75", "100", "200", "100"};
-    QTest::newRow("solvent 6: SC FW DW") << kSolvent << QStringList{"90", "", "", "200", "100"}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-    QTest::newRow("solvent 7: SW FC FW") << kSolvent << QStringList{"", "95", "100", "200", ""}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-    QTest::newRow("solvent 8: SW FC DW") << kSolvent << QStringList{"", "95", "100", "", "100"}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-    QTest::newRow("solvent 9: FC FW DW") << kSolvent << QStringList{"", "95", "", "200", "100"}
-                                         << QStringList{"90", "95", "100", "200", "100"};
-
-    QTest::newRow("solute 1: SC SW FC") << kSolute << QStringList{"20", "10", "100", "", ""}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 2: SC SW FW") << kSolute << QStringList{"20", "", "100", "200", ""}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 3: SC SW DW") << kSolute << QStringList{"20", "", "100", "", "100"}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 4: SC FC FW") << kSolute << QStringList{"20", "10", "", "200", ""}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 5: SC FC DW") << kSolute << QStringList{"20", "10", "", "", "100"}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 6: SC FW DW") << kSolute << QStringList{"20", "", "", "200", "100"}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 7: SW FC FW") << kSolute << QStringList{"", "10", "100", "200", ""}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 8: SW FC DW") << kSolute << QStringList{"", "10", "100", "", "100"}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("solute 9: FC FW DW") << kSolute << QStringList{"", "10", "", "200", "100"}
-                                        << QStringList{"20", "10", "100", "200", "100"};
-
-    // The first rule that applies wins and overwrites whatever the other two boxes hold.
-    QTest::newRow("all five: rule 1 recomputes FW, DW")
-        << kSolvent << QStringList{"90", "95", "100", "7", "8"}
-        << QStringList{"90", "95", "100", "200", "100"};
-    QTest::newRow("text in a result box is overwritten")
-        << kSolute << QStringList{"20", "10", "100", "abc", " "}
-        << QStringList{"20", "10", "100", "200", "100"};
-    QTest::newRow("a result that is not a whole number")
-        << kSolute << QStringList{"10", "", "100", "", "200"}
-        << QStringList{"10", "3.33333333333333", "100", "300", "200"};
-    QTest::newRow("impossible results are shown as they are")
-        << kSolute << QStringList{"10", "20", "100", "", ""}
-        << QStringList{"10", "20", "100", "50", "-50"};
-
-    // A zero divisor skips its own step only; the next step reads what the boxes then hold.
-    QTest::newRow("solvent 5, SC = FC: SW kept, FW = 0 + DW")
-        << kSolvent << QStringList{"90", "90", "", "", "100"}
-        << QStringList{"90", "90", "", "100", "100"};
-    QTest::newRow("solute 5, SC = FC: text in SW kept, FW = 0 + DW")
-        << kSolute << QStringList{"20", "20", "abc", "", "100"}
-        << QStringList{"20", "20", "abc", "100", "100"};
-    QTest::newRow("solute 3, SW + DW = 0: FC kept, FW written")
-        << kSolute << QStringList{"20", "x", "100", "", "-100"}
-        << QStringList{"20", "x", "100", "0", "-100"};
-    QTest::newRow("solvent 4, SC = 100: SW kept, DW = FW - 0")
-        << kSolvent << QStringList{"100", "95", "", "200", ""}
-        << QStringList{"100", "95", "", "200", "200"};
-    QTest::newRow("solute 7, SW 0: DW 0, SC kept")
-        << kSolute << QStringList{"", "10", "0", "0", ""} << QStringList{"", "10", "0", "0", "0"};
-
-    // Sums and differences read leading numbers; every other step converts whole numbers.
-    QTest::newRow("FW - DW reads 1 from 1,200; FC converts 1,200")
-        << kSolvent << QStringList{"90", "", "", "1,200", "200"}
-        << QStringList{"90", "1.74166666666667", "-199", "1,200", "200"};
-    QTest::newRow("sum of a box with blanks and an exponent")
-        << kSolute << QStringList{"20", "10", "", "", " 1e2 "}
-        << QStringList{"20", "10", "100", "200", " 1e2 "};
-}
-
-} // namespace
+using test::addSolvingRows;
+using test::kSolvent;
 
 class TestSolution : public QObject
 {
@@ -168,63 +55,6 @@ private slots:
         m_main.reset();
         m_data.reset();
     }
-
-    // --- the rule tables on their own -------------------------------------------------------
-
-    void rulesSolve_data() { addSolvingRows(); }
-    void rulesSolve()
-    {
-        QFETCH(int, option);
-        QFETCH(QStringList, before);
-        QFETCH(QStringList, after);
-        solution::Boxes boxes = boxesOf(before);
-        QVERIFY(solution::solveDilution(ConcentrationOf(option), boxes));
-        QCOMPARE(textsOf(boxes), after);
-    }
-
-    void noRuleAppliesChangesNothing_data()
-    {
-        QTest::addColumn<int>("option");
-        QTest::addColumn<QStringList>("before");
-        QTest::newRow("three weights") << kSolvent << QStringList{"", "", "100", "200", "100"};
-        QTest::newRow("three weights, solute") << kSolute << QStringList{"", "", "1", "2", "1"};
-        QTest::newRow("two values") << kSolvent << QStringList{"90", "", "100", "", ""};
-        QTest::newRow("nothing") << kSolute << QStringList{"", "", "", "", ""};
-        QTest::newRow("text instead of a number")
-            << kSolvent << QStringList{"90", "abc", "100", "", ""};
-        QTest::newRow("leading number only") << kSolute << QStringList{"20", "10", "100kg", "", ""};
-    }
-    void noRuleAppliesChangesNothing()
-    {
-        QFETCH(int, option);
-        QFETCH(QStringList, before);
-        solution::Boxes boxes = boxesOf(before);
-        QVERIFY(!solution::solveDilution(ConcentrationOf(option), boxes));
-        QCOMPARE(textsOf(boxes), before);
-    }
-
-    void firstApplicableRuleFollowsTableOrder()
-    {
-        // SC, SW, FC, FW given: rules 1 and 2 both apply, rule 1 comes first.
-        const auto boxes = boxesOf({"90", "95", "100", "200", ""});
-        QCOMPARE(solution::firstApplicableRule(solution::solventRules(), boxes),
-                 std::optional<std::size_t>(0));
-        // FC, FW, DW only: the last rule.
-        const auto last = boxesOf({"", "95", "", "200", "100"});
-        QCOMPARE(solution::firstApplicableRule(solution::soluteRules(), last),
-                 std::optional<std::size_t>(8));
-    }
-
-    void resultsUseTheLocaleAndLeadingNumbersUseThePoint()
-    {
-        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        // DW <- FW - SW reads 200 from "200,5"; SC <- FC x FW / SW converts it to 200.5.
-        solution::Boxes boxes = boxesOf({"", "10", "100", "200,5", ""});
-        QVERIFY(solution::solveDilution(ConcentrationOf::Solute, boxes));
-        QCOMPARE(textsOf(boxes), (QStringList{"20,05", "10", "100", "200,5", "100"}));
-    }
-
-    // --- the window -------------------------------------------------------------------------
 
     void opensFromSlotAndToolbarOnce()
     {

@@ -1,11 +1,11 @@
 #include "app/MDIForm1.h"
-#include "ui/WindowSupport.h"
 #include "calculators/TemperatureMath.h"
 #include "calculators/frmTemperature.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
-#include "ui/Placement.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -81,13 +81,6 @@ private slots:
         Fixture f;
         QTest::keyClicks(f.box(Scale(edited)), typed);
         QCOMPARE(f.texts(), expected);
-    }
-
-    void fahrenheitUsesTheFactorOnePointEight()
-    {
-        QCOMPARE(temperature::fahrenheitFromCelsius(37), 37 * 1.8 + 32);
-        QCOMPARE(temperature::celsiusFromFahrenheit(98.6), ((98.6 - 32) * 5) / 9);
-        QCOMPARE(temperature::celsiusFromRankine(671.67), 99.99999999999997);
     }
 
     void eachStepReadsTheTextTheStepBeforeWrote()
