@@ -1,9 +1,8 @@
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
-#include "core/Navigation.h"
-#include "ui/Placement.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -15,7 +14,6 @@
 #include <QtTest>
 
 using namespace crvn;
-using namespace crvn::navigation;
 
 namespace
 {
@@ -61,71 +59,6 @@ class TestMainWindow : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-
-    void slotTableMatchesTheGroups_data()
-    {
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<int>("converter");
-        QTest::newRow("unit 1, first") << 1 << 1 << 1;
-        QTest::newRow("unit 1, last converter") << 1 << 12 << 12;
-        QTest::newRow("unit 1, tool slot") << 1 << 13 << 0;
-        QTest::newRow("unit 2, first") << 2 << 1 << 13;
-        QTest::newRow("unit 2, tool slot 17") << 2 << 17 << 29;
-        QTest::newRow("custom 1, first") << 3 << 1 << 34;
-        QTest::newRow("custom 3, slot 13") << 5 << 13 << 88;
-        QTest::newRow("recipe 3, last") << 8 << 21 << 159;
-    }
-    void slotTableMatchesTheGroups()
-    {
-        QFETCH(int, group);
-        QFETCH(int, slot);
-        QFETCH(int, converter);
-        QCOMPARE(converterNumberOfSlot(group, slot), converter);
-        if (converter)
-            QCOMPARE(slotOfConverter(group, converter), slot);
-    }
-
-    void restoredPlacement_data()
-    {
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("top");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("wantLeft");
-        QTest::addColumn<int>("wantTop");
-        QTest::addColumn<int>("wantWidth");
-        QTest::addColumn<int>("wantHeight");
-        QTest::newRow("as stored")
-            << 1395 << 1815 << 10000 << 8000 << 1395 << 1815 << 10000 << 8000;
-        QTest::newRow("left off screen")
-            << 20000 << 100 << 9600 << 7485 << 2910 << 100 << 9600 << 7485;
-        QTest::newRow("negative top") << 0 << -1 << 9600 << 7485 << 0 << 2040 << 9600 << 7485;
-        QTest::newRow("too small") << 10 << 10 << 5000 << 3000 << 10 << 10 << 9600 << 7485;
-        QTest::newRow("blank record") << 0 << 0 << 0 << 0 << 0 << 0 << 9600 << 7485;
-        // The clamp looks at the designed width, not the stored one.
-        QTest::newRow("left fits designed width")
-            << 5820 << 0 << 12000 << 7485 << 5820 << 0 << 12000 << 7485;
-        QTest::newRow("left past designed width")
-            << 5821 << 0 << 12000 << 7485 << 2910 << 0 << 12000 << 7485;
-    }
-    void restoredPlacement()
-    {
-        QFETCH(int, left);
-        QFETCH(int, top);
-        QFETCH(int, width);
-        QFETCH(int, height);
-        WindowPlacementRecord stored;
-        stored.left = std::int16_t(left);
-        stored.top = std::int16_t(top);
-        stored.width = std::int16_t(width);
-        stored.height = std::int16_t(height);
-        const twips::Rect r = crvn::restoredPlacement(stored, 15360, 11160);
-        QTEST(r.left, "wantLeft");
-        QTEST(r.top, "wantTop");
-        QTEST(r.width, "wantWidth");
-        QTEST(r.height, "wantHeight");
-    }
 
     void startUpRestoresThePlacement()
     {

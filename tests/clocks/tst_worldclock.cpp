@@ -6,11 +6,11 @@
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
 
-#include "core/WallClock.h"
 #include "app/MDIForm1.h"
 #include "clocks/ZoneText.h"
 #include "clocks/frmTimeZoneFormat.h"
 #include "clocks/frmWorldClock.h"
+#include "core/WallClock.h"
 #include "format/Format.h"
 #include "ui/Placement.h"
 
@@ -77,7 +77,6 @@ private slots:
     void programEndingWithWindowOpenWritesNothing();
     void displayFollowsLocale();
     void placement();
-    void placementRules();
 
 private:
     frmWorldClock* open();
@@ -442,14 +441,6 @@ void TestWorldClock::placement()
     QVERIFY(w);
     QCOMPARE(m_main->toolWindow(Tool::WorldClock), w);
     QCOMPARE(open(), w);
-}
-
-void TestWorldClock::placementRules()
-{
-    const crvn::twips::Rect main{1395, 1815, 9600, 7485};
-    QCOMPARE(worldClockTopLeft(main, 9465, 6315),
-             QPoint(1395 + (9600 - 9465) / 2, 1815 + 320 + (7485 - 6315) / 2));
-    QCOMPARE(zoneFormatTopLeft(QPoint(1000, 2000)), QPoint(1800, 4800));
 }
 
 QTEST_MAIN(TestWorldClock)

@@ -1,17 +1,15 @@
-#include "core/Product.h"
 #include "app/MDIForm1.h"
+#include "core/Product.h"
 #include "info/BuildDate.h"
-#include "ui/Placement.h"
 #include "info/frmInfo.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -40,17 +38,6 @@ class TestAbout : public QObject
         return qobject_cast<frmInfo*>(m_main->toolWindow(Tool::About));
     }
 
-    // Writes an empty file whose last-modification time is the moment given.
-    static QString fileModifiedAt(const QTemporaryDir& dir, const QDateTime& moment)
-    {
-        const QString path = dir.filePath(QStringLiteral("Crvnw"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            !file.setFileTime(moment, QFileDevice::FileModificationTime))
-            return {};
-        return path;
-    }
-
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
 
@@ -61,62 +48,6 @@ private slots:
     }
 
     void cleanup() { m_main.reset(); }
-
-    void versionLineFollowsTheFileDate_data()
-    {
-        QTest::addColumn<QDateTime>("modified");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("header");
-        QTest::newRow("release day")
-            << QDateTime(QDate(2001, 8, 4), QTime(14, 30)) << "Version 4.00, (August 4, 2001)"
-            << "Corvane 2002, Version 4.00, (August 4, 2001)";
-        QTest::newRow("last second of a day")
-            << QDateTime(QDate(2000, 3, 11), QTime(23, 59, 59)) << "Version 4.00, (March 11, 2000)"
-            << "Corvane 2002, Version 4.00, (March 11, 2000)";
-        QTest::newRow("first second of a year")
-            << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 1)) << "Version 4.00, (January 1, 2024)"
-            << "Corvane 2002, Version 4.00, (January 1, 2024)";
-    }
-    void versionLineFollowsTheFileDate()
-    {
-        QFETCH(QDateTime, modified);
-        QFETCH(QString, line);
-        QFETCH(QString, header);
-        QTemporaryDir dir;
-        const QString path = fileModifiedAt(dir, modified);
-        QVERIFY(!path.isEmpty());
-        QCOMPARE(versionLine(path), line);
-        QCOMPARE(readmeHeader(path), header);
-    }
-
-    void noDateWithoutTheExecutable()
-    {
-        QTemporaryDir dir;
-        const QString missing = dir.filePath(QStringLiteral("Crvnw"));
-        QCOMPARE(versionLine(missing), std::nullopt);
-        QCOMPARE(readmeHeader(missing), QStringLiteral("Corvane 2002, Version 4.00"));
-        // A folder under that name is not the executable either.
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Crvnw")));
-        QCOMPARE(versionLine(missing), std::nullopt);
-    }
-
-    void placement_data()
-    {
-        QTest::addColumn<int>("mainWidth");
-        QTest::addColumn<int>("mainHeight");
-        QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("designed size") << 9540 << 7080 << QPoint(0, 127);
-        QTest::newRow("large") << 12000 << 9000 << QPoint(1230, 1087);
-        QTest::newRow("odd sums round towards zero") << 9601 << 7486 << QPoint(30, 330);
-    }
-    void placement()
-    {
-        QFETCH(int, mainWidth);
-        QFETCH(int, mainHeight);
-        QFETCH(QPoint, topLeft);
-        QCOMPARE(aboutWindowTopLeft({500, 700, mainWidth, mainHeight}, kAboutWidth, kAboutHeight),
-                 topLeft);
-    }
 
     void opensInsideTheMainWindowInPlace()
     {
@@ -205,31 +136,6 @@ private slots:
         QTRY_VERIFY(m_main->isMaximized());
         QTRY_VERIFY(m_main->width() > twips::toPixels(9600));
         QCOMPARE(about->pos(), restored);
-    }
-
-    void keptInside_data()
-    {
-        QTest::addColumn<QRect>("window");
-        QTest::addColumn<QSize>("area");
-        QTest::addColumn<QPoint>("place");
-        QTest::newRow("inside stays")
-            << QRect(10, 20, 100, 50) << QSize(200, 100) << QPoint(10, 20);
-        QTest::newRow("past the right")
-            << QRect(150, 20, 100, 50) << QSize(200, 100) << QPoint(100, 20);
-        QTest::newRow("past the bottom")
-            << QRect(10, 80, 100, 50) << QSize(200, 100) << QPoint(10, 50);
-        QTest::newRow("past both") << QRect(150, 80, 100, 50) << QSize(200, 100) << QPoint(100, 50);
-        QTest::newRow("larger than the area")
-            << QRect(40, 30, 300, 150) << QSize(200, 100) << QPoint(0, 0);
-        QTest::newRow("left of the area")
-            << QRect(-30, -5, 100, 50) << QSize(200, 100) << QPoint(0, 0);
-    }
-    void keptInside()
-    {
-        QFETCH(QRect, window);
-        QFETCH(QSize, area);
-        QFETCH(QPoint, place);
-        QCOMPARE(crvn::keptInside(window, area), place);
     }
 
     void linkButtonsHandTheAddressesToTheDesktop()

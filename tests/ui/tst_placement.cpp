@@ -1,0 +1,112 @@
+// Where the windows place themselves, without building them: the main window's placement
+// restored at start-up, the About window inside the client area and kept inside it when the
+// area shrinks, and the world clock with its format help.
+
+#include "ui/Placement.h"
+
+#include <QtTest>
+
+using namespace crvn;
+
+class TestPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void restoredPlacement_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("wantLeft");
+        QTest::addColumn<int>("wantTop");
+        QTest::addColumn<int>("wantWidth");
+        QTest::addColumn<int>("wantHeight");
+        QTest::newRow("as stored")
+            << 1395 << 1815 << 10000 << 8000 << 1395 << 1815 << 10000 << 8000;
+        QTest::newRow("left off screen")
+            << 20000 << 100 << 9600 << 7485 << 2910 << 100 << 9600 << 7485;
+        QTest::newRow("negative top") << 0 << -1 << 9600 << 7485 << 0 << 2040 << 9600 << 7485;
+        QTest::newRow("too small") << 10 << 10 << 5000 << 3000 << 10 << 10 << 9600 << 7485;
+        QTest::newRow("blank record") << 0 << 0 << 0 << 0 << 0 << 0 << 9600 << 7485;
+        // The clamp looks at the designed width, not the stored one.
+        QTest::newRow("left fits designed width")
+            << 5820 << 0 << 12000 << 7485 << 5820 << 0 << 12000 << 7485;
+        QTest::newRow("left past designed width")
+            << 5821 << 0 << 12000 << 7485 << 2910 << 0 << 12000 << 7485;
+    }
+    void restoredPlacement()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        WindowPlacementRecord stored;
+        stored.left = std::int16_t(left);
+        stored.top = std::int16_t(top);
+        stored.width = std::int16_t(width);
+        stored.height = std::int16_t(height);
+        const twips::Rect r = crvn::restoredPlacement(stored, 15360, 11160);
+        QTEST(r.left, "wantLeft");
+        QTEST(r.top, "wantTop");
+        QTEST(r.width, "wantWidth");
+        QTEST(r.height, "wantHeight");
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("mainWidth");
+        QTest::addColumn<int>("mainHeight");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("designed size") << 9540 << 7080 << QPoint(0, 127);
+        QTest::newRow("large") << 12000 << 9000 << QPoint(1230, 1087);
+        QTest::newRow("odd sums round towards zero") << 9601 << 7486 << QPoint(30, 330);
+    }
+    void placement()
+    {
+        QFETCH(int, mainWidth);
+        QFETCH(int, mainHeight);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(aboutWindowTopLeft({500, 700, mainWidth, mainHeight}, kAboutWidth, kAboutHeight),
+                 topLeft);
+    }
+
+    void keptInside_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("inside stays")
+            << QRect(10, 20, 100, 50) << QSize(200, 100) << QPoint(10, 20);
+        QTest::newRow("past the right")
+            << QRect(150, 20, 100, 50) << QSize(200, 100) << QPoint(100, 20);
+        QTest::newRow("past the bottom")
+            << QRect(10, 80, 100, 50) << QSize(200, 100) << QPoint(10, 50);
+        QTest::newRow("past both") << QRect(150, 80, 100, 50) << QSize(200, 100) << QPoint(100, 50);
+        QTest::newRow("larger than the area")
+            << QRect(40, 30, 300, 150) << QSize(200, 100) << QPoint(0, 0);
+        QTest::newRow("left of the area")
+            << QRect(-30, -5, 100, 50) << QSize(200, 100) << QPoint(0, 0);
+    }
+    void keptInside()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QSize, area);
+        QFETCH(QPoint, place);
+        QCOMPARE(crvn::keptInside(window, area), place);
+    }
+
+    void placementRules()
+    {
+        const crvn::twips::Rect main{1395, 1815, 9600, 7485};
+        QCOMPARE(worldClockTopLeft(main, 9465, 6315),
+                 QPoint(1395 + (9600 - 9465) / 2, 1815 + 320 + (7485 - 6315) / 2));
+        QCOMPARE(zoneFormatTopLeft(QPoint(1000, 2000)), QPoint(1800, 4800));
+    }
+};
+
+QTEST_MAIN(TestPlacement)
+#include "tst_placement.moc"
