@@ -153,7 +153,7 @@ void MDIForm1::buildControls()
     ActiveOrNot->setGeometry(twips::rect(240, 5640, 1095, 375));
     ActiveOrNot->setFocusPolicy(Qt::NoFocus);
     ActiveOrNot->hide(); // only its enabled state matters
-    for (int s = 1; s <= 21; ++s) {
+    for (int s = 1; s <= kSlotCount; ++s) {
         auto* button = new CaptionButton(Picture2);
         button->setObjectName(QStringLiteral("Command%1").arg(kSlotButtonNumbers[s - 1]));
         button->setGeometry(twips::rect(0, 300 * (s - 1), 1575, 300));
@@ -172,7 +172,7 @@ void MDIForm1::connectControls()
 {
     for (int g = 1; g <= 8; ++g)
         connect(m_groupButtons[g - 1], &QPushButton::clicked, this, [this, g] { SelectGroup(g); });
-    for (int s = 1; s <= 21; ++s)
+    for (int s = 1; s <= kSlotCount; ++s)
         connect(m_slotButtons[s - 1], &QPushButton::clicked, this,
                 [this, s] { SlotButton_Click(s); });
 }
@@ -283,7 +283,7 @@ void MDIForm1::SelectGroup(int group)
             m_slotButtons[s - 1]->setText(toolNameOfSlot(s));
         return;
     }
-    for (int s = 1; s <= 21; ++s) {
+    for (int s = 1; s <= kSlotCount; ++s) {
         const int converter = converterNumberOfSlot(group, s);
         if (const auto title = m_dataFile->readUnit(rec::kConverterTitle(converter)))
             m_slotButtons[s - 1]->setText(title->name.trimmed());
@@ -436,7 +436,7 @@ QWidget* MDIForm1::toolWindow(Tool tool) const
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        for (int s = 1; s <= 21; ++s) {
+        for (int s = 1; s <= kSlotCount; ++s) {
             if (watched == m_slotButtons[s - 1]) {
                 SlotButton_MouseMove(s);
                 break;

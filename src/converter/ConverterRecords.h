@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/ConverterMath.h"
+#include "core/Navigation.h"
 #include "store/Records.h"
 
 #include <array>
@@ -23,7 +24,7 @@ constexpr int kBlockRecords = 1 + kRowCount;
 // records.
 constexpr bool isConverterNumber(int converter)
 {
-    return converter >= 1 && converter <= 159;
+    return converter >= 1 && converter <= navigation::kConverterCount;
 }
 
 // The converter's title record, or nothing when it cannot be read.
