@@ -26,6 +26,12 @@ StartUp startUp(const QString& dataPath)
     case DataFile::OpenStatus::WrongMagic:
         QMessageBox::information(nullptr, kApplicationTitle, kDataFileMissingMessage);
         return {nullptr, 1};
+    case DataFile::OpenStatus::Locked:
+        QMessageBox::critical(
+            nullptr, kApplicationTitle,
+            QStringLiteral("%1\n\nAnother copy of the program is using this data file.")
+                .arg(dataPath));
+        return {nullptr, 2};
     case DataFile::OpenStatus::OpenFailed:
         QMessageBox::critical(nullptr, kApplicationTitle,
                               QStringLiteral("%1\n\n%2").arg(dataPath, opened.errorText));

@@ -31,6 +31,11 @@ char encodeChar(char32_t c)
 
 } // namespace
 
+bool isInCp1252(char32_t c)
+{
+    return c == U'?' || encodeChar(c) != '?';
+}
+
 QByteArray toCp1252(const QString& text)
 {
     QByteArray out;

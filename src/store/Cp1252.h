@@ -10,5 +10,7 @@ namespace crvn
 // lacks are stored as '?'.
 QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
+// Whether the code page holds c.
+bool isInCp1252(char32_t c);
 
 } // namespace crvn

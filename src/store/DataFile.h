@@ -1,30 +1,52 @@
 #pragma once
 
+#include "RecordChanges.h"
 #include "Records.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace crvn
 {
+
+// What became of a save.
+struct SaveResult {
+    enum class Status {
+        Saved,      // every record is on disk
+        Unstorable, // a field holds characters the file cannot store; nothing was written
+        ReadOnly,   // the file may only be read; nothing was written
+        Failed,     // the system refused a write; nothing of the save is left in the file
+    };
+    Status status = Status::Failed;
+    QString reason;            // the system's own text for ReadOnly and Failed
+    bool fileReplaced = false; // another program had put a new file at the path; saved there
+};
 
 // The one data file of fixed 60-byte records, addressed by 1-based record number. It is opened
 // once at start-up and stays open until shutdown; every window reads and writes through it.
 //
 // A record that lies beyond the end of a short file reads as all blanks, and a write beyond the
-// end first extends the file with blank records. Writes are unbuffered; a WriteBatch puts a
-// user action's records on disk before the action returns.
+// end first extends the file with blank records.
+//
+// The process that may write the file holds an exclusive advisory lock (flock) on it from
+// opening to closing; the system frees it when the holder ends, however it ends. A save of
+// several records is all or nothing: the old bytes go to a rollback journal beside the file
+// first ("Crvn.cvd-journal"), and opening rolls back the journal of a save that was cut off.
 class DataFile
 {
 public:
     static constexpr const char* kFileName = "Crvn.cvd";
+    static constexpr const char* kJournalSuffix = "-journal";
     static constexpr const char* kMagicOld = "CRVN9803";
     static constexpr const char* kMagicNew = "CRVN2000";
 
-    enum class OpenStatus { Ok, Missing, WrongMagic, OpenFailed };
+    enum class OpenStatus { Ok, Missing, WrongMagic, OpenFailed, Locked };
     struct OpenResult {
         OpenStatus status = OpenStatus::OpenFailed;
         QString errorText; // the system's own text when the file cannot be opened
@@ -35,19 +57,27 @@ public:
     DataFile& operator=(const DataFile&) = delete;
     ~DataFile();
 
-    // The data file beside the running executable.
+    // The data file beside the running executable, from the executable's path as the system
+    // gives it, byte for byte (a folder name need not be valid UTF-8).
+    static QByteArray defaultNativePath();
     static QString defaultPath();
     static bool isValidMagic(const QString& magic);
 
-    // Opens an existing file for reading and writing and checks its magic. A missing file is
-    // not created; a file with a wrong magic is closed again untouched.
+    // Opens an existing file and checks its magic. A missing file is not created; a file with a
+    // wrong magic is closed again untouched. A file that may be read but not written opens
+    // read-only (isReadOnly); a file whose lock another process holds is not opened (Locked).
     OpenResult open(const QString& path);
+    OpenResult openNative(const QByteArray& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return QFile::decodeName(m_path); }
+    QByteArray nativePath() const { return m_path; }
+
+    // Opened read-only: why writing is not possible (the system's text).
+    bool isReadOnly() const { return m_readOnly; }
+    QString readOnlyReason() const { return m_readOnlyReason; }
 
     std::optional<RawRecord> readRaw(int recordNumber);
-    bool writeRaw(int recordNumber, const RawRecord& record);
 
     // Reads count consecutive records from record first on in one access, as readRaw reads
     // each of them (records beyond the end read as blanks).
@@ -59,6 +89,14 @@ public:
     std::optional<ClockRecord> readClock(int n);
     std::optional<TextRecord> readText(int n);
 
+    // Writes one user action's records, all or nothing, and puts them on disk before it
+    // returns. Refuses changes with unstorable characters unless replaceUnstorable is set (they
+    // are then stored as '?'). When another program has replaced the file at the path since it
+    // was opened, the save goes into the new file and says so.
+    SaveResult save(const RecordChanges& changes, bool replaceUnstorable = false);
+
+    // One record written at once, without the checks and the journal of save.
+    bool writeRaw(int recordNumber, const RawRecord& record);
     template <typename Record> bool write(int recordNumber, const Record& record)
     {
         return writeRaw(recordNumber, encode(record));
@@ -71,9 +109,20 @@ public:
     void setFailWritesForTesting(bool fail) { m_failWrites = fail; }
 
 private:
+    OpenResult openAt(const QByteArray& path);
+    void rollBackJournal();
+    bool followReplacedFile(QString* reason);
+    QString lastError() const;
+
     QFile m_file;
+    QByteArray m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_readOnly = false;
+    QString m_readOnlyReason;
     bool m_dirty = false;
     bool m_failWrites = false;
+    int m_lastErrno = 0;
 };
 
 // Syncs the file once when the scope ends, if anything was written in it: one user action, one

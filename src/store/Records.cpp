@@ -1,6 +1,9 @@
 #include "Records.h"
 
 #include "Cp1252.h"
+#include "Storable.h"
+
+#include <QList>
 
 #include <cstring>
 
@@ -14,9 +17,18 @@ RawRecord blankRecord()
     return r;
 }
 
-void putText(RawRecord& record, int offset, int width, const QString& text)
+QString keptText(const QString& text, int width, TextKind kind)
 {
-    const QByteArray bytes = toCp1252(text).left(width);
+    const QString stored = kind == TextKind::Number ? storableNumberText(text) : storableText(text);
+    const QList<uint> codePoints = stored.toUcs4();
+    if (codePoints.size() <= width)
+        return stored;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), width);
+}
+
+void putText(RawRecord& record, int offset, int width, const QString& text, TextKind kind)
+{
+    const QByteArray bytes = toCp1252(keptText(text, width, kind)).left(width);
     std::memcpy(record.data() + offset, bytes.constData(), bytes.size());
     std::memset(record.data() + offset + bytes.size(), ' ', width - bytes.size());
 }
@@ -64,7 +76,7 @@ RawRecord encode(const UnitRecord& r)
     RawRecord raw = blankRecord();
     putText(raw, 0, field::kFlag, r.flag);
     putText(raw, 2, field::kName, r.name);
-    putText(raw, 38, field::kValue, r.value);
+    putText(raw, 38, field::kValue, r.value, TextKind::Number);
     return raw;
 }
 
@@ -72,15 +84,15 @@ RawRecord encode(const ClockRecord& r)
 {
     RawRecord raw = blankRecord();
     putText(raw, 0, field::kClockName, r.name);
-    putText(raw, 30, field::kClockDate, r.date);
-    putText(raw, 45, field::kClockTime, r.time);
+    putText(raw, 30, field::kClockDate, r.date, TextKind::Number);
+    putText(raw, 45, field::kClockTime, r.time, TextKind::Number);
     return raw;
 }
 
 RawRecord encode(const TextRecord& r)
 {
     RawRecord raw = blankRecord();
-    putText(raw, 0, field::kText, r.text);
+    putText(raw, 0, field::kText, r.text, TextKind::Number);
     return raw;
 }
 

@@ -88,9 +88,18 @@ constexpr int kConverterUnit(int converter, int unit)
 }
 } // namespace rec
 
-// Writes text left-aligned into a field of the given width: cut when longer, blank-padded
-// when shorter.
-void putText(RawRecord& record, int offset, int width, const QString& text);
+// What a field holds: words, or a number, date, time or zone whose digits of any script are
+// stored as ASCII digits.
+enum class TextKind { Words, Number };
+
+// The part of text that a field of the given width keeps: in composed form, number digits as
+// ASCII, cut to width characters.
+QString keptText(const QString& text, int width, TextKind kind = TextKind::Words);
+
+// Writes text left-aligned into a field of the given width, as keptText keeps it: cut when
+// longer, blank-padded when shorter.
+void putText(RawRecord& record, int offset, int width, const QString& text,
+             TextKind kind = TextKind::Words);
 QString getText(const RawRecord& record, int offset, int width);
 void putInt16(RawRecord& record, int offset, std::int16_t value);
 std::int16_t getInt16(const RawRecord& record, int offset);
