@@ -4,6 +4,7 @@
 #include "MDIForm1.h"
 #include "core/Product.h"
 #include "store/ShippedEditions.h"
+#include "ui/Saving.h"
 
 #include <QApplication>
 #include <QFont>
@@ -21,6 +22,8 @@ StartUp startUp(const QString& dataPath)
         // Built-in converters the user never changed are brought up to this edition before
         // anything reads them.
         upgradeBuiltInConverters(*file);
+        if (file->isReadOnly())
+            tellReadOnly(nullptr, *file);
         return {std::make_unique<MDIForm1>(std::move(file)), 0};
     case DataFile::OpenStatus::Missing:
     case DataFile::OpenStatus::WrongMagic:

@@ -2,6 +2,7 @@
 #include "ui/AccessibleNames.h"
 
 #include "store/DataFile.h"
+#include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
 #include <QEvent>
@@ -121,12 +122,12 @@ void CustomToolBar::Text_Change(int k)
 
 void CustomToolBar::Command1_Click()
 {
-    {
-        WriteBatch batch(m_file);
-        for (int k = 1; k <= 8; ++k)
-            m_file.write(rec::kGroupCaption(k), UnitRecord{QString(), box(k)->text(), QString()});
-    }
-    close();
+    RecordChanges changes;
+    for (int k = 1; k <= 8; ++k)
+        changes.put(rec::kGroupCaption(k), UnitRecord{QString(), box(k)->text(), QString()});
+    // The window stays open until the captions are on disk (or the user cancels them).
+    if (saveRecords(window(), m_file, changes) == SaveOutcome::Saved)
+        close();
 }
 
 void CustomToolBar::Command2_Click()

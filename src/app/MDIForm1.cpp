@@ -473,7 +473,10 @@ void MDIForm1::MDIForm_Unload()
         placement.width = *v;
     if (const auto v = asInt16(r.height))
         placement.height = *v;
-    m_dataFile->write(rec::kPlacement, placement);
+    // Silent: the window's own placement is no user data worth a message at shutdown.
+    RecordChanges changes;
+    changes.put(rec::kPlacement, placement);
+    m_dataFile->save(changes);
     m_dataFile->close();
     emit closed();
 }

@@ -3,6 +3,7 @@
 
 #include "PercentageMath.h"
 #include "store/DataFile.h"
+#include "ui/Saving.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
@@ -279,13 +280,13 @@ void Percentage1::cmdClear_Click()
 
 void Percentage1::Command2_Click()
 {
-    DataFile& file = m_file;
-    WriteBatch batch(file);
-    file.write(rec::kPercentTitle,
-               UnitRecord{QString(), UnitTitle->toPlainText(), Combo1->currentText()});
+    RecordChanges changes;
+    changes.put(rec::kPercentTitle,
+                UnitRecord{QString(), UnitTitle->toPlainText(), Combo1->currentText()});
     for (int i = 0; i < kRows; ++i)
-        file.write(rec::kPercentFirstRow + i,
-                   UnitRecord{QString(), Text1[i]->text(), w1[i]->text()});
+        changes.put(rec::kPercentFirstRow + i,
+                    UnitRecord{QString(), Text1[i]->text(), w1[i]->text()});
+    saveRecords(this, m_file, changes);
 }
 
 void Percentage1::Command3_Click()

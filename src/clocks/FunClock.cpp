@@ -6,6 +6,7 @@
 
 #include "core/WallClock.h"
 #include "store/DataFile.h"
+#include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
 #include <QCloseEvent>
@@ -189,24 +190,27 @@ void FunClock::Command2_Click()
 
 void FunClock::cmdClose_Click()
 {
-    saveEntries();
-    close();
+    close(); // closing saves the entries
 }
 
 void FunClock::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
 }
 
-void FunClock::Form_Unload()
+bool FunClock::Form_Unload()
 {
-    saveEntries();
+    return saveEntries();
 }
 
-void FunClock::saveEntries()
+bool FunClock::saveEntries()
 {
-    WriteBatch batch(m_file);
-    m_file.write(rec::kPersonalClock,
-                 ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
+    RecordChanges changes;
+    changes.put(rec::kPersonalClock,
+                ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
+    // The window stays open while the user changes characters that cannot be stored.
+    return saveRecords(this, m_file, changes) != SaveOutcome::Withdrawn;
 }

@@ -29,7 +29,8 @@ public:
     void Command1_Click();
     void Command2_Click();
     void cmdClose_Click();
-    void Form_Unload();
+    // Saves the entries; false when the user goes back to change them.
+    bool Form_Unload();
 
     QLabel* Label5 = nullptr;
     QLabel* Label1 = nullptr;
@@ -62,7 +63,7 @@ protected:
 private:
     void buildControls();
     void connectControls();
-    void saveEntries();
+    bool saveEntries();
 
     crvn::DataFile& m_file;
 };

@@ -6,6 +6,7 @@
 #include "core/WallClock.h"
 #include "store/DataFile.h"
 #include "ui/Placement.h"
+#include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
 #include <QCloseEvent>
@@ -232,18 +233,22 @@ void frmWorldClock::CurrentTimeZone_LostFocus()
 
 void frmWorldClock::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
 }
 
-void frmWorldClock::Form_Unload()
+bool frmWorldClock::Form_Unload()
 {
     m_closing = true;
-    DataFile& file = m_file;
-    WriteBatch batch(file);
-    file.write(rec::kCurrentZone, TextRecord{CurrentTimeZone->currentText()});
+    RecordChanges changes;
+    changes.put(rec::kCurrentZone, TextRecord{CurrentTimeZone->currentText()});
     for (int i = 0; i < kZoneCount; ++i)
-        file.write(rec::kZone(i), TextRecord{TimeZone[i]->currentText()});
+        changes.put(rec::kZone(i), TextRecord{TimeZone[i]->currentText()});
+    // The window stays open while the user changes characters that cannot be stored.
+    m_closing = saveRecords(this, m_file, changes) != SaveOutcome::Withdrawn;
+    return m_closing;
 }
 
 void frmWorldClock::recomputeShift(int index)

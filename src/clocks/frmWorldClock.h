@@ -36,7 +36,8 @@ public:
     void CurrentTimeZone_LostFocus();
     void TimeZone_GotFocus(int index);
     void TimeZone_LostFocus(int index);
-    void Form_Unload();
+    // Saves the zones; false when the user goes back to change them.
+    bool Form_Unload();
 
     // The format help window while it is open, or null.
     frmTimeZoneFormat* formatWindow() const { return m_formatWindow; }

@@ -23,32 +23,39 @@ UnitRecords readUnitRecords(DataFile& file, int converter)
     return units;
 }
 
-RawRecord titleRecord(const QString& title, const QString& decimalChoice)
+UnitRecord titleRecord(const QString& title, const QString& decimalChoice)
 {
-    return encode(UnitRecord{QStringLiteral("1"), title, decimalChoice});
+    return UnitRecord{QStringLiteral("1"), title, decimalChoice};
 }
 
-RawRecord unitRecord(bool shown, const QString& name, const QString& factor)
+UnitRecord unitRecord(bool shown, const QString& name, const QString& factor)
 {
-    return encode(UnitRecord{flagOfCheck(shown), name, factor});
+    return UnitRecord{flagOfCheck(shown), name, factor};
 }
 
-void writeBlock(DataFile& file, int converter, const std::vector<RawRecord>& block)
+RecordChanges blockChanges(int converter, const std::vector<UnitRecord>& block)
+{
+    RecordChanges changes;
+    if (!isConverterNumber(converter) || block.size() != std::size_t(kBlockRecords))
+        return changes;
+    changes.put(rec::kConverterTitle(converter), block[0]);
+    for (int i = 0; i < kRowCount; ++i)
+        changes.put(rec::kConverterUnit(converter, i), block[1 + i]);
+    return changes;
+}
+
+bool holdsBlock(DataFile& file, int converter, const std::vector<UnitRecord>& block)
 {
     if (!isConverterNumber(converter) || block.size() != std::size_t(kBlockRecords))
-        return;
-    WriteBatch batch(file);
-    file.writeRaw(rec::kConverterTitle(converter), block[0]);
-    for (int i = 0; i < kRowCount; ++i)
-        file.writeRaw(rec::kConverterUnit(converter, i), block[1 + i]);
-}
-
-bool holdsBlock(DataFile& file, int converter, const std::vector<RawRecord>& block)
-{
-    if (!isConverterNumber(converter))
         return false;
     const auto stored = file.readRawRange(rec::kConverterTitle(converter), kBlockRecords);
-    return stored && *stored == block;
+    if (!stored)
+        return false;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if ((*stored)[i] != encode(block[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace crvn::converter

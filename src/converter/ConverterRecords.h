@@ -2,6 +2,7 @@
 
 #include "converter/ConverterMath.h"
 #include "core/Navigation.h"
+#include "store/RecordChanges.h"
 #include "store/Records.h"
 
 #include <array>
@@ -35,14 +36,14 @@ using UnitRecords = std::array<std::optional<UnitRecord>, kRowCount>;
 UnitRecords readUnitRecords(DataFile& file, int converter);
 
 // The title record and a unit record as Save writes them.
-RawRecord titleRecord(const QString& title, const QString& decimalChoice);
-RawRecord unitRecord(bool shown, const QString& name, const QString& factor);
+UnitRecord titleRecord(const QString& title, const QString& decimalChoice);
+UnitRecord unitRecord(bool shown, const QString& name, const QString& factor);
 
-// Writes a whole block (title, then the units) with one sync. Nothing is written for a number
-// that is no converter's.
-void writeBlock(DataFile& file, int converter, const std::vector<RawRecord>& block);
+// A whole block (title, then the units) as one save's changes; none for a number that is no
+// converter's.
+RecordChanges blockChanges(int converter, const std::vector<UnitRecord>& block);
 
-// Whether the converter's records hold exactly this block.
-bool holdsBlock(DataFile& file, int converter, const std::vector<RawRecord>& block);
+// Whether the converter's records hold exactly this block, as the file would store it.
+bool holdsBlock(DataFile& file, int converter, const std::vector<UnitRecord>& block);
 
 } // namespace crvn::converter

@@ -4,6 +4,7 @@
 #include "core/Product.h"
 #include "format/Format.h"
 #include "ui/AccessibleNames.h"
+#include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
 #include <QApplication>
@@ -739,22 +740,42 @@ void GeneralConverter::Command1_Click()
         takeConfigurationAsStart();
         return;
     }
+    // Configure mode stays until the edits are on disk.
+    if (!saveOnScreen())
+        return;
     Command1->setText(QStringLiteral("Configure"));
     setConfigureControls(false);
-    writeBlock(m_file, n, recordsOnScreen());
     emptyLastRows(refillShownUnits(n, false));
+}
+
+std::vector<UnitRecord> GeneralConverter::unitsOnScreen() const
+{
+    std::vector<UnitRecord> units;
+    units.reserve(kBlockRecords);
+    units.push_back(titleRecord(UnitTitle->text(), Combo1->currentText()));
+    for (int i = 0; i < kRows; ++i)
+        units.push_back(
+            unitRecord(Check1[i]->isChecked(), UnitName[i]->text(), UnitFactor[i]->text()));
+    return units;
 }
 
 std::vector<RawRecord> GeneralConverter::recordsOnScreen() const
 {
     std::vector<RawRecord> records;
     records.reserve(kBlockRecords);
-    records.push_back(titleRecord(UnitTitle->text(), Combo1->currentText()));
-    for (int i = 0; i < kRows; ++i) {
-        records.push_back(
-            unitRecord(Check1[i]->isChecked(), UnitName[i]->text(), UnitFactor[i]->text()));
-    }
+    for (const UnitRecord& unit : unitsOnScreen())
+        records.push_back(encode(unit));
     return records;
+}
+
+bool GeneralConverter::saveOnScreen()
+{
+    const std::vector<UnitRecord> units = unitsOnScreen();
+    if (saveRecords(window(), m_file, blockChanges(m_converter, units)) != SaveOutcome::Saved)
+        return false;
+    // Edits go on from what is stored now.
+    m_configurationAtStart = recordsOnScreen();
+    return true;
 }
 
 void GeneralConverter::takeConfigurationAsStart()
@@ -768,8 +789,8 @@ bool GeneralConverter::offerToSaveEdits()
     // was last saved) nor what its records hold.
     if (!m_configureMode)
         return true;
-    const std::vector<RawRecord> onScreen = recordsOnScreen();
-    if (onScreen == m_configurationAtStart || holdsBlock(m_file, m_converter, onScreen))
+    if (recordsOnScreen() == m_configurationAtStart ||
+        holdsBlock(m_file, m_converter, unitsOnScreen()))
         return true;
     const QPointer<GeneralConverter> alive(this);
     const QMessageBox::StandardButton answer = askToSaveConverter(window(), UnitTitle->text());
@@ -777,8 +798,7 @@ bool GeneralConverter::offerToSaveEdits()
         return true;
     switch (answer) {
     case QMessageBox::Save:
-        Command2_Click();
-        return true;
+        return saveOnScreen();
     case QMessageBox::Discard:
         return true;
     default:
@@ -788,11 +808,7 @@ bool GeneralConverter::offerToSaveEdits()
 
 void GeneralConverter::Command2_Click()
 {
-    writeBlock(m_file, m_converter, recordsOnScreen());
-    // Edits go on from what is stored now, unless the writing failed.
-    if (const std::vector<RawRecord> onScreen = recordsOnScreen();
-        holdsBlock(m_file, m_converter, onScreen))
-        m_configurationAtStart = onScreen;
+    saveOnScreen();
 }
 
 void GeneralConverter::Command6_Click()

@@ -134,7 +134,10 @@ private:
     int refillShownUnits(int converter, bool setChecks);
     void emptyLastRows(int leftOut);
     // The 50 records Save would write from the boxes as they stand: title, then units 0..48.
+    std::vector<crvn::UnitRecord> unitsOnScreen() const;
     std::vector<crvn::RawRecord> recordsOnScreen() const;
+    // Saves the converter on screen; false when it is not on disk (the user has been told).
+    bool saveOnScreen();
     // Takes what the boxes hold now as the configuration the user started from.
     void takeConfigurationAsStart();
     void setConfigureControls(bool configure);

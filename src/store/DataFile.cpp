@@ -144,7 +144,8 @@ DataFile::OpenResult DataFile::openNative(const QByteArray& path)
 
 DataFile::OpenResult DataFile::openAt(const QByteArray& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(path.constData(), &info) != 0 && errno == ENOENT)
         return {OpenStatus::Missing, {}};
 
@@ -229,7 +230,8 @@ void DataFile::close()
 
 bool DataFile::followReplacedFile(QString* reason)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(m_path.constData(), &info) != 0)
         return false; // deleted, not replaced: the open file is all there is
     if (info.st_dev == m_device && info.st_ino == m_inode)
@@ -289,8 +291,8 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
             result.reason = m_file.errorString();
             return result;
         }
-        changesSomething = changesSomething || *old != record ||
-                           qint64(number) * kRecordSize > journal.sizeBefore;
+        changesSomething =
+            changesSomething || *old != record || qint64(number) * kRecordSize > journal.sizeBefore;
         journal.oldRecords.emplace_back(number, *old);
     }
     if (m_readOnly) {

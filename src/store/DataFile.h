@@ -125,18 +125,4 @@ private:
     int m_lastErrno = 0;
 };
 
-// Syncs the file once when the scope ends, if anything was written in it: one user action, one
-// trip to the disk.
-class WriteBatch
-{
-public:
-    explicit WriteBatch(DataFile& file) : m_file(file) {}
-    WriteBatch(const WriteBatch&) = delete;
-    WriteBatch& operator=(const WriteBatch&) = delete;
-    ~WriteBatch() { m_file.sync(); }
-
-private:
-    DataFile& m_file;
-};
-
 } // namespace crvn

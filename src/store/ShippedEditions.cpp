@@ -51,12 +51,12 @@ EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedB
 {
     static_assert(sizeof(RawRecord) == kRecordSize);
     EditionUpgrade result;
-    std::optional<WriteBatch> batch; // opened with the first write: nothing matched, no sync
     // One read for all the built-in blocks.
     const auto all =
         file.readRawRange(rec::kConverterTitle(1), kLastBuiltInConverter * kConverterBlockRecords);
     if (!all)
         return {{}, false};
+    RecordChanges changes;
     for (int n = 1; n <= kLastBuiltInConverter; ++n) {
         const int first = rec::kConverterTitle(n);
         const std::vector<RawRecord> inFile(all->begin() + (n - 1) * kConverterBlockRecords,
@@ -64,21 +64,15 @@ EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedB
         const auto now = replacementFor(bytesOf(inFile), n, blocks, current);
         if (!now)
             continue;
-        if (!batch)
-            batch.emplace(file);
-        int written = 0;
-        while (written < kConverterBlockRecords &&
-               file.writeRaw(first + written, recordOf(*now, written)))
-            ++written;
-        if (written < kConverterBlockRecords) {
-            // Never leave a converter half one edition and half the other.
-            for (int i = 0; i < written; ++i)
-                file.writeRaw(first + i, inFile[std::size_t(i)]);
-            result.ok = false;
-            break;
-        }
+        for (int i = 0; i < kConverterBlockRecords; ++i)
+            changes.putRaw(first + i, recordOf(*now, i));
         result.replaced << n;
     }
+    // Nothing matched: nothing written, no sync. Otherwise every converter is replaced or none.
+    if (changes.isEmpty())
+        return result;
+    if (file.save(changes).status != SaveResult::Status::Saved)
+        return {{}, false};
     return result;
 }
 

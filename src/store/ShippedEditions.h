@@ -29,7 +29,7 @@ int currentEdition();
 
 struct EditionUpgrade {
     QList<int> replaced; // the converters brought up to the current edition
-    bool ok = true;      // false when a write failed; that converter was put back as it was
+    bool ok = true;      // false when the save failed; then no converter was replaced
 };
 
 // Brings the built-in converters that the user never changed up to the current edition: a

@@ -282,13 +282,17 @@ private slots:
         QCOMPARE(f.window->w1[0]->text(), QString());
     }
 
-    void failedWritesAreSilent()
+    // A save the system refuses says so once, with the system's text, and writes nothing.
+    void failedWriteIsReported()
     {
         Fixture f;
         const QByteArray before = f.data.bytes();
         f.typeWeights({"5"});
         f.main->dataFile().setFailWritesForTesting(true);
+        QString text;
+        test::closeNextModal(&text);
         QTest::mouseClick(f.window->Command2, Qt::LeftButton);
+        QVERIFY2(text.contains(qt_error_string(EIO)), qPrintable(text));
         QVERIFY(f.window->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(f.data.bytes(), before);

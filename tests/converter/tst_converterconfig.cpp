@@ -84,7 +84,7 @@ private slots:
     void tabStopsFollowTheMode();
     void finishingAfterAChangeOfConverterStoresTheNewOne();
     void buttonOpensGroupRenaming();
-    void failedWritesAreSkipped();
+    void failedWriteIsReportedAndKeepsTheEdits();
     void closingTheProgramAsksAboutUnsavedEdits_data();
     void closingTheProgramAsksAboutUnsavedEdits();
 };
@@ -412,7 +412,7 @@ void TestConverterConfig::buttonOpensGroupRenaming()
     QCOMPARE(renaming->windowTitle(), QStringLiteral("Setup Group Button"));
 }
 
-void TestConverterConfig::failedWritesAreSkipped()
+void TestConverterConfig::failedWriteIsReportedAndKeepsTheEdits()
 {
     TestDataFile file;
     writeShort(file);
@@ -424,12 +424,20 @@ void TestConverterConfig::failedWritesAreSkipped()
     click(sheet->Command1);
     click(sheet->Check1[0]);
     main->dataFile().setFailWritesForTesting(true);
+    QString text;
+    test::closeNextModal(&text);
     click(sheet->Command1);
     main->dataFile().setFailWritesForTesting(false);
 
-    verifyNormalMode(*sheet);
+    // Told once, nothing written, and the edits stay in configure mode for another try.
+    QVERIFY2(text.contains(qt_error_string(EIO)), qPrintable(text));
     QCOMPARE(file.bytes(), before);
-    QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"alpha", "gamma", ""}));
+    QCOMPARE(sheet->Command1->text(), QStringLiteral("Finish Config."));
+    QVERIFY(!sheet->Check1[0]->isChecked());
+    click(sheet->Command1);
+    verifyNormalMode(*sheet);
+    QVERIFY(file.bytes() != before);
+    QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"gamma", "", ""}));
 }
 
 void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits_data()
@@ -548,6 +556,7 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
         QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("alpha")));
     if (edit == QLatin1String("save failed")) {
         main->dataFile().setFailWritesForTesting(true);
+        test::closeNextModal(); // the refused write's message
         click(sheet->Command2);
         main->dataFile().setFailWritesForTesting(false);
     }

@@ -1,6 +1,7 @@
 // Faults of the data file while the program runs, made on the real file system: every write
 // refused, the file made read-only, a full disk, the file truncated or deleted. The program
-// keeps working without a message, and the records it did not write keep their bytes.
+// keeps working, says once per action when the system refused a save, and the records it did
+// not write keep their bytes.
 
 #include "IntegritySupport.h"
 #include "support/TestSupport.h"
@@ -46,6 +47,7 @@ private slots:
     void fullDisk();
 };
 
+// A refused save writes nothing and says so, once per action.
 void StoreFaultsTest::refusedWritesChangeNothing()
 {
     TestDataFile file;
@@ -57,6 +59,12 @@ void StoreFaultsTest::refusedWritesChangeNothing()
     main->dataFile().setFailWritesForTesting(true);
     runEveryWritingAction(*main, QStringLiteral("A"));
     QCOMPARE(file.bytes(), before);
+    // Each action said so with the system's text: the converter's saves, the renaming, the
+    // percentage table and both clocks.
+    QVERIFY(watch.count() >= 5);
+    for (const QString& text : watch.texts())
+        QVERIFY2(text.contains(qt_error_string(EIO)), qPrintable(text));
+    const int told = watch.count();
 
     // The program goes on working: once writes succeed again, the next save lands.
     main->dataFile().setFailWritesForTesting(false);
@@ -65,8 +73,8 @@ void StoreFaultsTest::refusedWritesChangeNothing()
     main->dataFile().setFailWritesForTesting(true);
     const QByteArray saved = file.bytes();
     QVERIFY(main->close());
-    QCOMPARE(file.bytes(), saved); // the placement write was refused too
-    QCOMPARE(watch.count(), 0);
+    QCOMPARE(file.bytes(), saved); // the placement write was refused too, without a word
+    QCOMPARE(watch.count(), told);
 }
 
 void StoreFaultsTest::readOnlyAfterStartKeepsSaving()
@@ -214,6 +222,11 @@ void StoreFaultsTest::fullDisk()
         if (!writtenByActions(n))
             QCOMPARE(after.at(offset), ' ');
     }
+    // The converter's save, which had to grow the file, was refused and said so.
+    QVERIFY(watch.count() >= 1);
+    for (const QString& text : watch.texts())
+        QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
+    const int told = watch.count();
 
     // With room again, the next save of the converter lands whole.
     QVERIFY(filler.remove());
@@ -225,7 +238,7 @@ void StoreFaultsTest::fullDisk()
     QVERIFY(after.size() >= 150 * kRecordSize);
     QVERIFY(after.mid((rec::kConverterTitle(2) - 1) * kRecordSize, kRecordSize).contains("G"));
     QCOMPARE(after.left(kRecordSize), image.left(kRecordSize));
-    QCOMPARE(watch.count(), 0);
+    QCOMPARE(watch.count(), told);
 }
 
 QTEST_MAIN(StoreFaultsTest)
