@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -384,6 +385,8 @@ bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
     m_dirty = true;
     if (m_file.write(record.data(), kRecordSize) != kRecordSize)
         return undoGrowth();
+    if (m_killAfterWrites > 0 && --m_killAfterWrites == 0)
+        ::raise(SIGKILL);
     return true;
 }
 

@@ -107,6 +107,9 @@ public:
 
     // Makes every later write fail, as a full or read-only disk would; for fault-injection tests.
     void setFailWritesForTesting(bool fail) { m_failWrites = fail; }
+    // Kills the process with SIGKILL right after the given number of further record writes, as
+    // a crash or a power cut in the middle of a save would stop it; for crash tests.
+    void killAfterWritesForTesting(int writes) { m_killAfterWrites = writes; }
 
 private:
     OpenResult openAt(const QByteArray& path);
@@ -122,6 +125,7 @@ private:
     QString m_readOnlyReason;
     bool m_dirty = false;
     bool m_failWrites = false;
+    int m_killAfterWrites = 0;
     int m_lastErrno = 0;
 };
 
