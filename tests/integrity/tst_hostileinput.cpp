@@ -165,6 +165,87 @@ bool keepsTypedText(QWidget* window, QWidget* box)
     return true;
 }
 
+// The boxes of a window whose texts the data file keeps, and how the window saves them.
+struct StoredBox {
+    QWidget* box;
+    bool number; // a number, date, time or zone: digits of any script are stored as ASCII
+};
+
+struct WritingWindow {
+    const char* name;
+    std::function<QWidget*(MDIForm1&)> open;
+    std::function<QList<StoredBox>(QWidget*)> boxes;
+    std::function<void(QWidget*)> save;
+};
+
+QList<WritingWindow> writingWindows()
+{
+    const auto tool = [](Tool t) { return [t](MDIForm1& main) { return main.openTool(t); }; };
+    const auto click = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    return {
+        {"converter", [](MDIForm1& main) { return openSheet(main, true); },
+         [](QWidget* w) {
+             auto* s = qobject_cast<GeneralConverter*>(w);
+             return QList<StoredBox>{
+                 {s->UnitTitle, false}, {s->UnitName[0], false}, {s->UnitFactor[0], true}};
+         },
+         [click](QWidget* w) { click(qobject_cast<GeneralConverter*>(w)->Command2); }},
+        {"percentage", tool(Tool::Percentage),
+         [](QWidget* w) {
+             auto* p = qobject_cast<Percentage1*>(w);
+             return QList<StoredBox>{{p->UnitTitle, false}, {p->Text1[0], false}, {p->w1[0], true}};
+         },
+         [click](QWidget* w) { click(qobject_cast<Percentage1*>(w)->Command2); }},
+        {"group renaming", tool(Tool::GroupRenaming),
+         [](QWidget* w) {
+             return QList<StoredBox>{{qobject_cast<CustomToolBar*>(w)->Text3, false}};
+         },
+         [click](QWidget* w) { click(qobject_cast<CustomToolBar*>(w)->Command1); }},
+        {"personal clock", tool(Tool::FunClock),
+         [](QWidget* w) {
+             auto* c = qobject_cast<FunClock*>(w);
+             return QList<StoredBox>{{c->txtName, false}, {c->txtDate, true}, {c->txtTime, true}};
+         },
+         [](QWidget* w) { w->close(); }},
+        {"world clock", tool(Tool::WorldClock),
+         [](QWidget* w) {
+             return QList<StoredBox>{
+                 {qobject_cast<frmWorldClock*>(w)->TimeZone[5]->lineEdit(), true}};
+         },
+         [](QWidget* w) { w->close(); }},
+    };
+}
+
+// Answers every message box that shows up while it lives with the button of the given text,
+// keeping the texts of the boxes.
+class AnswerWith : public QObject
+{
+public:
+    explicit AnswerWith(const QString& button) : m_button(button)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            m_texts << box->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == m_button) {
+                    b->click();
+                    return;
+                }
+            }
+            box->close();
+        });
+        m_timer.start(0);
+    }
+    QStringList texts() const { return m_texts; }
+
+private:
+    QString m_button;
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
 } // namespace
 
 class HostileInputTest : public QObject
@@ -175,6 +256,8 @@ private slots:
     void initTestCase();
     void everyBoxTakesHostileText_data();
     void everyBoxTakesHostileText();
+    void storedTextReopensAsShown_data();
+    void storedTextReopensAsShown();
     void cleanupTestCase();
 
 private:
@@ -268,6 +351,96 @@ void HostileInputTest::everyBoxTakesHostileText()
     }
     if (w)
         w->close();
+}
+
+void HostileInputTest::storedTextReopensAsShown_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("asWords");  // what a name field reopens with
+    QTest::addColumn<QString>("asNumber"); // what a number, date or zone field reopens with
+    const struct {
+        const char* name;
+        QString text, asWords, asNumber;
+    } texts[] = {
+        {"Persian digits", QStringLiteral("\u06F1\u06F9\u06F8\u06F0/\u06F0\u06F5/\u06F2\u06F6"),
+         QStringLiteral("????/??/??"), QStringLiteral("1980/05/26")},
+        {"Arabic digits", QStringLiteral("\u0661\u0660\u0660"), QStringLiteral("???"),
+         QStringLiteral("100")},
+        {"decomposed accents", QStringLiteral("Cafe\u0301 cre\u0300me"),
+         QStringLiteral("Caf\u00E9 cr\u00E8me"), QStringLiteral("Caf\u00E9 cr\u00E8me")},
+        {"emoji", QStringLiteral("Tea \U0001F375"), QStringLiteral("Tea ?"),
+         QStringLiteral("Tea ?")},
+        {"Chinese", QStringLiteral("\u957F\u5EA6"), QStringLiteral("??"), QStringLiteral("??")},
+    };
+    const QList<WritingWindow> all = writingWindows();
+    for (int w = 0; w < all.size(); ++w) {
+        for (const auto& t : texts)
+            QTest::addRow("%s: %s", all[w].name, t.name) << w << t.text << t.asWords << t.asNumber;
+    }
+}
+
+// The text is saved and the program started again: every box reopens with what it showed (in
+// composed form, number digits in ASCII), or the user was told before anything was written,
+// declined once, and then had the characters stored as "?".
+void HostileInputTest::storedTextReopensAsShown()
+{
+    QFETCH(int, window);
+    QFETCH(QString, text);
+    QFETCH(QString, asWords);
+    QFETCH(QString, asNumber);
+    const WritingWindow writer = writingWindows().at(window);
+    TestDataFile file;
+    const QByteArray before = file.bytes();
+    QList<QString> expected;
+    bool told = false;
+    {
+        auto main = test::shownMainWindow(file);
+        QVERIFY(main);
+        QPointer<QWidget> w = writer.open(*main);
+        QVERIFY(w);
+        for (const StoredBox& stored : writer.boxes(w)) {
+            const QString prefix = stored.box->objectName() == QLatin1String("TimeZone(5)") ||
+                                           qobject_cast<QComboBox*>(stored.box->parentWidget())
+                                       ? QStringLiteral("(GMT+03:00) ")
+                                       : QString();
+            enter(stored.box, prefix + text);
+            const QString reopens = prefix + (stored.number ? asNumber : asWords);
+            expected << reopens;
+            told = told || reopens.contains(QLatin1Char('?'));
+        }
+        {
+            AnswerWith answer(QStringLiteral("Change Them"));
+            writer.save(w);
+            QCOMPARE(answer.texts().size(), told ? 1 : 0);
+            if (told) {
+                for (const char32_t c : text.toUcs4()) {
+                    const QString one = QString::fromUcs4(&c, 1);
+                    if (c > 0x7F && !asWords.contains(one) && !asNumber.contains(one))
+                        QVERIFY2(answer.texts().first().contains(one),
+                                 qPrintable(answer.texts().first()));
+                }
+                QCOMPARE(file.bytes(), before);
+                QVERIFY(w && w->isVisible()); // kept open for the change
+            }
+        }
+        if (told) {
+            AnswerWith answer(QStringLiteral("Save with \"?\""));
+            writer.save(w);
+            QCOMPARE(answer.texts().size(), 1);
+        }
+        QVERIFY(file.bytes() != before);
+        QVERIFY(main->close());
+    }
+    auto main = test::shownMainWindow(file);
+    QVERIFY(main);
+    QWidget* w = writer.open(*main);
+    QVERIFY(w);
+    QStringList reopened;
+    for (const StoredBox& stored : writer.boxes(w))
+        reopened << textOf(stored.box).trimmed();
+    QCOMPARE(reopened, QStringList(expected));
+    main->close();
 }
 
 QTEST_MAIN(HostileInputTest)
