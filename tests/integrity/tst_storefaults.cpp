@@ -4,6 +4,7 @@
 // not write keep their bytes.
 
 #include "IntegritySupport.h"
+#include "app/Application.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 using namespace crvn;
 using namespace crvn::test;
@@ -44,6 +46,8 @@ private slots:
     void truncatedWhileRunning_data();
     void truncatedWhileRunning();
     void deletedWhileRunning();
+    void replacedWhileRunning();
+    void readOnlyFileOpensForReading();
     void fullDisk();
 };
 
@@ -169,6 +173,72 @@ void StoreFaultsTest::deletedWhileRunning()
     // The file is not opened again, so no stray file appears at its path.
     QVERIFY(!QFile::exists(file.path()));
     QCOMPARE(watch.count(), 0);
+}
+
+// A backup restore or a sync client puts a new file at the path by a rename: the program tells
+// once, and every save from then on goes into the new file; the old one gets nothing more.
+void StoreFaultsTest::replacedWhileRunning()
+{
+    TestDataFile file;
+    auto main = test::openMainWindow(file);
+    QVERIFY(main);
+    main->show();
+    const QString old = file.path() + QStringLiteral(".old");
+    // A second name for the file the program has open, to look into it after the rename.
+    QVERIFY(::link(QFile::encodeName(file.path()).constData(),
+                   QFile::encodeName(old).constData()) == 0);
+    const QString restored = file.path() + QStringLiteral(".restored");
+    QVERIFY(QFile::copy(file.path(), restored));
+    QVERIFY(::rename(QFile::encodeName(restored).constData(),
+                     QFile::encodeName(file.path()).constData()) == 0);
+    QFile oldFile(old);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = oldFile.readAll();
+    oldFile.close();
+
+    ModalWatch watch;
+    runEveryWritingAction(*main, QStringLiteral("N"));
+    QCOMPARE(watch.count(), 1);
+    QVERIFY2(watch.texts().first().contains(QStringLiteral("replaced")),
+             qPrintable(watch.texts().first()));
+    QVERIFY(file.record(rec::kConverterTitle(2)).contains("N"));
+    QVERIFY(file.record(rec::kGroupCaption(3)).contains("N"));
+    QVERIFY(file.record(rec::kPercentFirstRow).contains("N"));
+    QVERIFY(file.record(rec::kPersonalClock).contains("N"));
+    QVERIFY(file.record(rec::kZone(5)).contains("N"));
+    QVERIFY(main->close());
+    QCOMPARE(watch.count(), 1);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), oldBytes);
+}
+
+// A data file that may be read but not written (a system-wide install) opens, says once why
+// nothing can be saved, and every writing action then says so; nothing is ever written.
+void StoreFaultsTest::readOnlyFileOpensForReading()
+{
+    const QByteArray image = TestDataFile().bytes();
+    ReadOnlyDataFile copy(image);
+    if (copy.path().isEmpty())
+        QSKIP("no read-only file can be made here");
+    QString text;
+    test::closeNextModal(&text);
+    StartUp started = startUp(copy.path());
+    QVERIFY(started.window);
+    QCOMPARE(started.exitCode, 0);
+    QVERIFY2(text.contains(QStringLiteral("may only be read")) && text.contains(copy.reason()),
+             qPrintable(text));
+    started.window->show();
+
+    ModalWatch watch;
+    runEveryWritingAction(*started.window, QStringLiteral("R"));
+    QVERIFY(watch.count() >= 5);
+    for (const QString& told : watch.texts())
+        QVERIFY2(told.contains(QStringLiteral("cannot be saved")) && told.contains(copy.reason()),
+                 qPrintable(told));
+    const int told = watch.count();
+    QVERIFY(started.window->close());
+    QCOMPARE(watch.count(), told); // the placement is not worth a message at shutdown
+    QCOMPARE(copy.bytes(), image);
 }
 
 void StoreFaultsTest::fullDisk()

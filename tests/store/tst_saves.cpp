@@ -11,7 +11,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace crvn;
@@ -47,31 +46,6 @@ RecordChanges percentageSave(const QString& tag)
             UnitRecord{{}, QStringLiteral("%1 %2").arg(tag).arg(row), QString::number(row)});
     return changes;
 }
-
-// A file system of its own that may only be read, holding a copy of the file; empty when this
-// machine does not allow mounting one.
-struct ReadOnlyCopy {
-    QTemporaryDir mountPoint;
-    QString path;
-    bool mounted = false;
-
-    explicit ReadOnlyCopy(const QByteArray& image)
-    {
-        const QByteArray where = QFile::encodeName(mountPoint.path());
-        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m") != 0)
-            return;
-        mounted = true;
-        path = QDir(mountPoint.path()).filePath(QStringLiteral("Crvn.cvd"));
-        writeBytes(path, image);
-        if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-            path.clear();
-    }
-    ~ReadOnlyCopy()
-    {
-        if (mounted)
-            ::umount2(QFile::encodeName(mountPoint.path()).constData(), MNT_DETACH);
-    }
-};
 
 } // namespace
 
@@ -317,26 +291,24 @@ void SavesTest::replacedFileIsFollowed()
 void SavesTest::readOnlyFileIsNeverWritten()
 {
     const QByteArray image = test::TestDataFile().bytes();
-    ReadOnlyCopy copy(image);
-    if (copy.path.isEmpty())
-        QSKIP("mounting a read-only file system is not permitted here");
+    test::ReadOnlyDataFile copy(image);
+    if (copy.path().isEmpty())
+        QSKIP("no read-only file can be made here");
     DataFile file;
-    QCOMPARE(file.open(copy.path).status, DataFile::OpenStatus::Ok);
+    QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
     QVERIFY(file.isReadOnly());
-    QCOMPARE(file.readOnlyReason(), qt_error_string(EROFS));
+    QCOMPARE(file.readOnlyReason(), copy.reason());
     QVERIFY(file.readUnit(rec::kGroupCaption(1)));
 
     SaveResult result = file.save(percentageSave(QStringLiteral("F")));
     QCOMPARE(result.status, SaveResult::Status::ReadOnly);
-    QCOMPARE(result.reason, qt_error_string(EROFS));
+    QCOMPARE(result.reason, copy.reason());
     // A save that changes nothing has nothing to refuse.
     RecordChanges same;
     same.putRaw(rec::kGroupCaption(1), *file.readRaw(rec::kGroupCaption(1)));
     QCOMPARE(file.save(same).status, SaveResult::Status::Saved);
     file.close();
-    QFile f(copy.path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), image);
+    QCOMPARE(copy.bytes(), image);
 }
 
 QTEST_GUILESS_MAIN(SavesTest)

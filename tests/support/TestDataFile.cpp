@@ -1,8 +1,13 @@
 #include "TestDataFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace crvn::test
 {
@@ -91,6 +96,44 @@ QList<int> changedRecords(const QByteArray& before, const QByteArray& after)
             changed.append(int(offset / kRecordSize) + 1);
     }
     return changed;
+}
+
+ReadOnlyDataFile::ReadOnlyDataFile(const QByteArray& image)
+{
+    const QByteArray where = QFile::encodeName(m_dir.path());
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Crvn.cvd"));
+    if (::geteuid() == 0) {
+        // Permissions do not stop root: a file system mounted read-only does.
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m") != 0)
+            return;
+        m_mounted = true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+        return;
+    file.close();
+    if (m_mounted) {
+        if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return;
+        m_reason = qt_error_string(EROFS);
+    } else {
+        if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
+            return;
+        m_reason = qt_error_string(EACCES);
+    }
+    m_path = path;
+}
+
+ReadOnlyDataFile::~ReadOnlyDataFile()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+QByteArray ReadOnlyDataFile::bytes() const
+{
+    QFile file(m_path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace crvn::test

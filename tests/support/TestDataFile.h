@@ -37,6 +37,29 @@ private:
     QString m_path;
 };
 
+// A copy of a data file image that this process may read but not write: on a file system of
+// its own mounted read-only when the process may mount one (root), else made read-only by its
+// permissions. path() is empty when neither works here.
+class ReadOnlyDataFile
+{
+public:
+    explicit ReadOnlyDataFile(const QByteArray& image);
+    ~ReadOnlyDataFile();
+    ReadOnlyDataFile(const ReadOnlyDataFile&) = delete;
+    ReadOnlyDataFile& operator=(const ReadOnlyDataFile&) = delete;
+
+    QString path() const { return m_path; }
+    QByteArray bytes() const;
+    // The system's text for why the file may not be written.
+    QString reason() const { return m_reason; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_reason;
+    bool m_mounted = false;
+};
+
 // The data file that the build generates from data/, or empty when it was not built.
 QString shippedDataFile();
 
