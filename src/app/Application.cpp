@@ -8,10 +8,10 @@
 #include "store/ShippedEditions.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace crvn
 {
@@ -37,14 +37,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_window && event->type() == QEvent::Close) {
-            m_instance.stopListening();
-            QTimer::singleShot(0, this, [this] {
-                if (m_window.isVisible())
-                    m_instance.listen();
-            });
-        }
-        return false;
+        if (watched != &m_window || event->type() != QEvent::Close)
+            return false;
+        // The window's own close runs here, so that what follows knows how it ended (it may
+        // ask about unsaved edits in an event loop of its own on the way).
+        m_instance.stopListening();
+        static_cast<QObject&>(m_window).event(event);
+        if (!event->isAccepted())
+            m_instance.listen();
+        return true;
     }
 
 private:

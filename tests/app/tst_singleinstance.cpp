@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/MDIForm1.h"
 #include "app/SingleInstance.h"
+#include "converter/ConverterTestSupport.h"
 #include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
 
@@ -17,6 +18,7 @@
 
 using namespace crvn;
 using namespace crvn::test;
+using namespace crvn::test::converter;
 
 namespace
 {
@@ -97,6 +99,47 @@ private slots:
         QVERIFY(started.window->isVisible());
         QTRY_VERIFY(started.window->isActiveWindow());
         QCOMPARE(folder.bytes(), before);
+    }
+
+    void closingStopsAnsweringBeforeTheFileIsFreed()
+    {
+        ProgramFolder folder;
+        setUnits(folder.data(), 1, {{"1", "alpha", "1"}, {"1", "beta", "2"}});
+        SingleInstance instance(native(folder.dataPath()));
+        StartUp started = startUp(native(folder.dataPath()), &instance);
+        QVERIFY(started.window);
+        MDIForm1& window = *started.window;
+        connectInstance(instance, window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bool answeringWhenFreed = true;
+        connect(&window, &MDIForm1::closed, this,
+                [&] { answeringWhenFreed = instance.isListening(); });
+
+        // A close that the user cancels keeps the program, and it answers later starts again.
+        clickSlot(window, 1);
+        GeneralConverter* sheet = window.converterSheet();
+        QVERIFY(sheet);
+        click(sheet->Command1);
+        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("edited")));
+        {
+            MessageBoxAnswer cancel(QMessageBox::Cancel);
+            QVERIFY(!window.close());
+            QCOMPARE(cancel.texts().size(), 1);
+        }
+        QTRY_VERIFY(instance.isListening());
+        auto again = startProgram(folder.program());
+        QVERIFY(waitForEnd(*again, kStartWaitMs));
+        QCOMPARE(again->exitCode(), 0);
+
+        // A close that goes through stops answering before the data file is given up.
+        {
+            MessageBoxAnswer discard(QMessageBox::Discard);
+            QVERIFY(window.close());
+        }
+        QVERIFY(!window.dataFile().isOpen());
+        QVERIFY(!answeringWhenFreed);
+        QVERIFY(!QFile::exists(instance.serverName()));
     }
 
     void copyThatCannotBeReachedKeepsOthersFromWriting()

@@ -29,6 +29,7 @@ public:
     QString dir() const { return m_data.dir(); }
     QByteArray bytes() const { return m_data.bytes(); }
     QByteArray placement() const { return m_data.record(rec::kPlacement); }
+    TestDataFile& data() { return m_data; }
     static QByteArray zeroPlacement();
 
 private:
