@@ -39,8 +39,9 @@ public:
     // is about to listen.
     bool handOverWithin(int waitMs);
 
-    // Starts answering later starts; a socket left by a copy that died is replaced. Call it only
-    // while holding the data file. False when the socket cannot be made (the program runs on).
+    // Starts answering later starts; a socket left by a copy that died is replaced. Call it once
+    // the data file is open: its lock keeps a living holder of the name from being replaced.
+    // False when the socket cannot be made (the program runs on without it).
     bool listen();
     bool isListening() const;
     // Stops answering and removes the socket. Call it while still holding the data file: once
