@@ -2,23 +2,76 @@
 
 #include "Icons.h"
 #include "MDIForm1.h"
+#include "SingleInstance.h"
+#include "TerminationSignals.h"
 #include "core/Product.h"
 #include "store/ShippedEditions.h"
 #include "ui/Saving.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QMessageBox>
 
 namespace crvn
 {
 
-StartUp startUp(const QString& dataPath)
+namespace
 {
+
+// Two copies started at the same moment: the one that took the data file is about to listen.
+constexpr int kHandOverWaitMs = 2000;
+
+// Stops the instance answering while the main window's close runs, before the close writes
+// and releases the data file: from then on the socket's name may belong to the next copy. A close
+// that the user cancels listens again.
+class ListenUntilClose : public QObject
+{
+public:
+    ListenUntilClose(QWidget& window, SingleInstance& instance)
+        : QObject(&window), m_window(window), m_instance(instance)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window || event->type() != QEvent::Close)
+            return false;
+        // The window's own close runs here, so that what follows knows how it ended (it may
+        // ask about unsaved edits in an event loop of its own on the way).
+        m_instance.stopListening();
+        static_cast<QObject&>(m_window).event(event);
+        if (!event->isAccepted())
+            m_instance.listen();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    SingleInstance& m_instance;
+};
+
+} // namespace
+
+QString dataFileHeldMessage(const QString& dataPath)
+{
+    return QStringLiteral("%1\n\nAnother copy of the program holds this data file, so this copy "
+                          "cannot use it.")
+        .arg(dataPath);
+}
+
+StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
+{
+    const QString shownPath = QFile::decodeName(nativeDataPath);
     auto file = std::make_unique<DataFile>();
-    const DataFile::OpenResult opened = file->open(dataPath);
+    const DataFile::OpenResult opened = file->openNative(nativeDataPath);
     switch (opened.status) {
     case DataFile::OpenStatus::Ok:
+        if (instance)
+            instance->listen();
         // Built-in converters the user never changed are brought up to this edition before
         // anything reads them.
         upgradeBuiltInConverters(*file);
@@ -30,17 +83,37 @@ StartUp startUp(const QString& dataPath)
         QMessageBox::information(nullptr, kApplicationTitle, kDataFileMissingMessage);
         return {nullptr, 1};
     case DataFile::OpenStatus::Locked:
-        QMessageBox::critical(
-            nullptr, kApplicationTitle,
-            QStringLiteral("%1\n\nAnother copy of the program is using this data file.")
-                .arg(dataPath));
+        if (instance && instance->handOverWithin(kHandOverWaitMs))
+            return {nullptr, 0};
+        QMessageBox::critical(nullptr, kApplicationTitle, dataFileHeldMessage(shownPath));
         return {nullptr, 2};
     case DataFile::OpenStatus::OpenFailed:
         QMessageBox::critical(nullptr, kApplicationTitle,
-                              QStringLiteral("%1\n\n%2").arg(dataPath, opened.errorText));
+                              QStringLiteral("%1\n\n%2").arg(shownPath, opened.errorText));
         return {nullptr, 2};
     }
     return {nullptr, 1};
+}
+
+StartUp startUp(const QString& dataPath)
+{
+    return startUp(QFile::encodeName(dataPath), nullptr);
+}
+
+void bringToFront(QWidget& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void connectInstance(SingleInstance& instance, MDIForm1& window)
+{
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
+                     [&window] { bringToFront(window); });
+    new ListenUntilClose(window, instance);
 }
 
 void substituteClassicFonts()
@@ -51,17 +124,39 @@ void substituteClassicFonts()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-int runProgram(const QString& dataPath)
+void prepareEnvironment()
+{
+    // "disabled:" is an address that libdbus knows and never connects to, so nothing is
+    // autolaunched; a session that has a bus keeps its address.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+int runProgram(const QByteArray& nativeDataPath)
 {
     substituteClassicFonts();
     QApplication::setWindowIcon(applicationIcon());
-    StartUp started = startUp(dataPath);
+
+    // A copy already running on this data file comes to the front instead; this one ends
+    // without opening the file.
+    SingleInstance instance(nativeDataPath);
+    if (instance.askRunningCopyToRaise())
+        return 0;
+
+    StartUp started = startUp(nativeDataPath, &instance);
     if (!started.window)
         return started.exitCode;
+    MDIForm1* window = started.window.get();
+
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(started.window.get(), &MDIForm1::closed, qApp, &QApplication::quit,
-                     Qt::QueuedConnection);
-    started.window->show();
+    QObject::connect(window, &MDIForm1::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connectInstance(instance, *window);
+    // A logout or a plain kill closes the window as its close box does.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, window,
+                     [window] { window->close(); });
+
+    window->show();
     return QApplication::exec();
 }
 

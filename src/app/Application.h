@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 
 class MDIForm1;
+class QWidget;
 
 namespace crvn
 {
+
+class SingleInstance;
 
 inline const QString kDataFileMissingMessage =
     QStringLiteral("The Data File Is Missing, Please Reinstall The Program!!!");
@@ -21,12 +25,36 @@ struct StartUp {
 // changed up to this edition (upgradeBuiltInConverters), and builds the main window on it. When
 // the file is missing or of the wrong kind, or cannot be opened, shows the message and returns
 // no window with a non-zero exit code; no file is created or changed then.
+//
+// With an instance given: when another copy holds the file, it is asked to come to the front
+// (for about two seconds, as two copies started together may still be on their way) and start-up
+// ends with no window and exit code 0; a holder that cannot be reached (another user's copy)
+// gives the message that another copy holds the file. Once the file is open, the instance
+// listens for later starts before the window is built.
+StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance);
 StartUp startUp(const QString& dataPath);
+
+// The message when another copy of the program holds the data file and cannot be reached.
+QString dataFileHeldMessage(const QString& dataPath);
+
+// Shows the window normal if it is minimised, raises and activates it.
+void bringToFront(QWidget& window);
+
+// A later start on the same data file brings the window to the front; the instance stops
+// answering when the window closes, before the file is released.
+void connectInstance(SingleInstance& instance, MDIForm1& window);
 
 // Maps the classic Windows font families to the metric-compatible free ones.
 void substituteClassicFonts();
 
-// The whole program: start-up, the main window shown, the event loop until it closes.
-int runProgram(const QString& dataPath);
+// Environment settings that must be in place before the application object exists: without a
+// session bus address, no D-Bus session is launched on demand (libdbus would run "dbus-launch"
+// found through PATH).
+void prepareEnvironment();
+
+// The whole program: a running copy on the same data file brought to the front instead, or
+// start-up, the main window shown, the event loop until it closes; SIGTERM and SIGHUP close it
+// as its close box does.
+int runProgram(const QByteArray& nativeDataPath);
 
 } // namespace crvn

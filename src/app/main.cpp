@@ -5,7 +5,8 @@
 
 int main(int argc, char* argv[])
 {
+    crvn::prepareEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane 2002"));
-    return crvn::runProgram(crvn::DataFile::defaultPath());
+    return crvn::runProgram(crvn::DataFile::defaultNativePath());
 }

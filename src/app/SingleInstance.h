@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace crvn
+{
+
+// One copy of the program per data file and user. The copy that holds the data file listens on a
+// local socket whose name comes from the file's canonical path and the user id; a later start on
+// the same file asks it to bring its window to the front and ends without touching the file.
+//
+// The socket lies in $XDG_RUNTIME_DIR when that is set, otherwise in the temporary folder, and is
+// named "corvane2002-<uid>-<SHA-1 of the canonical path's bytes, in hex>". Only the same user can
+// connect, and either side drops a peer of another user.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QByteArray& dataPath, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // The path as the system resolves it (links and "..": gone), or the path itself when it
+    // does not resolve (a missing file).
+    static QByteArray canonicalPath(const QByteArray& path);
+    // The full path of the socket for a data file's canonical path.
+    static QString serverNameFor(const QByteArray& canonicalDataPath);
+    QString serverName() const { return m_serverName; }
+
+    // Asks a running copy on the same data file to bring its window to the front. True when one
+    // answered that it did.
+    bool askRunningCopyToRaise();
+    // The same, tried again and again for about waitMs: a copy that has just taken the data file
+    // is about to listen.
+    bool handOverWithin(int waitMs);
+
+    // Starts answering later starts; a socket left by a copy that died is replaced. Call it once
+    // the data file is open: its lock keeps a living holder of the name from being replaced.
+    // False when the socket cannot be made (the program runs on without it).
+    bool listen();
+    bool isListening() const;
+    // Stops answering and removes the socket. Call it while still holding the data file: once
+    // the file is free, the socket's name may already belong to a new copy.
+    void stopListening();
+
+signals:
+    void raiseRequested();
+
+private:
+    void answer(QLocalSocket* socket);
+
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace crvn
