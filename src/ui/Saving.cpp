@@ -74,11 +74,12 @@ SaveOutcome saveRecords(QWidget* parent, DataFile& file, const RecordChanges& ch
     }
     const QString what = result.fileReplaced
                              ? QStringLiteral("Another program replaced the data file while this "
-                                              "one was running, and the new file cannot be used")
-                             : QStringLiteral("The data file refused this change");
+                                              "one was running, and this change could not be "
+                                              "saved there")
+                             : QStringLiteral("This change could not be saved");
     QMessageBox::warning(
         parent, kApplicationTitle,
-        QStringLiteral("%1; nothing of it was saved.\n%2\n\n%3").arg(what, path, result.reason));
+        QStringLiteral("%1; nothing of it was written.\n%2\n\n%3").arg(what, path, result.reason));
     return SaveOutcome::NotSaved;
 }
 
