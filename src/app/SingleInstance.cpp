@@ -166,3 +166,7 @@ void SingleInstance::answer(QLocalSocket* socket)
 }
 
 } // namespace crvn
+
+// Its meta-object code lives in this object file, so that a program linking the app library
+// without using this class (the fuzz targets) does not load Qt Network.
+#include "moc_SingleInstance.cpp"
