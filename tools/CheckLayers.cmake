@@ -38,6 +38,11 @@ foreach(file ${files})
     foreach(include_line ${includes})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included
                              "${include_line}")
+        # The meta-object code that moc generates for the including file itself.
+        get_filename_component(own_name ${file} NAME_WE)
+        if(included STREQUAL "moc_${own_name}.cpp" OR included STREQUAL "${own_name}.moc")
+            continue()
+        endif()
         # An include names a file from src/ or from the including file's own folder.
         set(target "")
         if(DEFINED layer_of_${included})
