@@ -82,5 +82,5 @@ void TerminationSignals::drain()
 } // namespace crvn
 
 // Its meta-object code lives in this object file, so that a program linking the app library
-// without using this class (the fuzz targets) does not load Qt Network.
+// without using this class (the fuzz targets) does not carry it.
 #include "moc_TerminationSignals.cpp"
