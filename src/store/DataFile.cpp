@@ -205,17 +205,20 @@ void DataFile::rollBackJournal()
     if (!bytes)
         return;
     // A torn journal was being written when the save was cut off: the data file is untouched.
-    if (const auto journal = decodeJournal(*bytes)) {
-        for (const auto& [number, record] : journal->oldRecords) {
-            if (qint64(number - 1) * kRecordSize < journal->sizeBefore)
-                writeRaw(number, record);
-        }
-        if (m_file.size() > journal->sizeBefore)
-            m_file.resize(journal->sizeBefore);
-        if (!sync())
-            return; // keep the journal for the next start
-    }
+    if (const auto journal = decodeJournal(*bytes); journal && !putBack(*journal))
+        return; // keep the journal for the next start
     removeJournal(journalPath);
+}
+
+bool DataFile::putBack(const Journal& journal)
+{
+    for (const auto& [number, record] : journal.oldRecords) {
+        if (qint64(number - 1) * kRecordSize < journal.sizeBefore)
+            writeRaw(number, record);
+    }
+    if (m_file.size() > journal.sizeBefore)
+        m_file.resize(journal.sizeBefore);
+    return sync();
 }
 
 void DataFile::close()
@@ -310,13 +313,7 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
     const auto undo = [&] {
         const int error = m_lastErrno;
         const bool failWrites = std::exchange(m_failWrites, false);
-        for (const auto& [number, record] : journal.oldRecords) {
-            if (qint64(number - 1) * kRecordSize < journal.sizeBefore)
-                writeRaw(number, record);
-        }
-        if (m_file.size() > journal.sizeBefore)
-            m_file.resize(journal.sizeBefore);
-        const bool undone = sync();
+        const bool undone = putBack(journal);
         m_failWrites = failWrites;
         if (journaled && undone)
             removeJournal(journalPath);

@@ -15,6 +15,8 @@
 namespace crvn
 {
 
+struct Journal;
+
 // What became of a save.
 struct SaveResult {
     enum class Status {
@@ -114,6 +116,8 @@ public:
 private:
     OpenResult openAt(const QByteArray& path);
     void rollBackJournal();
+    // Writes a journal's old records back, gives the file its old length and syncs it.
+    bool putBack(const Journal& journal);
     bool followReplacedFile(QString* reason);
     QString lastError() const;
 
