@@ -140,10 +140,16 @@ DataFile::OpenResult DataFile::open(const QString& path)
 DataFile::OpenResult DataFile::openNative(const QByteArray& path)
 {
     close();
-    return openAt(path);
+    return openAt(path, Access::ReadWrite);
 }
 
-DataFile::OpenResult DataFile::openAt(const QByteArray& path)
+DataFile::OpenResult DataFile::openNativeForReading(const QByteArray& path)
+{
+    close();
+    return openAt(path, Access::Read);
+}
+
+DataFile::OpenResult DataFile::openAt(const QByteArray& path, Access access)
 {
     struct stat info {
     };
@@ -152,8 +158,12 @@ DataFile::OpenResult DataFile::openAt(const QByteArray& path)
 
     bool readOnly = false;
     QString readOnlyReason;
-    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    int fd = access == Access::Read ? ::open(path.constData(), O_RDONLY | O_CLOEXEC)
+                                    : ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (access == Access::Read) {
+        readOnly = fd >= 0;
+        readOnlyReason = QStringLiteral("opened for reading");
+    } else if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         readOnlyReason = systemText(errno);
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         readOnly = fd >= 0;
@@ -245,12 +255,14 @@ bool DataFile::followReplacedFile(QString* reason)
     OpenResult usable;
     {
         DataFile next;
-        usable = next.openAt(path);
+        usable = next.openAt(path, Access::ReadWrite);
     }
     switch (usable.status) {
     case OpenStatus::Ok:
         close();
-        if (const OpenResult reopened = openAt(path); reopened.status != OpenStatus::Ok)
+        ++m_revision; // another file, other records
+        if (const OpenResult reopened = openAt(path, Access::ReadWrite);
+            reopened.status != OpenStatus::Ok)
             *reason = reopened.errorText;
         break;
     case OpenStatus::Locked:
@@ -380,6 +392,7 @@ bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
     if (!m_file.seek(offset))
         return undoGrowth();
     m_dirty = true;
+    ++m_revision; // counted before the write: a half-done write changes the file, too
     if (m_file.write(record.data(), kRecordSize) != kRecordSize)
         return undoGrowth();
     if (m_killAfterWrites > 0 && --m_killAfterWrites == 0)

@@ -70,6 +70,9 @@ public:
     // read-only (isReadOnly); a file whose lock another process holds is not opened (Locked).
     OpenResult open(const QString& path);
     OpenResult openNative(const QByteArray& path);
+    // Opens an existing file only to read it, as a tool beside a running copy does: no lock is
+    // taken, no journal is rolled back and nothing can be written (isReadOnly).
+    OpenResult openNativeForReading(const QByteArray& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return QFile::decodeName(m_path); }
@@ -104,6 +107,10 @@ public:
         return writeRaw(recordNumber, encode(record));
     }
 
+    // Counts the record writes since the file was opened (and a switch to a replaced file), so
+    // that whoever keeps what it read can tell when to read again.
+    quint64 revision() const { return m_revision; }
+
     // Forces the records written so far to disk (fdatasync).
     bool sync();
 
@@ -114,7 +121,8 @@ public:
     void killAfterWritesForTesting(int writes) { m_killAfterWrites = writes; }
 
 private:
-    OpenResult openAt(const QByteArray& path);
+    enum class Access { ReadWrite, Read };
+    OpenResult openAt(const QByteArray& path, Access access);
     void rollBackJournal();
     // Writes a journal's old records back, gives the file its old length and syncs it.
     bool putBack(const Journal& journal);
@@ -131,6 +139,7 @@ private:
     bool m_failWrites = false;
     int m_killAfterWrites = 0;
     int m_lastErrno = 0;
+    quint64 m_revision = 0;
 };
 
 } // namespace crvn

@@ -64,6 +64,7 @@ private slots:
     void unstorableCharactersAreNamedAndNothingIsWritten();
     void replacedFileIsFollowed();
     void readOnlyFileIsNeverWritten();
+    void readerBesideTheWriter();
 };
 
 void SavesTest::saveOfSeveralRecordsLeavesNoJournal()
@@ -309,6 +310,34 @@ void SavesTest::readOnlyFileIsNeverWritten()
     QCOMPARE(file.save(same).status, SaveResult::Status::Saved);
     file.close();
     QCOMPARE(copy.bytes(), image);
+}
+
+// A reader (the command line) opens the file while the program holds it: it takes no lock, leaves
+// a journal alone and writes nothing. The writer's revision counts its writes.
+void SavesTest::readerBesideTheWriter()
+{
+    test::TestDataFile data;
+    DataFile writer;
+    QCOMPARE(writer.open(data.path()).status, DataFile::OpenStatus::Ok);
+    const quint64 before = writer.revision();
+    QCOMPARE(writer.save(percentageSave(QStringLiteral("A"))).status, SaveResult::Status::Saved);
+    QVERIFY(writer.revision() > before);
+
+    Journal journal;
+    journal.sizeBefore = data.bytes().size();
+    journal.oldRecords.emplace_back(rec::kPercentTitle, blankRecord());
+    writeBytes(journalOf(data), encodeJournal(journal));
+    const QByteArray bytes = data.bytes();
+
+    DataFile reader;
+    QCOMPARE(reader.openNativeForReading(QFile::encodeName(data.path())).status,
+             DataFile::OpenStatus::Ok);
+    QVERIFY(reader.isReadOnly());
+    QVERIFY(reader.readUnit(rec::kPercentTitle)->name.contains(QStringLiteral("A title")));
+    QCOMPARE(reader.save(percentageSave(QStringLiteral("B"))).status, SaveResult::Status::ReadOnly);
+    QVERIFY(!reader.writeRaw(rec::kPercentTitle, blankRecord()));
+    QCOMPARE(data.bytes(), bytes);
+    QVERIFY(QFile::exists(journalOf(data)));
 }
 
 QTEST_GUILESS_MAIN(SavesTest)
