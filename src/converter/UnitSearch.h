@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace crvn
+{
+class DataFile;
+}
+
+// Finding units by name: every converter title and unit name of the data file, matched against
+// what the user types regardless of case and accents, on whole words, word starts and the
+// symbols that the names carry in parentheses.
+namespace crvn::converter
+{
+
+// Case- and accent-free form for matching: compatibility decomposition (m² -> m2, µ -> μ),
+// combining marks dropped, case folded, ß -> ss, a few letters without a decomposition spelled
+// out (ø -> o, æ -> ae, ł -> l), the American "meter" and "liter" spelled as the names spell
+// them, runs of blanks made one. Query and names go through the same folding.
+QString foldForSearch(const QString& text);
+
+// How well a query matches a name, both folded; lower is better, nothing when some word of the
+// query is not found. Each query word (split at blanks) ranks, best first: the whole name, its
+// name before the parentheses or one of its symbols in parentheses equals the word ("psi"
+// against "pound-force per square inch (psi)"), the word stands as a whole word, at a word start,
+// inside a word. Words of the name are split at anything that is not a letter or digit, but a
+// query word may contain such characters ("km/h", "kg/m3") and then matches the same characters
+// in the name. A query of several words needs every word; the ranks add up, words found in the
+// query's order come before the same words in another order, and a query equal to the whole
+// name, its part before the parentheses or a symbol is the best match of all.
+std::optional<int> matchScore(const QString& foldedName, const QString& foldedQuery);
+
+struct IndexedUnit {
+    int converter = 0;      // 1..159
+    int unit = -1;          // 0..48; -1 for the converter's title itself
+    QString name;           // as stored, trimmed (the title for unit -1)
+    QString converterTitle; // trimmed
+    QString factor;         // as stored, trimmed (empty for the title)
+    bool shown = true;      // the sheet shows the unit outside configure mode (found either way)
+    // foldForSearch(name), and for a few units whose name spells no symbol the symbol everybody
+    // types for them, in parentheses ("millimetre of mercury (conventional) (mmhg)").
+    QString folded;
+};
+
+struct SearchHit {
+    const IndexedUnit* entry;
+    int score;
+};
+
+class UnitIndex
+{
+public:
+    // Every converter title and every named unit of all 159 converters, read from the file
+    // (empty rows and blank titles left out), and the file's revision() it was read at.
+    void rebuild(DataFile& file);
+    // Built at the file's current revision(): nothing was written since.
+    bool isCurrent(const DataFile& file) const;
+    const std::vector<IndexedUnit>& entries() const { return m_entries; }
+    // Hits best first (score, then shorter name, then converter and unit order, a title before
+    // its units); converter 0 = all, otherwise only the units (not the title) of that converter.
+    // A query of blanks finds nothing.
+    std::vector<SearchHit> search(const QString& query, int converter = 0) const;
+
+private:
+    std::vector<IndexedUnit> m_entries;
+    std::optional<quint64> m_revision;
+    const DataFile* m_file = nullptr;
+};
+
+} // namespace crvn::converter

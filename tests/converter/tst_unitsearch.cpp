@@ -1,0 +1,273 @@
+// Finding units by name without a window: the folding, the ranking of matches on the shipped
+// converters, hidden units and the index following the file's saves.
+
+#include "converter/ConverterRecords.h"
+#include "converter/UnitSearch.h"
+#include "store/DataFile.h"
+#include "support/TestDataFile.h"
+
+#include <QtTest>
+
+using namespace crvn;
+using namespace crvn::converter;
+
+namespace
+{
+
+constexpr int kPressure = 9;
+
+QString hitText(const SearchHit& hit)
+{
+    return hit.entry->name + QStringLiteral(" | ") + hit.entry->converterTitle;
+}
+
+} // namespace
+
+class TestUnitSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (test::shippedDataFile().isEmpty())
+            QSKIP("the shipped data file was not built");
+    }
+
+    void folding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("case") << "METRE"
+                              << "metre";
+        QTest::newRow("accents") << QString::fromUtf8("Ångström Métre") << "angstrom metre";
+        QTest::newRow("sharp s") << QString::fromUtf8("Maß STRASSE") << "mass strasse";
+        QTest::newRow("superscript") << QString::fromUtf8("m² m³/h") << "m2 m3/h";
+        QTest::newRow("letters without a decomposition")
+            << QString::fromUtf8("Øre Æsir Łódź") << "ore aesir lodz";
+        QTest::newRow("blanks") << "  Cubic   metre "
+                                << "cubic metre";
+        QTest::newRow("american spelling") << "Kilometer, Liter"
+                                           << "kilometre, litre";
+    }
+    void folding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(foldForSearch(text), folded);
+    }
+
+    // Each query word ranks: the whole name or a symbol, a whole word, a word start, inside.
+    void wordRanks_data()
+    {
+        QTest::addColumn<QString>("better");
+        QTest::addColumn<QString>("worse");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("symbol before whole word") << "Pound-force per square inch (psi)"
+                                                  << "Psi meter"
+                                                  << "psi";
+        QTest::newRow("symbol among notes before whole word") << "Atmosphere (standard, atm)"
+                                                              << "atm units"
+                                                              << "atm";
+        QTest::newRow("name before parentheses before word")
+            << "Metre (m)"
+            << "Metre of water (conventional, mH2O)"
+            << "metre";
+        QTest::newRow("whole word before word start") << "Square kilo (x)"
+                                                      << "Kilogram (kg)"
+                                                      << "kilo";
+        QTest::newRow("word start before inside") << "Kilogram (kg)"
+                                                  << "Ekilogram"
+                                                  << "kilo";
+        QTest::newRow("punctuated word as symbol") << "Kilometre per hour (km/h)"
+                                                   << "Kilometre per hour per km/hour"
+                                                   << "km/h";
+        QTest::newRow("punctuated word start before inside") << "Cubic metre (m3/hour)"
+                                                             << "Cubic decimetre (dm3/hour)"
+                                                             << "m3/h";
+        QTest::newRow("words in order before other order") << "Pound per square inch"
+                                                           << "Inch pound"
+                                                           << "pound inch";
+        QTest::newRow("whole name beats words") << "Square metre"
+                                                << "Metre square"
+                                                << "square metre";
+    }
+    void wordRanks()
+    {
+        QFETCH(QString, better);
+        QFETCH(QString, worse);
+        QFETCH(QString, query);
+        const auto good = matchScore(foldForSearch(better), foldForSearch(query));
+        const auto bad = matchScore(foldForSearch(worse), foldForSearch(query));
+        QVERIFY(good);
+        QVERIFY(bad);
+        QVERIFY2(*good < *bad, qPrintable(QStringLiteral("%1 vs %2").arg(*good).arg(*bad)));
+    }
+
+    void notFound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("one word missing") << "Pound per cubic inch"
+                                          << "pound metre";
+        QTest::newRow("punctuation must match") << "Kilometre per hour (km/h)"
+                                                << "km-h";
+        QTest::newRow("blank query") << "Metre"
+                                     << "   ";
+    }
+    void notFound()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, query);
+        QVERIFY(!matchScore(foldForSearch(name), foldForSearch(query)));
+    }
+
+    // What a user types, and the unit of the shipped converters that comes first.
+    void firstHitOnShippedData_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("psi") << "psi"
+                             << "Pound-force per square inch (psi) | Pressure";
+        QTest::newRow("PSI") << "PSI"
+                             << "Pound-force per square inch (psi) | Pressure";
+        QTest::newRow("km/h") << "km/h"
+                              << "Kilometre per hour (km/h) | Speed";
+        QTest::newRow("kwh") << "kwh"
+                             << "Kilowatt hour (kWh) | Energy";
+        QTest::newRow("mmhg") << "mmhg"
+                              << "Millimetre of mercury (conventional) | Pressure";
+        QTest::newRow("METRE") << "METRE"
+                               << "Metre (m) | Length";
+        QTest::newRow("accented") << QString::fromUtf8("métre") << "Metre (m) | Length";
+        QTest::newRow("american") << "kilometer"
+                                  << "Kilometre (km) | Length";
+        QTest::newRow("superscript typed as digit")
+            << "kg/m3" << QString::fromUtf8("Kilogram per cubic metre (kg/m³) | Density");
+        QTest::newRow("title") << "pressure"
+                               << "Pressure | Pressure";
+        QTest::newRow("two words")
+            << "pound inch" << QString::fromUtf8("Pound-force inch (lbf·in) | Torque");
+    }
+    void firstHitOnShippedData()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, first);
+        test::TestDataFile copy(test::shippedDataFile());
+        DataFile file;
+        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        UnitIndex index;
+        index.rebuild(file);
+        const auto hits = index.search(query);
+        QVERIFY(!hits.empty());
+        QCOMPARE(hitText(hits.front()), first);
+    }
+
+    // Whole words, then word starts, then matches inside a word, and every hit holds the query.
+    void ranksSortTheHits()
+    {
+        test::TestDataFile copy(test::shippedDataFile());
+        DataFile file;
+        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        UnitIndex index;
+        index.rebuild(file);
+        const auto hits = index.search(QStringLiteral("kilo"));
+        QVERIFY(hits.size() > 5);
+        bool seenInside = false;
+        for (const auto& hit : hits) {
+            QVERIFY(hit.entry->folded.contains(QStringLiteral("kilo")));
+            const bool startsWord = QRegularExpression(QStringLiteral("(^|[^\\w])kilo"))
+                                        .match(hit.entry->folded)
+                                        .hasMatch();
+            if (!startsWord)
+                seenInside = true;
+            QVERIFY2(!(seenInside && startsWord), qPrintable(hitText(hit)));
+        }
+        for (std::size_t i = 1; i < hits.size(); ++i)
+            QVERIFY(hits[i - 1].score <= hits[i].score);
+    }
+
+    void searchWithinOneConverter()
+    {
+        test::TestDataFile copy(test::shippedDataFile());
+        DataFile file;
+        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        UnitIndex index;
+        index.rebuild(file);
+        const auto hits = index.search(QStringLiteral("pressure pascal"));
+        QVERIFY(hits.empty()); // a unit's words, not its converter's
+        const auto inPressure = index.search(QStringLiteral("pa"), kPressure);
+        QVERIFY(!inPressure.empty());
+        QCOMPARE(inPressure.front().entry->name, QStringLiteral("Pascal (Pa)"));
+        for (const auto& hit : inPressure) {
+            QCOMPARE(hit.entry->converter, kPressure);
+            QVERIFY(hit.entry->unit >= 0);
+        }
+    }
+
+    // Hidden units are found and say so; blank rows and titles are not in the index.
+    void hiddenAndBlankUnits()
+    {
+        test::TestDataFile copy;
+        copy.setConverterTitle(40, QStringLiteral("Brewing"));
+        copy.setUnit(40, 0, QStringLiteral("1"), QStringLiteral("Barrel (beer)"),
+                     QStringLiteral("1"));
+        copy.setUnit(40, 1, QStringLiteral("0"), QStringLiteral("Firkin"), QStringLiteral("4"));
+        copy.setUnit(40, 2, QStringLiteral("1"), QStringLiteral("   "), QStringLiteral("9"));
+        copy.setUnit(41, 0, QStringLiteral("1"), QStringLiteral("Kilderkin"), QStringLiteral("2"));
+        DataFile file;
+        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        UnitIndex index;
+        index.rebuild(file);
+
+        const auto hidden = index.search(QStringLiteral("firkin"));
+        QCOMPARE(hidden.size(), std::size_t(1));
+        QCOMPARE(hidden.front().entry->converter, 40);
+        QCOMPARE(hidden.front().entry->unit, 1);
+        QVERIFY(!hidden.front().entry->shown);
+        QCOMPARE(hidden.front().entry->factor, QStringLiteral("4"));
+
+        const auto shown = index.search(QStringLiteral("barrel"));
+        QCOMPARE(shown.size(), std::size_t(1));
+        QVERIFY(shown.front().entry->shown);
+        QCOMPARE(shown.front().entry->converterTitle, QStringLiteral("Brewing"));
+
+        const auto untitled = index.search(QStringLiteral("kilderkin"));
+        QCOMPARE(untitled.size(), std::size_t(1));
+        QCOMPARE(untitled.front().entry->converterTitle, QString());
+        for (const auto& entry : index.entries()) {
+            QVERIFY(!entry.name.trimmed().isEmpty());
+            QVERIFY(entry.converter != 41 || entry.unit >= 0); // no entry for a blank title
+        }
+    }
+
+    // A save makes the index stale; rebuilt, it finds the user's converter.
+    void followsTheSaves()
+    {
+        test::TestDataFile copy(test::shippedDataFile());
+        DataFile file;
+        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        UnitIndex index;
+        QVERIFY(!index.isCurrent(file));
+        index.rebuild(file);
+        QVERIFY(index.isCurrent(file));
+        QVERIFY(index.search(QStringLiteral("smoot")).empty());
+
+        std::vector<UnitRecord> block(kBlockRecords, unitRecord(true, {}, {}));
+        block[0] = titleRecord(QStringLiteral("Bridge lengths"), QStringLiteral("Default"));
+        block[1 + 5] = unitRecord(true, QStringLiteral("Smoot (MIT)"), QStringLiteral("0.5907"));
+        QCOMPARE(file.save(blockChanges(120, block)).status, SaveResult::Status::Saved);
+        QVERIFY(!index.isCurrent(file));
+        index.rebuild(file);
+        QVERIFY(index.isCurrent(file));
+        const auto hits = index.search(QStringLiteral("SMOOT"));
+        QCOMPARE(hits.size(), std::size_t(1));
+        QCOMPARE(hits.front().entry->converter, 120);
+        QCOMPARE(hits.front().entry->unit, 5);
+        QCOMPARE(hits.front().entry->converterTitle, QStringLiteral("Bridge lengths"));
+        QCOMPARE(index.search(QStringLiteral("bridge")).front().entry->unit, -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnitSearch)
+#include "tst_unitsearch.moc"
