@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace crvn::converter
@@ -48,10 +49,11 @@ QString plainFactor(const QString& stored)
     return stored;
 }
 
-bool isBlank(const UnitRecord& unit)
+// A row that an export leaves out when no unit follows it: no name, no factor, not shown.
+bool isEmptyRow(const UnitRecord& unit)
 {
-    return unit.flag.trimmed().isEmpty() && unit.name.trimmed().isEmpty() &&
-           unit.value.trimmed().isEmpty();
+    return unit.name.trimmed().isEmpty() && unit.value.trimmed().isEmpty() &&
+           unitLeftOut(readShownFlag(unit.flag), false);
 }
 
 // Each character once, quoted, with its code point: "😀" (U+1F600).
@@ -90,19 +92,30 @@ std::optional<ConverterText> readConverterText(DataFile& file, int converter)
     const auto title = readTitle(file, converter);
     if (!title)
         return std::nullopt;
-    const UnitRecords units = readUnitRecords(file, converter);
-    int count = 0;
-    for (int i = 0; i < kRowCount; ++i) {
-        if (!units[i])
+    std::vector<UnitRecord> block{*title};
+    for (const auto& unit : readUnitRecords(file, converter)) {
+        if (!unit)
             return std::nullopt;
-        if (!isBlank(*units[i]))
+        block.push_back(*unit);
+    }
+    return textOfBlock(block);
+}
+
+ConverterText textOfBlock(const std::vector<UnitRecord>& block)
+{
+    ConverterText text;
+    if (block.empty())
+        return text;
+    text.title = block[0].name.trimmed();
+    text.decimalChoice = block[0].value.trimmed();
+    const int rows = std::min(int(block.size()) - 1, kRowCount);
+    int count = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (!isEmptyRow(block[1 + i]))
             count = i + 1;
     }
-    ConverterText text;
-    text.title = title->name.trimmed();
-    text.decimalChoice = title->value.trimmed();
     for (int i = 0; i < count; ++i) {
-        const UnitRecord& unit = *units[i];
+        const UnitRecord& unit = block[1 + i];
         text.units.push_back({!unitLeftOut(readShownFlag(unit.flag), false), unit.name.trimmed(),
                               plainFactor(unit.value.trimmed())});
     }

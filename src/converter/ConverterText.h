@@ -48,10 +48,14 @@ struct ParsedConverter {
 };
 
 // The converter as it stands in the file's block (title record + 49 unit records): the units up
-// to the last one that is not blank, factors stored in a regional form ("1,5") given in the
-// plain form with the same value. Nothing when the number is no converter's or the block cannot
-// be read.
+// to the last one that has a name or a factor or is shown, factors stored in a regional form
+// ("1,5") given in the plain form with the same value. Nothing when the number is no converter's or
+// the block cannot be read.
 std::optional<ConverterText> readConverterText(DataFile& file, int converter);
+
+// The converter that a block of 50 records (title, then units 0..48) holds, read as
+// readConverterText reads the file's block: the sheet's records on screen, say.
+ConverterText textOfBlock(const std::vector<UnitRecord>& block);
 
 // UTF-8 text of the format, exactly as given (no checks).
 QByteArray writeConverterText(const ConverterText& converter);

@@ -148,6 +148,8 @@ void ConverterTextTest::readStopsAtTheLastUnitThatIsNotBlank()
     data.setUnit(50, 2, QStringLiteral("0"), QString(), QString()); // cleared, then saved
     data.setUnit(50, 3, QStringLiteral("x"), QStringLiteral("Odd flag"), QStringLiteral("4"));
     data.setUnit(50, 4, QStringLiteral("2"), QStringLiteral("Flag two"), QStringLiteral("5"));
+    for (int i = 5; i < 49; ++i) // emptied on the sheet and saved
+        data.setUnit(50, i, QStringLiteral("0"), QString(), QString());
     DataFile file;
     QCOMPARE(file.open(data.path()).status, DataFile::OpenStatus::Ok);
     const auto text = readConverterText(file, 50);
