@@ -27,6 +27,12 @@ ProgramFolder::ProgramFolder()
         qFatal("cannot copy the program");
 }
 
+ProgramFolder::ProgramFolder(const QString& copyOf) : m_data(copyOf)
+{
+    if (!QFile::copy(builtProgram(), program()))
+        qFatal("cannot copy the program");
+}
+
 QString ProgramFolder::program() const
 {
     return QDir(m_data.dir()).filePath(QStringLiteral("Crvnw"));

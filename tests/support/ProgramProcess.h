@@ -23,6 +23,8 @@ class ProgramFolder
 {
 public:
     ProgramFolder();
+    // The program beside a copy of the given data file (the shipped one, say), kept as it is.
+    explicit ProgramFolder(const QString& copyOf);
 
     QString program() const;
     QString dataPath() const { return m_data.path(); }

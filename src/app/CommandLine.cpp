@@ -1,0 +1,563 @@
+#include "CommandLine.h"
+
+#include "converter/ConverterMath.h"
+#include "converter/ConverterRecords.h"
+#include "converter/ConverterText.h"
+#include "converter/UnitSearch.h"
+#include "core/Navigation.h"
+#include "core/Product.h"
+#include "format/Format.h"
+#include "store/DataFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <optional>
+
+namespace crvn::cli
+{
+
+namespace
+{
+
+using converter::IndexedUnit;
+using converter::SearchHit;
+using converter::UnitIndex;
+
+constexpr int kMostCandidates = 12;
+
+// One request as the arguments give it.
+struct Request {
+    enum class Command { None, Convert, List, Export, Import, Help, Version };
+    Command command = Command::None;
+    QStringList operands;
+    std::optional<QString> converter; // --converter NAME
+};
+
+struct Parsed {
+    std::optional<Request> request;
+    QString error; // one line, when the arguments are wrong
+};
+
+QString programName(const QStringList& arguments)
+{
+    return arguments.isEmpty() ? QStringLiteral("Crvnw") : QFileInfo(arguments[0]).fileName();
+}
+
+// The arguments as one request. An operand may begin with a dash ("-40" as a value), so every
+// command takes its operands by count, not by their look.
+Parsed parseArguments(const QStringList& arguments)
+{
+    using Command = Request::Command;
+    struct CommandOption {
+        const char* name;
+        Command command;
+        int least;
+        int most;
+    };
+    static constexpr CommandOption kCommands[] = {
+        {"--convert", Command::Convert, 3, 3}, {"--list", Command::List, 0, 1},
+        {"--export", Command::Export, 2, 2},   {"--import", Command::Import, 2, 2},
+        {"--help", Command::Help, 0, 0},       {"-h", Command::Help, 0, 0},
+        {"--version", Command::Version, 0, 0}, {"-v", Command::Version, 0, 0}};
+
+    Request request;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--converter") ||
+            argument.startsWith(QLatin1String("--converter="))) {
+            if (request.converter)
+                return {std::nullopt, QStringLiteral("--converter is given twice")};
+            if (argument.contains(QLatin1Char('=')))
+                request.converter = argument.section(QLatin1Char('='), 1);
+            else if (i + 1 < arguments.size())
+                request.converter = arguments[++i];
+            else
+                return {std::nullopt, QStringLiteral("--converter needs the converter's name")};
+            continue;
+        }
+        const auto* option =
+            std::find_if(std::begin(kCommands), std::end(kCommands),
+                         [&](const CommandOption& o) { return argument == QLatin1String(o.name); });
+        if (option == std::end(kCommands)) {
+            if (argument.startsWith(QLatin1Char('-')))
+                return {std::nullopt, QStringLiteral("unknown option '%1'").arg(argument)};
+            return {std::nullopt, QStringLiteral("unexpected argument '%1'").arg(argument)};
+        }
+        if (request.command != Command::None)
+            return {std::nullopt, QStringLiteral("give one command at a time")};
+        request.command = option->command;
+        int taken = 0;
+        // A list's one optional operand is a name, never an option.
+        while (taken < option->most && i + 1 < arguments.size() &&
+               (taken < option->least || !arguments[i + 1].startsWith(QLatin1String("--")))) {
+            request.operands << arguments[++i];
+            ++taken;
+        }
+        if (taken < option->least)
+            return {std::nullopt, QStringLiteral("%1 needs %2")
+                                      .arg(argument, option->command == Command::Convert
+                                                         ? QStringLiteral("VALUE FROM TO")
+                                                         : QStringLiteral("N FILE"))};
+    }
+    if (request.command == Command::None)
+        return {std::nullopt, QStringLiteral("no command given")};
+    if (request.converter && request.command != Command::Convert)
+        return {std::nullopt, QStringLiteral("--converter goes with --convert only")};
+    return {request, {}};
+}
+
+QString helpText(const QString& program, const QByteArray& nativeDataPath)
+{
+    return QStringLiteral(
+               "Usage: %1 [COMMAND]\n"
+               "Without a command, %1 opens its window.\n"
+               "\n"
+               "Commands:\n"
+               "  --convert VALUE FROM TO [--converter NAME]\n"
+               "                    convert VALUE from the unit FROM to the unit TO; the\n"
+               "                    converter that has both is found, or named by NAME\n"
+               "  --list            list the converters: number and title\n"
+               "  --list NAME       list the units of a converter: name, factor, and \"hidden\"\n"
+               "                    for a unit the sheet does not show\n"
+               "  --export N FILE   write converter N as text to FILE (\"-\": standard output)\n"
+               "  --import N FILE   replace converter N by the converter in FILE (\"-\":\n"
+               "                    standard input); a file with faults changes nothing\n"
+               "  -h, --help        show this help\n"
+               "  -v, --version     show the version\n"
+               "\n"
+               "Units are found as the finder of the window finds them: case and accents do not\n"
+               "matter, and a symbol will do (\"psi\", \"km/h\", \"kwh\"). A converter is named "
+               "by\n"
+               "its number (1..159) or its title. VALUE and the result are written with \".\"\n"
+               "as the decimal point and without grouping; the result has at most 15\n"
+               "significant digits.\n"
+               "\n"
+               "Example: %1 --convert 30 psi bar\n"
+               "\n"
+               "Data file: %2\n"
+               "Exit status: 0 done, 1 failed (the data file or FILE could not be used),\n"
+               "2 a wrong request (arguments, an unknown or ambiguous name, faults in FILE).\n")
+        .arg(program, QFile::decodeName(nativeDataPath));
+}
+
+// The data file, opened to read or to write, or the reason it cannot be.
+struct OpenedFile {
+    std::unique_ptr<DataFile> file;
+    QString error;
+};
+
+OpenedFile openDataFile(const QByteArray& nativeDataPath, bool forWriting)
+{
+    OpenedFile opened{std::make_unique<DataFile>(), {}};
+    const DataFile::OpenResult result = forWriting
+                                            ? opened.file->openNative(nativeDataPath)
+                                            : opened.file->openNativeForReading(nativeDataPath);
+    const QString path = QFile::decodeName(nativeDataPath);
+    switch (result.status) {
+    case DataFile::OpenStatus::Ok:
+        if (forWriting && opened.file->isReadOnly())
+            opened.error = QStringLiteral("the data file %1 may only be read: %2")
+                               .arg(path, opened.file->readOnlyReason());
+        break;
+    case DataFile::OpenStatus::Missing:
+        opened.error = QStringLiteral("the data file %1 is missing").arg(path);
+        break;
+    case DataFile::OpenStatus::WrongMagic:
+        opened.error = QStringLiteral("%1 is not a data file of this program").arg(path);
+        break;
+    case DataFile::OpenStatus::Locked:
+        opened.error = QStringLiteral("the program is running on the data file %1; close it "
+                                      "first")
+                           .arg(path);
+        break;
+    case DataFile::OpenStatus::OpenFailed:
+        opened.error =
+            QStringLiteral("the data file %1 cannot be opened: %2").arg(path, result.errorText);
+        break;
+    }
+    if (!opened.error.isEmpty())
+        opened.file.reset();
+    return opened;
+}
+
+// A session on the data file: the index of every converter and unit, and the streams.
+class Session
+{
+public:
+    Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
+        : m_file(file), m_out(out), m_err(err), m_program(program)
+    {
+        m_index.rebuild(file);
+    }
+
+    int convert(const QString& valueText, const QString& from, const QString& to,
+                const std::optional<QString>& converterName);
+    int list(const std::optional<QString>& converterName);
+    int exportConverter(const QString& converterName, const QString& target);
+    int importConverter(const QString& converterName, const QString& source);
+
+private:
+    // The converter that a number or a title names; nothing (and the candidates told) when none
+    // or several do.
+    std::optional<int> converterNamed(const QString& name);
+    // The unit of a converter that the query finds best; nothing (and the candidates told) when
+    // none or several do.
+    const IndexedUnit* unitNamed(int converter, const QString& query);
+    QString title(int converter) const;
+    void tell(const QString& line) { m_err << m_program << ": " << line << '\n'; }
+    void tellCandidates(const std::vector<const IndexedUnit*>& units);
+
+    DataFile& m_file;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    QString m_program;
+    UnitIndex m_index;
+};
+
+QString Session::title(int converter) const
+{
+    for (const IndexedUnit& entry : m_index.entries()) {
+        if (entry.converter == converter)
+            return entry.converterTitle;
+    }
+    return {};
+}
+
+void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
+{
+    for (const IndexedUnit* unit : units) {
+        if (unit->unit < 0)
+            m_err << "  " << unit->name << "  (converter " << unit->converter << ")\n";
+        else
+            m_err << "  " << unit->name << "  (" << unit->converterTitle << ", converter "
+                  << unit->converter << ")\n";
+    }
+}
+
+std::optional<int> Session::converterNamed(const QString& name)
+{
+    bool isNumber = false;
+    const int number = name.trimmed().toInt(&isNumber);
+    if (isNumber) {
+        if (converter::isConverterNumber(number))
+            return number;
+        tell(QStringLiteral("there is no converter %1; the converters are numbered 1 to %2")
+                 .arg(name.trimmed())
+                 .arg(navigation::kConverterCount));
+        return std::nullopt;
+    }
+    const QString folded = converter::foldForSearch(name.simplified());
+    std::vector<std::pair<int, const IndexedUnit*>> matches;
+    for (const IndexedUnit& entry : m_index.entries()) {
+        if (entry.unit != -1)
+            continue;
+        if (entry.folded == folded)
+            return entry.converter; // the whole title, as written
+        if (const auto score = converter::matchScore(entry.folded, folded))
+            matches.emplace_back(*score, &entry);
+    }
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (matches.size() == 1 || (matches.size() > 1 && matches[0].first < matches[1].first))
+        return matches[0].second->converter;
+    if (matches.empty()) {
+        tell(QStringLiteral("no converter is called '%1'; %2 --list shows them")
+                 .arg(name, m_program));
+        return std::nullopt;
+    }
+    tell(QStringLiteral("'%1' names several converters:").arg(name));
+    std::vector<const IndexedUnit*> tied;
+    for (const auto& [score, entry] : matches) {
+        if (score == matches[0].first)
+            tied.push_back(entry);
+    }
+    tellCandidates(tied);
+    return std::nullopt;
+}
+
+const IndexedUnit* Session::unitNamed(int converter, const QString& query)
+{
+    const QString folded = converter::foldForSearch(query.simplified());
+    const std::vector<SearchHit> hits = m_index.search(query, converter);
+    for (const SearchHit& hit : hits) {
+        if (hit.entry->folded == folded)
+            return hit.entry; // the whole name, as written
+    }
+    std::vector<const IndexedUnit*> best;
+    for (const SearchHit& hit : hits) {
+        if (hit.score == hits.front().score)
+            best.push_back(hit.entry);
+    }
+    if (best.size() > 1) {
+        // Letter case tells some symbols apart ("MJ" and "mJ"): a tie goes to the one unit
+        // that holds the query as written.
+        const QRegularExpression asWritten(
+            QStringLiteral("(^|[^\\p{L}\\p{N}])%1($|[^\\p{L}\\p{N}])")
+                .arg(QRegularExpression::escape(query.simplified())));
+        std::vector<const IndexedUnit*> written;
+        std::copy_if(
+            best.begin(), best.end(), std::back_inserter(written),
+            [&](const IndexedUnit* unit) { return asWritten.match(unit->name).hasMatch(); });
+        if (written.size() == 1)
+            return written.front();
+    }
+    if (best.size() == 1)
+        return best.front();
+    if (best.empty()) {
+        tell(QStringLiteral("%1 has no unit '%2'; %3 --list %4 shows its units")
+                 .arg(title(converter), query, m_program)
+                 .arg(converter));
+        return nullptr;
+    }
+    tell(QStringLiteral("'%1' fits several units of %2:").arg(query, title(converter)));
+    tellCandidates(best);
+    return nullptr;
+}
+
+int Session::convert(const QString& valueText, const QString& from, const QString& to,
+                     const std::optional<QString>& converterName)
+{
+    const QLocale plain = QLocale::c();
+    const std::optional<double> value = fmt::toStoredNumber(valueText, plain);
+    if (!value) {
+        tell(QStringLiteral("'%1' is not a number; write it with \".\" as the decimal point")
+                 .arg(valueText));
+        return kBadRequest;
+    }
+
+    int converter = 0;
+    if (converterName) {
+        const auto named = converterNamed(*converterName);
+        if (!named)
+            return kBadRequest;
+        converter = *named;
+    } else {
+        // The converter in which both units are found best; a tie leaves the choice to the user.
+        const std::vector<SearchHit> fromHits = m_index.search(from);
+        const std::vector<SearchHit> toHits = m_index.search(to);
+        std::vector<std::pair<int, int>> both; // score, converter
+        for (int n = 1; n <= navigation::kConverterCount; ++n) {
+            const auto bestIn = [n](const std::vector<SearchHit>& hits) -> std::optional<int> {
+                for (const SearchHit& hit : hits) {
+                    if (hit.entry->converter == n && hit.entry->unit >= 0)
+                        return hit.score;
+                }
+                return std::nullopt;
+            };
+            const auto fromScore = bestIn(fromHits);
+            const auto toScore = bestIn(toHits);
+            if (fromScore && toScore)
+                both.emplace_back(*fromScore + *toScore, n);
+        }
+        std::stable_sort(both.begin(), both.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (both.empty()) {
+            const auto unitsOnly = [](const std::vector<SearchHit>& hits) {
+                std::vector<const IndexedUnit*> units;
+                for (const SearchHit& hit : hits) {
+                    if (hit.entry->unit >= 0 && int(units.size()) < kMostCandidates)
+                        units.push_back(hit.entry);
+                }
+                return units;
+            };
+            const auto fromUnits = unitsOnly(fromHits);
+            const auto toUnits = unitsOnly(toHits);
+            if (fromUnits.empty() || toUnits.empty()) {
+                tell(QStringLiteral("no converter has a unit '%1'")
+                         .arg(fromUnits.empty() ? from : to));
+                return kBadRequest;
+            }
+            tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
+            tellCandidates(fromUnits);
+            m_err << "'" << to << "' may be:\n";
+            tellCandidates(toUnits);
+            return kBadRequest;
+        }
+        if (both.size() > 1 && both[0].first == both[1].first) {
+            tell(QStringLiteral("'%1' and '%2' are units of several converters; choose one with "
+                                "--converter:")
+                     .arg(from, to));
+            for (const auto& [score, n] : both) {
+                if (score == both[0].first)
+                    m_err << "  " << title(n) << "  (converter " << n << ")\n";
+            }
+            return kBadRequest;
+        }
+        converter = both[0].second;
+    }
+
+    const IndexedUnit* fromUnit = unitNamed(converter, from);
+    const IndexedUnit* toUnit = fromUnit ? unitNamed(converter, to) : nullptr;
+    if (!fromUnit || !toUnit)
+        return kBadRequest;
+    // Factors are read as the sheet reads them: the plain form first, then the desktop's.
+    const auto fromFactor = fmt::toStoredNumber(fromUnit->factor);
+    const auto toFactor = fmt::toStoredNumber(toUnit->factor);
+    if (!fromFactor || !toFactor) {
+        const IndexedUnit* unit = fromFactor ? toUnit : fromUnit;
+        tell(QStringLiteral("the factor of %1 in %2 is not a number: '%3'")
+                 .arg(unit->name, unit->converterTitle, unit->factor));
+        return kFailed;
+    }
+    const auto result = converter::convertedValue(*toFactor, *value, *fromFactor);
+    if (!result) {
+        tell(QStringLiteral("%1 cannot be converted from %2 (factor %3)")
+                 .arg(valueText, fromUnit->name, fromUnit->factor));
+        return kFailed;
+    }
+    m_out << fmt::generalForm(*result, plain) << '\n';
+    return kDone;
+}
+
+int Session::list(const std::optional<QString>& converterName)
+{
+    if (!converterName) {
+        for (const IndexedUnit& entry : m_index.entries()) {
+            if (entry.unit == -1)
+                m_out << entry.converter << '\t' << entry.name << '\n';
+        }
+        return kDone;
+    }
+    const auto converter = converterNamed(*converterName);
+    if (!converter)
+        return kBadRequest;
+    for (const IndexedUnit& entry : m_index.entries()) {
+        if (entry.converter != *converter || entry.unit < 0)
+            continue;
+        m_out << entry.name << '\t' << entry.factor;
+        if (!entry.shown)
+            m_out << "\thidden";
+        m_out << '\n';
+    }
+    return kDone;
+}
+
+int Session::exportConverter(const QString& converterName, const QString& target)
+{
+    const auto converter = converterNamed(converterName);
+    if (!converter)
+        return kBadRequest;
+    const auto text = converter::readConverterText(m_file, *converter);
+    if (!text) {
+        tell(QStringLiteral("converter %1 cannot be read from the data file").arg(*converter));
+        return kFailed;
+    }
+    const converter::ExportedText exported = converter::exportConverterText(*text);
+    if (!exported.faults.empty()) {
+        tell(QStringLiteral("%1 cannot be shared as it stands:").arg(text->title));
+        m_err << converter::faultReport(exported.faults) << '\n';
+        return kFailed;
+    }
+    const QByteArray& bytes = exported.text;
+    if (target == QLatin1String("-")) {
+        m_out.flush();
+        QFile standardOutput;
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly) ||
+            standardOutput.write(bytes) != bytes.size()) {
+            tell(QStringLiteral("the standard output cannot be written"));
+            return kFailed;
+        }
+        return kDone;
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        tell(QStringLiteral("%1 cannot be written: %2").arg(target, file.errorString()));
+        return kFailed;
+    }
+    return kDone;
+}
+
+int Session::importConverter(const QString& converterName, const QString& source)
+{
+    const auto converter = converterNamed(converterName);
+    if (!converter)
+        return kBadRequest;
+    QFile file;
+    if (source == QLatin1String("-"))
+        file.open(stdin, QIODevice::ReadOnly);
+    else
+        file.setFileName(source);
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+        tell(QStringLiteral("%1 cannot be read: %2").arg(source, file.errorString()));
+        return kFailed;
+    }
+    const converter::ParsedConverter parsed = converter::parseConverterText(file.readAll());
+    if (!parsed.converter) {
+        tell(QStringLiteral("%1 is not imported:").arg(source));
+        m_err << converter::faultReport(parsed.faults) << '\n';
+        return kBadRequest;
+    }
+    const RecordChanges changes =
+        converter::blockChanges(*converter, converter::blockOf(*parsed.converter));
+    const SaveResult saved = m_file.save(changes);
+    if (saved.status != SaveResult::Status::Saved) {
+        tell(QStringLiteral("the data file %1 was not changed: %2")
+                 .arg(m_file.path(), saved.reason.isEmpty()
+                                         ? QStringLiteral("a text cannot be stored")
+                                         : saved.reason));
+        return kFailed;
+    }
+    return kDone;
+}
+
+} // namespace
+
+bool wantsCommandLine(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return false;
+    const QString& first = arguments[1];
+    return first.startsWith(QLatin1String("--")) || !first.startsWith(QLatin1Char('-')) ||
+           first == QLatin1String("-h") || first == QLatin1String("-v");
+}
+
+int run(const QStringList& arguments, const QByteArray& nativeDataPath, QTextStream& out,
+        QTextStream& err)
+{
+    using Command = Request::Command;
+    const QString program = programName(arguments);
+    const Parsed parsed = parseArguments(arguments);
+    if (!parsed.request) {
+        err << program << ": " << parsed.error << "; " << program << " --help tells more\n";
+        return kBadRequest;
+    }
+    const Request& request = *parsed.request;
+    switch (request.command) {
+    case Command::Help:
+        out << helpText(program, nativeDataPath);
+        return kDone;
+    case Command::Version:
+        out << kApplicationTitle << ' ' << kVersionText << '\n';
+        return kDone;
+    default:
+        break;
+    }
+
+    const OpenedFile opened = openDataFile(nativeDataPath, request.command == Command::Import);
+    if (!opened.file) {
+        err << program << ": " << opened.error << '\n';
+        return kFailed;
+    }
+    Session session(*opened.file, out, err, program);
+    const QStringList& operands = request.operands;
+    switch (request.command) {
+    case Command::Convert:
+        return session.convert(operands[0], operands[1], operands[2], request.converter);
+    case Command::List:
+        return session.list(operands.isEmpty() ? std::nullopt : std::optional(operands[0]));
+    case Command::Export:
+        return session.exportConverter(operands[0], operands[1]);
+    case Command::Import:
+        return session.importConverter(operands[0], operands[1]);
+    default:
+        return kBadRequest;
+    }
+}
+
+} // namespace crvn::cli

@@ -1,0 +1,357 @@
+#include "converter/ConverterRecords.h"
+#include "core/Navigation.h"
+#include "store/DataFile.h"
+#include "support/ProgramProcess.h"
+#include "support/TestDataFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace crvn;
+using crvn::test::ProgramFolder;
+
+namespace
+{
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The environment of a shell without any display: no X, no Wayland, no platform chosen.
+QProcessEnvironment shellEnvironment(const QString& lang = QStringLiteral("en_US.UTF-8"))
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), lang);
+    environment.insert(QStringLiteral("LC_ALL"), lang);
+    return environment;
+}
+
+// Runs the program as a script would, with the given standard input.
+Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+        const QProcessEnvironment& environment = shellEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted(test::kStartWaitMs))
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(test::kStartWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The numbers of the converters that hold a title in the file.
+QList<int> convertersWithTitles(const QString& dataPath)
+{
+    DataFile file;
+    QList<int> numbers;
+    if (file.open(dataPath).status != DataFile::OpenStatus::Ok)
+        return numbers;
+    for (int n = 1; n <= navigation::kConverterCount; ++n) {
+        const auto title = converter::readTitle(file, n);
+        if (title && !title->name.trimmed().isEmpty())
+            numbers << n;
+    }
+    return numbers;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void conversions_data();
+    void conversions();
+    void wrongRequests_data();
+    void wrongRequests();
+    void lists();
+    void helpAndVersion();
+    void everyBuiltInConverterTravelsThroughTextUnchanged();
+    void importChangesTheConverterOnlyWhenTheFileIsSound();
+    void besideARunningCopy();
+    void missingDataFile();
+
+private:
+    QString m_shipped;
+};
+
+void CommandLineTest::initTestCase()
+{
+    m_shipped = test::shippedDataFile();
+    QVERIFY2(!m_shipped.isEmpty(), "the shipped data file is not built");
+}
+
+void CommandLineTest::conversions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("result");
+
+    const QString en = QStringLiteral("en_US.UTF-8");
+    const QString de = QStringLiteral("de_DE.UTF-8");
+    QTest::newRow("psi to bar by their symbols")
+        << QStringList{"--convert", "30", "psi", "bar"} << en << "2.06842718795051";
+    QTest::newRow("km/h to m/s") << QStringList{"--convert", "36", "km/h", "m/s"} << en << "10";
+    QTest::newRow("kwh to MJ, any case")
+        << QStringList{"--convert", "1", "kwh", "MJ"} << en << "3.6";
+    QTest::newRow("letter case tells mJ from MJ")
+        << QStringList{"--convert", "1", "J", "mJ"} << en << "1000";
+    QTest::newRow("mmhg to pascal")
+        << QStringList{"--convert", "760", "mmhg", "pascal"} << en << "101325.0144354";
+    QTest::newRow("a negative value and an exponent")
+        << QStringList{"--convert", "-1.5e3", "m", "km"} << en << "-1.5";
+    QTest::newRow("whole names") << QStringList{"--convert", "1", "Inch (in)", "Centimetre (cm)"}
+                                 << en << "2.54";
+    QTest::newRow("the converter named")
+        << QStringList{"--convert", "1", "in", "cm", "--converter", "Length"} << en << "2.54";
+    QTest::newRow("the converter by number")
+        << QStringList{"--converter=6", "--convert", "1", "in", "cm"} << en << "2.54";
+    QTest::newRow("German desktop: still a point, no grouping")
+        << QStringList{"--convert", "1234.5", "km", "m"} << de << "1234500";
+    QTest::newRow("German desktop: a fraction")
+        << QStringList{"--convert", "1", "in", "m"} << de << "0.0254";
+    QTest::newRow("tiny results in exponent form")
+        << QStringList{"--convert", "1", "nm", "km"} << en << "1E-12";
+}
+
+void CommandLineTest::conversions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, lang);
+    QFETCH(QString, result);
+    ProgramFolder folder(m_shipped);
+    const QByteArray before = folder.bytes();
+    const Run done = run(folder.program(), arguments, {}, shellEnvironment(lang));
+    QCOMPARE(done.err, QString());
+    QCOMPARE(done.out, result + QLatin1Char('\n'));
+    QCOMPARE(done.exitCode, 0);
+    QCOMPARE(folder.bytes(), before);
+}
+
+void CommandLineTest::wrongRequests_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("told"); // texts the error output holds
+    QTest::addColumn<bool>("oneLine");
+
+    QTest::newRow("value no number") << QStringList{"--convert", "abc", "m", "km"} << 2
+                                     << QStringList{"'abc' is not a number"} << true;
+    QTest::newRow("value with a decimal comma") << QStringList{"--convert", "1,5", "m", "km"} << 2
+                                                << QStringList{"'1,5' is not a number"} << true;
+    QTest::newRow("unknown unit") << QStringList{"--convert", "1", "zorkmid", "m"} << 2
+                                  << QStringList{"no converter has a unit 'zorkmid'"} << true;
+    QTest::newRow("units of different converters")
+        << QStringList{"--convert", "1", "psi", "km"} << 2
+        << QStringList{"no converter has both 'psi' and 'km'", "Pound-force per square inch (psi)",
+                       "Kilometre (km)"}
+        << false;
+    QTest::newRow("ambiguous unit")
+        << QStringList{"--convert", "1", "foot", "m", "--converter", "Length"} << 2
+        << QStringList{"'foot' fits several units of Length", "Foot (ft)",
+                       "Foot (US survey, legacy)"}
+        << false;
+    QTest::newRow("unit not in the named converter")
+        << QStringList{"--convert", "1", "psi", "m", "--converter", "Length"} << 2
+        << QStringList{"Length has no unit 'psi'"} << true;
+    QTest::newRow("unknown converter")
+        << QStringList{"--list", "Zorkmids"} << 2 << QStringList{"no converter is called"} << true;
+    QTest::newRow("converter number out of range")
+        << QStringList{"--export", "160", "x.txt"} << 2 << QStringList{"there is no converter 160"}
+        << true;
+    QTest::newRow("unknown option")
+        << QStringList{"--frobnicate"} << 2 << QStringList{"unknown option '--frobnicate'"} << true;
+    QTest::newRow("a stray word") << QStringList{"psi"} << 2
+                                  << QStringList{"unexpected argument 'psi'"} << true;
+    QTest::newRow("too few operands") << QStringList{"--convert", "1", "m"} << 2
+                                      << QStringList{"--convert needs VALUE FROM TO"} << true;
+    QTest::newRow("two commands") << QStringList{"--list", "--version"} << 2
+                                  << QStringList{"one command at a time"} << true;
+    QTest::newRow("--converter without --convert")
+        << QStringList{"--list", "--converter", "Length"} << 2
+        << QStringList{"--converter goes with --convert only"} << true;
+}
+
+void CommandLineTest::wrongRequests()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, told);
+    QFETCH(bool, oneLine);
+    ProgramFolder folder(m_shipped);
+    const QByteArray before = folder.bytes();
+    const Run done = run(folder.program(), arguments);
+    QCOMPARE(done.exitCode, exitCode);
+    QCOMPARE(done.out, QString());
+    for (const QString& text : told)
+        QVERIFY2(done.err.contains(text), qPrintable(done.err));
+    QVERIFY(done.err.startsWith(QLatin1String("Crvnw: ")));
+    if (oneLine)
+        QCOMPARE(done.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(folder.bytes(), before);
+}
+
+void CommandLineTest::lists()
+{
+    ProgramFolder folder(m_shipped);
+    // A hidden unit is listed and marked.
+    folder.data().setUnit(6, 2, QStringLiteral("0"), QStringLiteral("Decimetre (dm)"),
+                          QStringLiteral("10"));
+
+    const Run converters = run(folder.program(), {"--list"});
+    QCOMPARE(converters.exitCode, 0);
+    QCOMPARE(converters.err, QString());
+    const QStringList lines = converters.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), convertersWithTitles(folder.dataPath()).size());
+    QCOMPARE(lines.first(), QStringLiteral("1\tArea"));
+    QVERIFY(lines.contains(QStringLiteral("6\tLength")));
+
+    for (const QString& name :
+         {QStringLiteral("Length"), QStringLiteral("6"), QStringLiteral("length")}) {
+        const Run units = run(folder.program(), {"--list", name});
+        QCOMPARE(units.exitCode, 0);
+        const QStringList rows = units.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.value(0), QStringLiteral("Metre (m)\t1"));
+        QCOMPARE(rows.value(2), QStringLiteral("Decimetre (dm)\t10\thidden"));
+        QVERIFY(rows.contains(QStringLiteral("Inch (in)\t39.37007874015748")));
+    }
+}
+
+void CommandLineTest::helpAndVersion()
+{
+    ProgramFolder folder(m_shipped);
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Run help = run(folder.program(), {option});
+        QCOMPARE(help.exitCode, 0);
+        QCOMPARE(help.err, QString());
+        QVERIFY(help.out.startsWith(QLatin1String("Usage: Crvnw")));
+        for (const char* command : {"--convert", "--converter", "--list", "--export", "--import"})
+            QVERIFY2(help.out.contains(QLatin1String(command)), command);
+        QVERIFY(help.out.contains(QDir::toNativeSeparators(folder.dataPath())));
+    }
+    for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
+        const Run version = run(folder.program(), {option});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QStringLiteral("Corvane 2002 Version 4.00\n"));
+    }
+}
+
+// Export and import of every built-in converter leave the data file as it was, byte for byte,
+// through a file and through the standard output and input alike.
+void CommandLineTest::everyBuiltInConverterTravelsThroughTextUnchanged()
+{
+    ProgramFolder folder(m_shipped);
+    const QByteArray before = folder.bytes();
+    const QList<int> converters = convertersWithTitles(folder.dataPath());
+    QVERIFY(converters.size() >= 30);
+    const QString text = QDir(folder.dir()).filePath(QStringLiteral("converter.txt"));
+    for (const int n : converters) {
+        const QString number = QString::number(n);
+        const Run exported = run(folder.program(), {"--export", number, text});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.err, QString());
+        const Run toOutput = run(folder.program(), {"--export", number, "-"});
+        QCOMPARE(toOutput.out.toUtf8(), readAll(text));
+
+        const Run imported = run(folder.program(), {"--import", number, text});
+        QCOMPARE(imported.err, QString());
+        QCOMPARE(imported.exitCode, 0);
+        const Run fromInput = run(folder.program(), {"--import", number, "-"}, readAll(text));
+        QCOMPARE(fromInput.exitCode, 0);
+        QVERIFY2(folder.bytes() == before, qPrintable(QStringLiteral("converter %1").arg(n)));
+    }
+    QVERIFY(!QFile::exists(folder.dataPath() + QLatin1String("-journal")));
+}
+
+void CommandLineTest::importChangesTheConverterOnlyWhenTheFileIsSound()
+{
+    ProgramFolder folder(m_shipped);
+    const QString text = QDir(folder.dir()).filePath(QStringLiteral("length.txt"));
+    QCOMPARE(run(folder.program(), {"--export", "Length", text}).exitCode, 0);
+    const QByteArray length = readAll(text);
+
+    // Into an empty converter of another group: its block then holds Length's units.
+    QCOMPARE(run(folder.program(), {"--import", "100", text}).exitCode, 0);
+    const Run units = run(folder.program(), {"--list", "100"});
+    QCOMPARE(units.out, run(folder.program(), {"--list", "6"}).out);
+    const Run converted =
+        run(folder.program(), {"--convert", "1", "in", "cm", "--converter", "100"});
+    QCOMPARE(converted.out, QStringLiteral("2.54\n"));
+
+    // A file with a fault changes nothing and names the line.
+    const QByteArray before = folder.bytes();
+    QByteArray faulty = length;
+    faulty.replace("39.37007874015748", "many");
+    QVERIFY(writeAll(text, faulty));
+    const Run refused = run(folder.program(), {"--import", "100", text});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains(QLatin1String("is not imported")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QLatin1String("many")), qPrintable(refused.err));
+    const int line = length.left(length.indexOf("39.37007874015748")).count('\n') + 1;
+    QVERIFY2(refused.err.contains(QString::number(line)), qPrintable(refused.err));
+    QCOMPARE(folder.bytes(), before);
+
+    const Run missing = run(folder.program(), {"--import", "100", text + QLatin1String(".none")});
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(folder.bytes(), before);
+}
+
+// While the program runs on the data file, the command line reads it, and refuses to write it.
+void CommandLineTest::besideARunningCopy()
+{
+    ProgramFolder folder(m_shipped);
+    const QString text = QDir(folder.dir()).filePath(QStringLiteral("area.txt"));
+    DataFile holder;
+    QCOMPARE(holder.open(folder.dataPath()).status, DataFile::OpenStatus::Ok);
+    const QByteArray before = folder.bytes();
+
+    QCOMPARE(run(folder.program(), {"--convert", "1", "in", "cm"}).out, QStringLiteral("2.54\n"));
+    QCOMPARE(run(folder.program(), {"--export", "1", text}).exitCode, 0);
+    const Run refused = run(folder.program(), {"--import", "1", text});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QLatin1String("the program is running on the data file")),
+             qPrintable(refused.err));
+    QCOMPARE(folder.bytes(), before);
+}
+
+void CommandLineTest::missingDataFile()
+{
+    ProgramFolder folder(m_shipped);
+    QVERIFY(QFile::remove(folder.dataPath()));
+    const Run done = run(folder.program(), {"--list"});
+    QCOMPARE(done.exitCode, 1);
+    QVERIFY2(done.err.contains(QLatin1String("is missing")), qPrintable(done.err));
+    QVERIFY(!QFile::exists(folder.dataPath()));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
