@@ -146,6 +146,12 @@ DataFile::OpenResult DataFile::openNative(const QByteArray& path)
 DataFile::OpenResult DataFile::openNativeForReading(const QByteArray& path)
 {
     close();
+    // The journal of a save that was cut off is rolled back first, by a writer's opening, unless
+    // a running copy holds the file (it rolled back at its own opening, and writes it now).
+    if (::access(journalPathOf(path).constData(), F_OK) == 0) {
+        DataFile writer;
+        writer.openAt(path, Access::ReadWrite);
+    }
     return openAt(path, Access::Read);
 }
 

@@ -71,7 +71,8 @@ public:
     OpenResult open(const QString& path);
     OpenResult openNative(const QByteArray& path);
     // Opens an existing file only to read it, as a tool beside a running copy does: no lock is
-    // taken, no journal is rolled back and nothing can be written (isReadOnly).
+    // held and nothing can be written (isReadOnly). The journal of a save cut off by a crash is
+    // rolled back first when no other process holds the file.
     OpenResult openNativeForReading(const QByteArray& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }

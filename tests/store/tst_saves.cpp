@@ -313,7 +313,7 @@ void SavesTest::readOnlyFileIsNeverWritten()
 }
 
 // A reader (the command line) opens the file while the program holds it: it takes no lock, leaves
-// a journal alone and writes nothing. The writer's revision counts its writes.
+// the writer's journal alone and writes nothing. The writer's revision counts its writes.
 void SavesTest::readerBesideTheWriter()
 {
     test::TestDataFile data;
@@ -338,6 +338,14 @@ void SavesTest::readerBesideTheWriter()
     QVERIFY(!reader.writeRaw(rec::kPercentTitle, blankRecord()));
     QCOMPARE(data.bytes(), bytes);
     QVERIFY(QFile::exists(journalOf(data)));
+
+    // With nobody holding the file, the reader sees it as the cut-off save had left it before.
+    reader.close();
+    writer.close();
+    QCOMPARE(reader.openNativeForReading(QFile::encodeName(data.path())).status,
+             DataFile::OpenStatus::Ok);
+    QVERIFY(reader.readUnit(rec::kPercentTitle)->name.trimmed().isEmpty());
+    QVERIFY(!QFile::exists(journalOf(data)));
 }
 
 QTEST_GUILESS_MAIN(SavesTest)
