@@ -9,6 +9,7 @@
 #include "app/Icons.h"
 #include "app/MDIForm1.h"
 #include "converter/FindUnit.h"
+#include "ui/Placement.h"
 
 #include <QApplication>
 #include <QDir>
