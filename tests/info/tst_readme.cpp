@@ -1,11 +1,11 @@
-#include "core/Product.h"
 #include "app/MDIForm1.h"
+#include "core/Product.h"
 #include "info/BuildDate.h"
-#include "ui/Placement.h"
 #include "info/ReadmeText.h"
 #include "info/frmReadme.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
 
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>

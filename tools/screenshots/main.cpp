@@ -5,10 +5,10 @@
 //   crvn_screenshots <data file> <output folder> [<name suffix>]
 
 #include "app/Application.h"
-#include "core/WallClock.h"
 #include "app/Icons.h"
 #include "app/MDIForm1.h"
 #include "converter/FindUnit.h"
+#include "core/WallClock.h"
 #include "ui/Placement.h"
 
 #include <QApplication>
