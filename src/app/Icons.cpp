@@ -334,6 +334,16 @@ void disclaimer(QPainter& p)
     p.drawEllipse(QPointF(12, 16.8), 1.3, 1.3);
 }
 
+void find(QPainter& p)
+{
+    // A magnifying glass.
+    QPainterPath lens;
+    lens.addEllipse(QPointF(10, 10), 6, 6);
+    p.fillPath(lens, QColor(255, 255, 255, 60));
+    stroke(p, lens, 2.2);
+    stroke(p, polyline({{14.5, 14.5}, {20.5, 20.5}}), 3.2);
+}
+
 void program(QPainter& p)
 {
     // Two opposed arrows: converting one way and back.
@@ -371,6 +381,7 @@ const std::map<QString, IconDesign>& designs()
         {QStringLiteral("WorldClock"), {QColor(0x01, 0x57, 0x9b), worldClock}},
         {QStringLiteral("About"), {QColor(0x15, 0x65, 0xc0), about}},
         {QStringLiteral("Disclaimer"), {QColor(0xb7, 0x1c, 0x1c), disclaimer}},
+        {QStringLiteral("Find"), {QColor(0x42, 0x42, 0x42), find}},
         {QStringLiteral("Corvane"), {QColor(0x00, 0x60, 0x64), program}}};
     return d;
 }

@@ -6,7 +6,8 @@
 namespace crvn
 {
 
-// The toolbar's icon for a button key, drawn by the program so that it stays crisp at any scale.
+// The toolbar's icon for a button key (or "Find" for the finder's entry), drawn
+// by the program so that it stays crisp at any scale.
 QIcon toolbarIcon(const QString& key);
 // The program's own icon.
 QIcon applicationIcon();

@@ -48,6 +48,8 @@ constexpr int kToolStripHeight = 375;
 constexpr int kGroupStripHeight = 345;
 constexpr int kSlotPanelWidth = 1650;
 constexpr int kStatusBarTop = 0;
+// The finder's entry: below the last slot button, as wide and high as a slot button.
+constexpr int kFindEntryTop = 21 * 300 + 90;
 
 std::optional<std::int16_t> asInt16(double value)
 {
@@ -162,6 +164,15 @@ void MDIForm1::buildControls()
         button->setFocusPolicy(Qt::TabFocus);
         m_slotButtons[s - 1] = button;
     }
+    // The finder's entry, in the free part of the slot panel below the last slot.
+    FindEntry = new QPushButton(QStringLiteral("Find a Unit\u2026"), Picture2);
+    FindEntry->setObjectName(QStringLiteral("FindEntry"));
+    FindEntry->setIcon(crvn::toolbarIcon(QStringLiteral("Find")));
+    FindEntry->setIconSize(QSize(14, 14));
+    FindEntry->setFocusPolicy(Qt::TabFocus);
+    FindEntry->setToolTip(
+        QStringLiteral("Find a unit, a converter or a tool by its name (Ctrl+F)"));
+    FindEntry->setGeometry(twips::rect(0, kFindEntryTop, 1575, 300));
 
     m_mdiArea = new QMdiArea(m_central);
     m_mdiArea->setObjectName(QStringLiteral("MdiClient"));
@@ -175,6 +186,14 @@ void MDIForm1::connectControls()
     for (int s = 1; s <= kSlotCount; ++s)
         connect(m_slotButtons[s - 1], &QPushButton::clicked, this,
                 [this, s] { SlotButton_Click(s); });
+    connect(FindEntry, &QPushButton::clicked, this, [this] { openTool(Tool::Finder); });
+    // Ctrl+F finds a unit wherever the focus is in the main window, the sheet's boxes included.
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("FindAction"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WindowShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] { openTool(Tool::Finder); });
 }
 
 twips::Rect MDIForm1::twipsGeometry() const
@@ -358,6 +377,18 @@ void MDIForm1::CustomToolBar_CaptionEdited(int group, const QString& caption)
 {
     if (group >= 1 && group <= navigation::kGroupCount)
         m_groupButtons[group - 1]->setText(caption);
+}
+
+void MDIForm1::FindUnit_ConverterRequested(int converter, int unit)
+{
+    if (converter < 1 || converter > kConverterCount)
+        return;
+    const int group = groupOfConverter(converter);
+    SelectGroup(group);
+    SlotButton_Click(slotOfConverter(group, converter));
+    activateWindow();
+    if (m_sheet)
+        m_sheet->focusUnit(unit);
 }
 
 QStringList MDIForm1::groupCaptions() const

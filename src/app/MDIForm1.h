@@ -73,6 +73,9 @@ public:
     void GeneralConverter_Closed();
     // The group renaming changed a caption (group 1..8).
     void CustomToolBar_CaptionEdited(int group, const QString& caption);
+    // The finder chose a converter's title (unit -1) or unit: its group is selected and its slot
+    // clicked, and the sheet puts the focus on the unit.
+    void FindUnit_ConverterRequested(int converter, int unit);
 
     // The eight group buttons' captions, left to right.
     QStringList groupCaptions() const;
@@ -85,6 +88,8 @@ public:
     QWidget* Picture3 = nullptr; // toolbar strip
     QToolBar* Toolbar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+
+    QPushButton* FindEntry = nullptr; // opens the finder, below the last slot
 
     QPushButton* Command26 = nullptr; // groups 1..8, left to right
     QPushButton* Command27 = nullptr;

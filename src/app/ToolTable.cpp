@@ -10,13 +10,16 @@
 #include "calculators/frmTemperature.h"
 #include "clocks/FunClock.h"
 #include "clocks/frmWorldClock.h"
+#include "converter/FindUnit.h"
 #include "converter/frmNewUnit.h"
+#include "core/Navigation.h"
 #include "info/PhysicalConstants.h"
 #include "info/frmInfo.h"
 #include "info/frmReadme.h"
 
 #include <array>
 #include <type_traits>
+#include <vector>
 
 namespace crvn
 {
@@ -45,13 +48,46 @@ QWidget* openGroupRenaming(MDIForm1& main)
     return window;
 }
 
+// The tools the finder offers: each under its slot's name and its toolbar key's tooltip.
+std::vector<FindUnit::ToolName> finderToolNames()
+{
+    std::vector<FindUnit::ToolName> names;
+    const auto add = [&names](const QString& name, Tool tool) {
+        for (const auto& known : names) {
+            if (known.name == name && known.tool == tool)
+                return;
+        }
+        names.push_back({name, tool});
+    };
+    for (int slot = navigation::kFirstToolSlot; slot <= navigation::kSlotCount; ++slot) {
+        if (const ToolRow* row = toolRowOfSlot(slot))
+            add(navigation::toolNameOfSlot(slot), row->tool);
+    }
+    for (const navigation::ToolbarKey& key : navigation::toolbarKeys()) {
+        if (!key.key)
+            continue;
+        if (const ToolRow* row = toolRowOfToolbarKey(QString::fromLatin1(key.key)))
+            add(QString::fromLatin1(key.tooltip), row->tool);
+    }
+    return names;
+}
+
+QWidget* openFinder(MDIForm1& main)
+{
+    auto* window = new FindUnit(&main, main.dataFile(), finderToolNames());
+    QObject::connect(window, &FindUnit::converterRequested, &main,
+                     &MDIForm1::FindUnit_ConverterRequested);
+    QObject::connect(window, &FindUnit::toolRequested, &main, &MDIForm1::openTool);
+    return window;
+}
+
 QWidget* startCalculator(MDIForm1&)
 {
     StartCalculator();
     return nullptr;
 }
 
-constexpr std::array<ToolRow, 13> kTools = {{
+constexpr std::array<ToolRow, 14> kTools = {{
     {Tool::Temperature, 13, "Temperature", &create<frmTemperature>},
     {Tool::DbDbm, 14, "dB", &create<frmNonlinearPower>},
     {Tool::Percentage, 15, "Percentage", &create<Percentage1>},
@@ -65,6 +101,7 @@ constexpr std::array<ToolRow, 13> kTools = {{
     {Tool::Readme, 0, nullptr, &create<frmReadme>},
     {Tool::GroupRenaming, 0, nullptr, &openGroupRenaming},
     {Tool::NewUnitHelp, 0, nullptr, &create<frmNewUnit>},
+    {Tool::Finder, 0, nullptr, &openFinder},
 }};
 
 } // namespace

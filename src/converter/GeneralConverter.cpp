@@ -597,6 +597,32 @@ void GeneralConverter::UnitFactor_GotFocus(int index)
     ensureRowVisible(index);
 }
 
+void GeneralConverter::focusUnit(int unit)
+{
+    int row = -1;
+    if (unit >= 0 && unit < kRows) {
+        const UnitRecords units = readUnitRecords(m_file, m_converter);
+        std::array<ShownFlag, kRows> flags;
+        for (int i = 0; i < kRows; ++i) {
+            if (units[i])
+                flags[i] = readShownFlag(units[i]->flag);
+        }
+        row = rowsOfUnits(flags, m_configureMode)[unit];
+    }
+    QLineEdit* box = nullptr;
+    if (row < 0)
+        box = m_configureMode ? UnitTitle : Conversn[0];
+    else
+        box = m_configureMode ? UnitFactor[row] : Conversn[row];
+    // Set before the focus moves: the box's own focus handling may come now or only when the
+    // main window becomes active again.
+    m_focusReason = Qt::OtherFocusReason;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    if (row >= 0)
+        ensureRowVisible(row);
+}
+
 void GeneralConverter::UnitTitle_GotFocus()
 {
     UnitTitle->selectAll();

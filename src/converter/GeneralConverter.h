@@ -44,6 +44,11 @@ public:
     // Re-lays the sheet for the main window's size (twips), as the main window's resize rules do.
     void Relayout(int mainWidth, int mainHeight);
 
+    // Puts the focus, its text selected, in the box of the row that shows a unit (0..48), the
+    // row scrolled into sight: its value box, or in configure mode its factor box. A unit the
+    // sheet leaves out, or -1, gets the box the sheet itself would give the focus first.
+    void focusUnit(int unit);
+
     bool isConfigureMode() const { return m_configureMode; }
     // The rows panel's top in twips (the sheet's own coordinates).
     int panelTopTwips() const { return m_panelTop; }

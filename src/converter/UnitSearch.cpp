@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 
 namespace crvn::converter
 {
@@ -130,6 +129,60 @@ std::optional<WordMatch> matchWord(QStringView name, QStringView word)
     return best;
 }
 
+// The letters of a text as a set of 64 classes: a name can only hold a query whose classes
+// it has all, which rules most names out before any search in them.
+quint64 letterClasses(QStringView text)
+{
+    quint64 classes = 0;
+    for (const QChar c : text) {
+        if (c != u' ')
+            classes |= quint64(1) << (c.unicode() % 64);
+    }
+    return classes;
+}
+
+// A folded query split into its words once, for scoring many names.
+class QueryWords
+{
+public:
+    explicit QueryWords(const QString& foldedQuery)
+        : m_query(QStringView(foldedQuery).trimmed()), m_classes(letterClasses(m_query))
+    {
+        for (const auto word : m_query.tokenize(u' ', Qt::SkipEmptyParts))
+            m_words.push_back(word);
+    }
+
+    bool isEmpty() const { return m_words.empty(); }
+    quint64 classes() const { return m_classes; }
+
+    std::optional<int> scoreOf(QStringView name) const
+    {
+        if (m_words.empty())
+            return std::nullopt;
+        int ranks = 0;
+        bool inOrder = true;
+        qsizetype lastPosition = -1;
+        for (const QStringView word : m_words) {
+            const auto match = matchWord(name, word);
+            if (!match)
+                return std::nullopt;
+            ranks += match->rank;
+            if (match->position < lastPosition)
+                inOrder = false;
+            lastPosition = match->position;
+        }
+        if (m_words.size() > 1 && equalsWhole(name, m_query))
+            return 0;
+        // Twice the ranks, so that the order of the words only decides between equal ranks.
+        return 2 * ranks + (inOrder ? 0 : 1);
+    }
+
+private:
+    QStringView m_query;
+    quint64 m_classes;
+    std::vector<QStringView> m_words;
+};
+
 } // namespace
 
 QString foldForSearch(const QString& text)
@@ -154,33 +207,14 @@ QString foldForSearch(const QString& text)
 
 std::optional<int> matchScore(const QString& foldedName, const QString& foldedQuery)
 {
-    const QStringView name(foldedName);
-    const QStringView query = QStringView(foldedQuery).trimmed();
-    if (query.isEmpty())
-        return std::nullopt;
-    int ranks = 0;
-    int words = 0;
-    bool inOrder = true;
-    qsizetype lastPosition = -1;
-    for (const auto word : query.tokenize(u' ', Qt::SkipEmptyParts)) {
-        const auto match = matchWord(name, word);
-        if (!match)
-            return std::nullopt;
-        ranks += match->rank;
-        ++words;
-        if (match->position < lastPosition)
-            inOrder = false;
-        lastPosition = match->position;
-    }
-    if (words > 1 && equalsWhole(name, query))
-        return 0;
-    // Twice the ranks, so that the order of the words only decides between equal ranks.
-    return 2 * ranks + (inOrder ? 0 : 1);
+    const QueryWords query(foldedQuery);
+    return query.scoreOf(foldedName);
 }
 
 void UnitIndex::rebuild(DataFile& file)
 {
     m_entries.clear();
+    m_classes.clear();
     m_file = &file;
     m_revision = file.revision();
     const auto symbolled = [](const QString& name) {
@@ -212,6 +246,9 @@ void UnitIndex::rebuild(DataFile& file)
                                             units[unit]->value.trimmed(), shown, symbolled(name)});
         }
     }
+    m_classes.reserve(m_entries.size());
+    for (const IndexedUnit& entry : m_entries)
+        m_classes.push_back(letterClasses(entry.folded));
 }
 
 bool UnitIndex::isCurrent(const DataFile& file) const
@@ -223,18 +260,34 @@ std::vector<SearchHit> UnitIndex::search(const QString& query, int converter) co
 {
     std::vector<SearchHit> hits;
     const QString folded = foldForSearch(query);
-    if (folded.isEmpty())
+    const QueryWords words(folded);
+    if (words.isEmpty())
         return hits;
-    for (const IndexedUnit& entry : m_entries) {
+    // Sorted by one number: the score, then the name's length (names are at most 36 long); the
+    // entries stand in converter and unit order already, and a stable sort keeps it.
+    struct Found {
+        int key;
+        int score;
+        const IndexedUnit* entry;
+    };
+    std::vector<Found> found;
+    const quint64 needed = words.classes();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const IndexedUnit& entry = m_entries[i];
+        if ((needed & ~m_classes[i]) != 0)
+            continue;
         if (converter != 0 && (entry.converter != converter || entry.unit < 0))
             continue;
-        if (const auto score = matchScore(entry.folded, folded))
-            hits.push_back(SearchHit{&entry, *score});
+        if (const auto score = words.scoreOf(entry.folded)) {
+            const int length = int(std::min<qsizetype>(entry.name.size(), 255));
+            found.push_back(Found{*score * 256 + length, *score, &entry});
+        }
     }
-    std::sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
-        return std::tuple(a.score, a.entry->name.size(), a.entry->converter, a.entry->unit) <
-               std::tuple(b.score, b.entry->name.size(), b.entry->converter, b.entry->unit);
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.key < b.key; });
+    hits.reserve(found.size());
+    for (const Found& f : found)
+        hits.push_back(SearchHit{f.entry, f.score});
     return hits;
 }
 

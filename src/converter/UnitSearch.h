@@ -66,6 +66,7 @@ public:
 
 private:
     std::vector<IndexedUnit> m_entries;
+    std::vector<quint64> m_classes; // letterClasses of each entry's folded text
     std::optional<quint64> m_revision;
     const DataFile* m_file = nullptr;
 };

@@ -16,4 +16,5 @@ enum class Tool {
     Readme,
     GroupRenaming,
     NewUnitHelp,
+    Finder,
 };

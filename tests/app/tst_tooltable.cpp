@@ -26,7 +26,7 @@ void TestToolTable::everyToolHasOneRow()
         QVERIFY(row.open);
         QCOMPARE(toolRow(row.tool).tool, row.tool);
     }
-    QCOMPARE(int(tools.size()), int(Tool::NewUnitHelp) + 1);
+    QCOMPARE(int(tools.size()), int(Tool::Finder) + 1);
 }
 
 void TestToolTable::everyToolSlotAndToolKeyLeadsToARow()

@@ -81,6 +81,7 @@ private slots:
         test::addTopLevelToolRows();
         QTest::newRow("about") << Tool::About;
         QTest::newRow("group renaming") << Tool::GroupRenaming;
+        QTest::newRow("finder") << Tool::Finder;
     }
     void everyTabStopIsNamed()
     {

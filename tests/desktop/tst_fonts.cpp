@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("about") << Tool::About;
         QTest::newRow("group renaming") << Tool::GroupRenaming;
         QTest::newRow("new unit help") << Tool::NewUnitHelp;
+        QTest::newRow("finder") << Tool::Finder;
     }
     void captionsFit()
     {

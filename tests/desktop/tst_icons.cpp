@@ -22,7 +22,7 @@ const QStringList kKeys = {"Area",       "Density", "Energy",      "Flow",      
                            "Length",     "Mass",    "Power",       "Pressure",   "Speed",
                            "Time",       "Volume",  "Temperature", "dB",         "Percentage",
                            "Solution",   "Loan",    "Constants",   "Calculator", "MyClock",
-                           "WorldClock", "About",   "Disclaimer"};
+                           "WorldClock", "About",   "Disclaimer",  "Find"};
 
 // Counts the pixels that are neither transparent nor the tile's own colour: the pictogram.
 int pictogramPixels(const QImage& image)

@@ -1,11 +1,11 @@
-#include "core/Product.h"
 #include "app/MDIForm1.h"
+#include "core/Product.h"
 #include "info/BuildDate.h"
-#include "ui/Placement.h"
 #include "info/ReadmeText.h"
 #include "info/frmReadme.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
+#include "ui/Placement.h"
 
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>
@@ -135,6 +135,9 @@ private slots:
         // The setup speaks of this program's own way of installing.
         for (const char* phrase : {"tools/run.sh", "cmake --install", "Debian", "Qt 6"})
             QVERIFY2(text.contains(QLatin1String(phrase)), phrase);
+        // The introduction tells how to find a unit.
+        const qsizetype find = text.indexOf(QStringLiteral("Ctrl+F"));
+        QVERIFY(find > 0 && find < text.indexOf(headings.at(1)));
     }
 
     void everyLineFitsWithoutWrapping()

@@ -5,15 +5,18 @@
 //   crvn_screenshots <data file> <output folder> [<name suffix>]
 
 #include "app/Application.h"
-#include "core/WallClock.h"
 #include "app/Icons.h"
 #include "app/MDIForm1.h"
+#include "converter/FindUnit.h"
+#include "core/WallClock.h"
+#include "ui/Placement.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -135,6 +138,16 @@ int main(int argc, char* argv[])
         }
         failures += !save(window, folder, name, suffix);
         window->close();
+    }
+
+    // The finder with a few letters typed.
+    if (auto* finder = qobject_cast<FindUnit*>(main.openTool(Tool::Finder))) {
+        finder->FindText->setText(QStringLiteral("pound"));
+        settle();
+        failures += !save(finder, folder, QStringLiteral("finder"), suffix);
+        finder->close();
+    } else {
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,231 @@
+#include "FindUnit.h"
+
+#include "store/DataFile.h"
+#include "ui/AccessibleNames.h"
+#include "ui/Twips.h"
+#include "ui/WindowSupport.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <algorithm>
+#include <tuple>
+
+using namespace crvn;
+using namespace crvn::converter;
+
+namespace
+{
+
+// Twips.
+constexpr int kWidth = 6600;
+constexpr int kHeight = 4800;
+constexpr int kMargin = 120;
+constexpr int kLabelHeight = 255;
+constexpr int kBoxTop = kMargin + kLabelHeight;
+constexpr int kBoxHeight = 330;
+constexpr int kListTop = kBoxTop + kBoxHeight + 90;
+
+// What a row opens, in the item's data.
+enum Role { KindRole = Qt::UserRole, ConverterRole, UnitRole, ToolRole };
+enum Kind { ConverterRow, ToolRow, MoreRow };
+
+const QString kDash = QStringLiteral(" \u2014 ");
+
+QString converterName(const IndexedUnit& entry)
+{
+    return entry.converterTitle.isEmpty() ? QStringLiteral("Converter %1").arg(entry.converter)
+                                          : entry.converterTitle;
+}
+
+QString rowText(const IndexedUnit& entry)
+{
+    if (entry.unit < 0)
+        return entry.name + kDash + QStringLiteral("converter");
+    QString text = entry.name + kDash + converterName(entry);
+    if (!entry.shown)
+        text += QStringLiteral(" (hidden)");
+    return text;
+}
+
+// One row of the list before it is shown: tools and units sort together.
+struct Row {
+    int score;
+    qsizetype nameLength;
+    int order;
+    QString text;
+    Kind kind;
+    int converter = 0;
+    int unit = -1;
+    Tool tool = Tool::Temperature;
+};
+
+} // namespace
+
+FindUnit::FindUnit(QWidget* parent, DataFile& file, std::vector<ToolName> tools)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_file(file), m_tools(std::move(tools))
+{
+    setObjectName(QStringLiteral("FindUnit"));
+    setWindowTitle(QStringLiteral("Find a Unit"));
+    buildControls();
+    connectControls();
+    m_index.rebuild(m_file);
+    placeToolWindow(*this, kWidth, kHeight);
+    FindText->setFocus();
+}
+
+void FindUnit::buildControls()
+{
+    setFont(designFont(9));
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("FindLabel"));
+    label->setText(QStringLiteral("&Unit, symbol, converter or tool:"));
+    label->setGeometry(twips::rect(kMargin, kMargin, kWidth - 2 * kMargin, kLabelHeight));
+
+    FindText = new QLineEdit(this);
+    FindText->setObjectName(QStringLiteral("FindText"));
+    FindText->setPlaceholderText(QStringLiteral("psi, km/h, Loan, ..."));
+    FindText->setClearButtonEnabled(true);
+    FindText->setGeometry(twips::rect(kMargin, kBoxTop, kWidth - 2 * kMargin, kBoxHeight));
+    label->setBuddy(FindText);
+    nameInput(*FindText, label->text());
+    selectAllOnMouseFocus(*FindText);
+
+    FindResults = new QListWidget(this);
+    FindResults->setObjectName(QStringLiteral("FindResults"));
+    FindResults->setGeometry(
+        twips::rect(kMargin, kListTop, kWidth - 2 * kMargin, kHeight - kListTop - kMargin));
+    FindResults->setUniformItemSizes(true);
+    FindResults->setAccessibleName(QStringLiteral("Units found"));
+    setTabOrder(FindText, FindResults);
+}
+
+void FindUnit::connectControls()
+{
+    connect(FindText, &QLineEdit::textChanged, this, &FindUnit::FindText_Change);
+    connect(FindResults, &QListWidget::itemActivated, this, &FindUnit::FindResults_Activated);
+    FindText->installEventFilter(this);
+}
+
+const UnitIndex& FindUnit::currentIndex()
+{
+    if (!m_index.isCurrent(m_file))
+        m_index.rebuild(m_file);
+    return m_index;
+}
+
+void FindUnit::FindText_Change()
+{
+    const QString query = FindText->text();
+    const QString folded = foldForSearch(query);
+    std::vector<Row> rows;
+    int order = 0;
+    if (!folded.isEmpty()) {
+        for (const SearchHit& hit : currentIndex().search(query)) {
+            rows.push_back(Row{hit.score, hit.entry->name.size(), order++, rowText(*hit.entry),
+                               ConverterRow, hit.entry->converter, hit.entry->unit});
+        }
+        // Each tool once, under the name that matches best.
+        std::vector<Tool> listed;
+        std::vector<Row> tools;
+        for (const ToolName& name : m_tools) {
+            const auto score = matchScore(foldForSearch(name.name), folded);
+            if (!score)
+                continue;
+            Row row{*score, name.name.size(), order++, name.name + kDash + QStringLiteral("tool"),
+                    ToolRow};
+            row.tool = name.tool;
+            const auto same = std::find_if(tools.begin(), tools.end(),
+                                           [&](const Row& r) { return r.tool == name.tool; });
+            if (same == tools.end())
+                tools.push_back(row);
+            else if (std::tie(row.score, row.nameLength) < std::tie(same->score, same->nameLength))
+                *same = row;
+        }
+        rows.insert(rows.end(), tools.begin(), tools.end());
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return std::tie(a.score, a.nameLength, a.order) < std::tie(b.score, b.nameLength, b.order);
+    });
+
+    FindResults->setUpdatesEnabled(false);
+    FindResults->clear();
+    const int shown = std::min<int>(int(rows.size()), kMostRows);
+    for (int i = 0; i < shown; ++i) {
+        auto* item = new QListWidgetItem(rows[i].text, FindResults);
+        item->setData(KindRole, rows[i].kind);
+        item->setData(ConverterRole, rows[i].converter);
+        item->setData(UnitRole, rows[i].unit);
+        item->setData(ToolRole, int(rows[i].tool));
+    }
+    if (int(rows.size()) > shown) {
+        auto* more = new QListWidgetItem(
+            QStringLiteral("%1 more: type more letters").arg(int(rows.size()) - shown),
+            FindResults);
+        more->setData(KindRole, MoreRow);
+        more->setFlags(Qt::NoItemFlags);
+    }
+    if (shown > 0)
+        FindResults->setCurrentRow(0);
+    FindResults->setUpdatesEnabled(true);
+}
+
+void FindUnit::FindResults_Activated(QListWidgetItem* item)
+{
+    openRow(item);
+}
+
+void FindUnit::openRow(const QListWidgetItem* item)
+{
+    if (!item || item->data(KindRole).toInt() == MoreRow)
+        return;
+    const int kind = item->data(KindRole).toInt();
+    const int converter = item->data(ConverterRole).toInt();
+    const int unit = item->data(UnitRole).toInt();
+    const auto tool = static_cast<Tool>(item->data(ToolRole).toInt());
+    // The finder's work is done: it leaves the desktop to the window it opens.
+    close();
+    if (kind == ToolRow)
+        emit toolRequested(tool);
+    else
+        emit converterRequested(converter, unit);
+}
+
+bool FindUnit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FindText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp: {
+            // The list's own keys move its current row while the typing goes on in the box.
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(FindResults, &copy);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            openRow(FindResults->currentItem());
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindUnit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
