@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(datafile format journal zonetext)
+    targets=(convertertext datafile format journal zonetext)
 fi
 
 export QT_QPA_PLATFORM=offscreen

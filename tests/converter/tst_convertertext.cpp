@@ -180,6 +180,13 @@ void ConverterTextTest::eachFaultIsReportedWithItsLine_data()
         << lines({"Corvane converter 2", "title\tT", "decimal\tDefault", "1\tA\t1\textra"})
         << "Line 1: the file was made by a later version of the program (format 2; this program "
            "reads format 1)";
+    QTest::newRow("version 0")
+        << lines({"Corvane converter 0", "title\tT", "decimal\tDefault"})
+        << "Line 1: the file does not start with \"Corvane converter 1\"; it is no converter text";
+    QTest::newRow("far later version")
+        << lines({"Corvane converter 00012345678901"})
+        << "Line 1: the file was made by a later version of the program (format 12345678901; "
+           "this program reads format 1)";
     QTest::newRow("name over 36")
         << head + "1\tA name that is thirty-seven long.....\t1\n"
         << "Line 4: the name \"A name that is thirty-seven long.....\" is longer than 36 "
