@@ -147,6 +147,12 @@ ParsedConverter parseConverterText(const QByteArray& utf8)
     int decimalLine = 0;
     bool tooMany = false;
 
+    if (utf8.size() > kTextSizeLimit) {
+        faults.push_back(
+            {0, QStringLiteral("the file is larger than %1 KB; it is no converter text")
+                    .arg(kTextSizeLimit / 1024)});
+        return result;
+    }
     QByteArray bytes = utf8;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

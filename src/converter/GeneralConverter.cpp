@@ -161,7 +161,7 @@ void exportToFile(QWidget* parent, const ConverterText& converter)
     const ExportedText exported = exportConverterText(converter);
     if (!exported.faults.empty()) {
         warn(parent, QStringLiteral("The converter \"%1\" cannot be exported as it stands; "
-                                    "correct these units first:\n\n%2")
+                                    "correct this first:\n\n%2")
                          .arg(converter.title, faultReport(exported.faults)));
         return;
     }
@@ -194,7 +194,8 @@ std::optional<ConverterText> importFromFile(QWidget* parent)
                          .arg(QDir::toNativeSeparators(path), file.errorString()));
         return std::nullopt;
     }
-    ParsedConverter parsed = parseConverterText(file.readAll());
+    // One byte over the limit is enough to refuse a file that is far too large.
+    ParsedConverter parsed = parseConverterText(file.read(kTextSizeLimit + 1));
     if (!parsed.converter) {
         warn(parent, QStringLiteral("Nothing was imported from\n%1\n\n%2")
                          .arg(QDir::toNativeSeparators(path), faultReport(parsed.faults)));

@@ -131,7 +131,7 @@ void pickFromTitleMenu(GeneralConverter& sheet, const QString& action,
         if (chosen && chosen->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
         else
-            menu->close();
+            QTest::keyClick(menu, Qt::Key_Escape); // keys go to the open menu
     });
     poll.start();
     // Through the window, as the desktop delivers it: the press brings the box's context menu.
@@ -399,6 +399,8 @@ void TestConverterExchange::importIsOfferedInConfigureModeOnly()
     QCOMPARE(seen.value(QStringLiteral("ImportConverter"), true), false);
     QVERIFY(seen.contains(QStringLiteral("Copy")));
     QVERIFY(!seen.value(QStringLiteral("Paste"))); // the title is read-only
+    // The keyboard is back in the title once the menu has gone.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.sheet->UnitTitle));
     QVERIFY(realKeyClick(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
     QTest::qWait(50);
     QCOMPARE(dialog.dialogs(), 0);

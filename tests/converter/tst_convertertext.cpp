@@ -229,6 +229,9 @@ void ConverterTextTest::eachFaultIsReportedWithItsLine_data()
     QTest::newRow("blanks instead of tabs")
         << head + "1 Metre 1\n"
         << "Line 4: expected a shown flag (0 or 1), a name and a factor, separated by tabs";
+    QTest::newRow("far too large") << head + QByteArray(kTextSizeLimit, '#')
+                                   << "The file is larger than 1024 KB; it is no "
+                                      "converter text";
     QTest::newRow("no title") << lines({"Corvane converter 1", "decimal\tDefault", "1\tA\t1"})
                               << "The file has no \"title\" line";
     QTest::newRow("second decimal") << head + "decimal\t2\n"
