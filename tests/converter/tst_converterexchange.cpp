@@ -139,6 +139,9 @@ void pickFromTitleMenu(GeneralConverter& sheet, const QString& action,
     const QPoint at = sheet.UnitTitle->mapTo(window, sheet.UnitTitle->rect().center());
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
     QTRY_VERIFY(shown);
+    // Once the menu has gone, the desktop gives the window back the activation it had.
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(makeActive(window));
 }
 
 struct SheetFixture {
@@ -400,7 +403,7 @@ void TestConverterExchange::importIsOfferedInConfigureModeOnly()
     QVERIFY(seen.contains(QStringLiteral("Copy")));
     QVERIFY(!seen.value(QStringLiteral("Paste"))); // the title is read-only
     // The keyboard is back in the title once the menu has gone.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.sheet->UnitTitle));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.sheet->UnitTitle));
     QVERIFY(realKeyClick(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
     QTest::qWait(50);
     QCOMPARE(dialog.dialogs(), 0);
