@@ -54,6 +54,7 @@ private slots:
     void severalFaultsAreReportedTogether();
     void editorHabitsAreTolerated_data();
     void editorHabitsAreTolerated();
+    void documentedExampleReads();
 };
 
 void ConverterTextTest::builtInRoundTripIsByteIdentical_data()
@@ -299,6 +300,20 @@ void ConverterTextTest::editorHabitsAreTolerated()
     QCOMPARE(c.units[0].factor, QStringLiteral("1"));
     QCOMPARE(c.units[1].shown, false);
     QCOMPARE(c.units[1].factor, QStringLiteral("3.280839895013123"));
+}
+
+void ConverterTextTest::documentedExampleReads()
+{
+    QFile doc(QStringLiteral(CRVN_SOURCE_DIR "/docs/converter-format.md"));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype start = text.indexOf("```\n") + 4;
+    const QByteArray example = text.mid(start, text.indexOf("```", start) - start);
+    const ParsedConverter parsed = parseConverterText(example);
+    QVERIFY2(parsed.faults.empty(), qPrintable(faultReport(parsed.faults)));
+    QCOMPARE(parsed.converter->title, QStringLiteral("Length"));
+    QCOMPARE(int(parsed.converter->units.size()), 7);
+    QCOMPARE(writeConverterText(*parsed.converter), example);
 }
 
 QTEST_GUILESS_MAIN(ConverterTextTest)
