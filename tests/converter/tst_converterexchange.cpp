@@ -248,11 +248,13 @@ void TestConverterExchange::exportInConfigureModeWritesTheScreen()
 
 void TestConverterExchange::importThenSaveGivesBackTheBuiltInBytes_data()
 {
+    // Every built-in converter, on an English and a German desktop by turns.
     QTest::addColumn<int>("converter");
     QTest::addColumn<QString>("locale");
-    QTest::newRow("Length") << 6 << "en_US";
-    QTest::newRow("first converter, German desktop") << 1 << "de_DE";
-    QTest::newRow("last built-in, group 2") << 33 << "en_US";
+    for (int n = 1; n <= 33; ++n) {
+        const char* locale = n % 2 ? "de_DE" : "en_US";
+        QTest::addRow("converter %d, %s", n, locale) << n << QString::fromLatin1(locale);
+    }
 }
 
 void TestConverterExchange::importThenSaveGivesBackTheBuiltInBytes()
