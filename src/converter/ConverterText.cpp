@@ -147,6 +147,12 @@ ParsedConverter parseConverterText(const QByteArray& utf8)
     int decimalLine = 0;
     bool tooMany = false;
 
+    if (utf8.size() > kTextSizeLimit) {
+        faults.push_back(
+            {0, QStringLiteral("the file is larger than %1 KB; it is no converter text")
+                    .arg(kTextSizeLimit / 1024)});
+        return result;
+    }
     QByteArray bytes = utf8;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -173,20 +179,23 @@ ParsedConverter parseConverterText(const QByteArray& utf8)
                 QStringLiteral("^%1 ([0-9]+)$")
                     .arg(QRegularExpression::escape(QLatin1String(kTextFormatName))));
             const auto match = header.match(trimmed);
-            if (!match.hasMatch()) {
+            // The version without leading zeros; more digits than an int holds is later still.
+            QString version = match.captured(1);
+            while (version.size() > 1 && version.startsWith(QLatin1Char('0')))
+                version.remove(0, 1);
+            if (!match.hasMatch() || version == QLatin1String("0")) {
                 faults.push_back(
                     {lineNumber, QStringLiteral("the file does not start with \"%1\"; it is no "
                                                 "converter text")
                                      .arg(headerLine(kTextFormatVersion))});
                 return result;
             }
-            const int version = match.captured(1).toInt();
-            if (version > kTextFormatVersion || match.captured(1).size() > 9) {
+            if (version.size() > 9 || version.toInt() > kTextFormatVersion) {
                 faults.push_back(
                     {lineNumber, QStringLiteral("the file was made by a later "
                                                 "version of the program (format "
                                                 "%1; this program reads format %2)")
-                                     .arg(match.captured(1), QString::number(kTextFormatVersion))});
+                                     .arg(version, QString::number(kTextFormatVersion))});
                 return result;
             }
             headerSeen = true;

@@ -24,6 +24,8 @@ namespace crvn::converter
 inline constexpr const char* kTextFormatName = "Corvane converter";
 // The version this program writes and the latest it reads.
 inline constexpr int kTextFormatVersion = 1;
+// No converter text is longer: 49 units of the longest name and factor take some 3 KB.
+inline constexpr qsizetype kTextSizeLimit = 1 << 20;
 
 // What one converter's text holds.
 struct ConverterText {
@@ -60,7 +62,8 @@ ConverterText textOfBlock(const std::vector<UnitRecord>& block);
 // UTF-8 text of the format, exactly as given (no checks).
 QByteArray writeConverterText(const ConverterText& converter);
 
-// Every fault of the text at once; converter set only when there is none.
+// Every fault of the text at once; converter set only when there is none. A text longer than
+// kTextSizeLimit is not read at all.
 ParsedConverter parseConverterText(const QByteArray& utf8);
 
 // The text of a converter to share, or the faults that would keep it from being read back (a

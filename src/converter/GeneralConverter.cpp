@@ -1,26 +1,35 @@
 #include "GeneralConverter.h"
 
 #include "converter/ConverterRecords.h"
+#include "converter/ConverterText.h"
 #include "core/Product.h"
 #include "format/Format.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <memory>
 
 using namespace crvn;
 using namespace crvn::converter;
@@ -118,6 +127,80 @@ QMessageBox::StandardButton askToSaveConverter(QWidget* parent, const QString& t
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     return QMessageBox::StandardButton(box.exec());
+}
+
+// Converter files: the folder the last one was chosen in, for the next dialog.
+QString& converterFolder()
+{
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+const QString kConverterFilter = QStringLiteral("Converter text (*.txt)");
+
+// A file name made of the title: characters that a file name cannot hold on common systems
+// become "_".
+QString fileNameOfTitle(const QString& title)
+{
+    QString name = title.trimmed();
+    for (QChar& c : name) {
+        if (c < QLatin1Char(' ') || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return (name.isEmpty() ? QStringLiteral("Converter") : name) + QStringLiteral(".txt");
+}
+
+void warn(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, kApplicationTitle, text);
+}
+
+// Asks for a file and writes the converter's text into it; every failure is reported.
+void exportToFile(QWidget* parent, const ConverterText& converter)
+{
+    const ExportedText exported = exportConverterText(converter);
+    if (!exported.faults.empty()) {
+        warn(parent, QStringLiteral("The converter \"%1\" cannot be exported as it stands; "
+                                    "correct this first:\n\n%2")
+                         .arg(converter.title, faultReport(exported.faults)));
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Export Converter"),
+        QDir(converterFolder()).filePath(fileNameOfTitle(converter.title)), kConverterFilter);
+    if (path.isEmpty())
+        return;
+    converterFolder() = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(exported.text) != exported.text.size() || !file.flush()) {
+        warn(parent, QStringLiteral("The converter could not be written to\n%1\n\n%2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+// Asks for a file and reads a converter from it; nothing when the user cancels or the file
+// cannot be read or holds faults (the user has been told, every fault with its line).
+std::optional<ConverterText> importFromFile(QWidget* parent)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Import Converter"),
+                                                      converterFolder(), kConverterFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    converterFolder() = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn(parent, QStringLiteral("The file\n%1\ncannot be read:\n\n%2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return std::nullopt;
+    }
+    // One byte over the limit is enough to refuse a file that is far too large.
+    ParsedConverter parsed = parseConverterText(file.read(kTextSizeLimit + 1));
+    if (!parsed.converter) {
+        warn(parent, QStringLiteral("Nothing was imported from\n%1\n\n%2")
+                         .arg(QDir::toNativeSeparators(path), faultReport(parsed.faults)));
+    }
+    return std::move(parsed.converter);
 }
 
 } // namespace
@@ -226,6 +309,22 @@ void GeneralConverter::buildControls()
     }
     setTabStop(UnitTitle, false);
     selectAllOnMouseFocus(*UnitTitle);
+    // The title's menu is the box's own (Cut, Copy, Paste...) followed by the converter file
+    // actions.
+    UnitTitle->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // Export and import, from the title's menu or by their keys anywhere on the sheet.
+    ExportConverter = new QAction(QStringLiteral("Export Converter…"), this);
+    ExportConverter->setObjectName(QStringLiteral("ExportConverter"));
+    ExportConverter->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    ImportConverter = new QAction(QStringLiteral("Import Converter…"), this);
+    ImportConverter->setObjectName(QStringLiteral("ImportConverter"));
+    ImportConverter->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    ImportConverter->setEnabled(false);
+    for (QAction* action : {ExportConverter, ImportConverter}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 
     Picture4 = new QWidget(Form);
     Picture4->setObjectName(QStringLiteral("Picture4"));
@@ -293,6 +392,10 @@ void GeneralConverter::chainTabOrder()
 void GeneralConverter::connectControls()
 {
     connect(UnitTitle, &QLineEdit::textChanged, this, [this] { UnitTitle_Change(); });
+    connect(UnitTitle, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { UnitTitle_ContextMenu(pos); });
+    connect(ExportConverter, &QAction::triggered, this, [this] { ExportConverter_Click(); });
+    connect(ImportConverter, &QAction::triggered, this, [this] { ImportConverter_Click(); });
     connect(Combo1, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
@@ -409,6 +512,8 @@ void GeneralConverter::ensureRowVisible(int row)
 void GeneralConverter::LoadConverter(int converter)
 {
     m_converter = converter;
+    m_blankRows.fill(false);
+    m_imported = false;
     fillTitle(converter);
     fillUnits(converter);
     movePanel(kPanelHomeTop);
@@ -731,6 +836,9 @@ void GeneralConverter::mousePressEvent(QMouseEvent* event)
 void GeneralConverter::setConfigureControls(bool configure)
 {
     m_configureMode = configure;
+    m_blankRows.fill(false);
+    m_imported = false;
+    ImportConverter->setEnabled(configure);
     setTabStop(UnitTitle, configure);
     UnitTitle->setReadOnly(!configure);
     for (int i = 0; i < kRows; ++i) {
@@ -779,9 +887,15 @@ std::vector<UnitRecord> GeneralConverter::unitsOnScreen() const
     std::vector<UnitRecord> units;
     units.reserve(kBlockRecords);
     units.push_back(titleRecord(UnitTitle->text(), Combo1->currentText()));
-    for (int i = 0; i < kRows; ++i)
-        units.push_back(
-            unitRecord(Check1[i]->isChecked(), UnitName[i]->text(), UnitFactor[i]->text()));
+    for (int i = 0; i < kRows; ++i) {
+        const bool checked = Check1[i]->isChecked();
+        const QString name = UnitName[i]->text();
+        const QString factor = UnitFactor[i]->text();
+        if (m_blankRows[i] && !checked && name.isEmpty() && factor.isEmpty())
+            units.push_back(UnitRecord{});
+        else
+            units.push_back(unitRecord(checked, name, factor));
+    }
     return units;
 }
 
@@ -839,6 +953,7 @@ void GeneralConverter::Command2_Click()
 
 void GeneralConverter::Command6_Click()
 {
+    m_blankRows.fill(false);
     for (int i = 0; i < kRows; ++i) {
         UnitName[i]->clear();
         UnitFactor[i]->clear();
@@ -849,6 +964,8 @@ void GeneralConverter::Command6_Click()
 
 void GeneralConverter::Command5_Click()
 {
+    if (m_imported)
+        fillTitle(m_converter);
     emptyLastRows(refillShownUnits(m_converter, true));
     Command1->setText(QStringLiteral("Configure"));
     setConfigureControls(false);
@@ -858,6 +975,49 @@ void GeneralConverter::Command5_Click()
 void GeneralConverter::Command8_Click()
 {
     emit toolRequested(Tool::GroupRenaming);
+}
+
+void GeneralConverter::UnitTitle_ContextMenu(const QPoint& pos)
+{
+    const std::unique_ptr<QMenu> menu(UnitTitle->createStandardContextMenu());
+    menu->addSeparator();
+    menu->addAction(ExportConverter);
+    menu->addAction(ImportConverter);
+    menu->exec(UnitTitle->mapToGlobal(pos));
+}
+
+void GeneralConverter::ExportConverter_Click()
+{
+    // In configure mode the converter as the user sees it, unsaved edits included; otherwise as
+    // stored, hidden units included.
+    const auto converter = m_configureMode ? std::optional(textOfBlock(unitsOnScreen()))
+                                           : readConverterText(m_file, m_converter);
+    if (converter)
+        exportToFile(window(), *converter);
+}
+
+void GeneralConverter::ImportConverter_Click()
+{
+    if (!m_configureMode)
+        return;
+    if (const auto converter = importFromFile(window()))
+        fillFromText(*converter);
+}
+
+void GeneralConverter::fillFromText(const ConverterText& converter)
+{
+    UnitTitle->setText(converter.title);
+    Combo1->setEditText(converter.decimalChoice);
+    const int count = int(converter.units.size());
+    for (int i = 0; i < kRows; ++i) {
+        const ConverterText::Unit unit = i < count ? converter.units[i] : ConverterText::Unit{};
+        UnitName[i]->setText(unit.name);
+        UnitFactor[i]->setText(unit.factor);
+        // After the factor, whose change checks the box: the file's flag decides.
+        Check1[i]->setChecked(unit.shown);
+        m_blankRows[i] = i >= count;
+    }
+    m_imported = true;
 }
 
 void GeneralConverter::Command7_Click()

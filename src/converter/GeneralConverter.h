@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QPoint>
 
 #include <array>
 #include <optional>
@@ -16,7 +17,12 @@
 namespace crvn
 {
 class DataFile;
+namespace converter
+{
+struct ConverterText;
 }
+} // namespace crvn
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -76,6 +82,9 @@ public:
     void Command6_Click(); // "Clear"
     void Command7_Click(); // Enter as Tab
     void Command8_Click(); // "Button"
+    void UnitTitle_ContextMenu(const QPoint& pos);
+    void ExportConverter_Click(); // "Export Converter…"
+    void ImportConverter_Click(); // "Import Converter…", configure mode only
 
     // Controls.
     QWidget* Form = nullptr; // the client area holding every control
@@ -101,6 +110,8 @@ public:
     std::array<QLineEdit*, kRows> UnitName{};
     std::array<QLineEdit*, kRows> UnitFactor{};
     std::array<QLineEdit*, kRows> Conversn{};
+    QAction* ExportConverter = nullptr;
+    QAction* ImportConverter = nullptr;
 
 signals:
     // The title box changed: the main window shows the title on the converter's slot.
@@ -147,6 +158,9 @@ private:
     void takeConfigurationAsStart();
     void setConfigureControls(bool configure);
     void SelectDecimalFormat();
+    // Puts an imported converter on the sheet in configure mode, as if typed: title, "Decimal"
+    // choice and all 49 rows; nothing is written.
+    void fillFromText(const crvn::converter::ConverterText& converter);
 
     // The parsed factor of a row, kept while its text and the locale stay the same.
     void forgetFactorsOfOtherLocale();
@@ -160,6 +174,10 @@ private:
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     crvn::TextChangeGate m_valueGate; // a value box converts only when a key changed its text
     std::vector<crvn::RawRecord> m_configurationAtStart;
+    // Rows that an import left empty: while they stay empty and unchecked, Save writes them as
+    // blank records, as the shipped file has its unused rows.
+    std::array<bool, kRows> m_blankRows{};
+    bool m_imported = false; // Cancel then also puts back the stored title and "Decimal" choice
     crvn::converter::SheetLayout m_layout;
     QColor m_windowText;
 

@@ -54,6 +54,7 @@ private slots:
     void severalFaultsAreReportedTogether();
     void editorHabitsAreTolerated_data();
     void editorHabitsAreTolerated();
+    void documentedExampleReads();
 };
 
 void ConverterTextTest::builtInRoundTripIsByteIdentical_data()
@@ -180,6 +181,13 @@ void ConverterTextTest::eachFaultIsReportedWithItsLine_data()
         << lines({"Corvane converter 2", "title\tT", "decimal\tDefault", "1\tA\t1\textra"})
         << "Line 1: the file was made by a later version of the program (format 2; this program "
            "reads format 1)";
+    QTest::newRow("version 0")
+        << lines({"Corvane converter 0", "title\tT", "decimal\tDefault"})
+        << "Line 1: the file does not start with \"Corvane converter 1\"; it is no converter text";
+    QTest::newRow("far later version")
+        << lines({"Corvane converter 00012345678901"})
+        << "Line 1: the file was made by a later version of the program (format 12345678901; "
+           "this program reads format 1)";
     QTest::newRow("name over 36")
         << head + "1\tA name that is thirty-seven long.....\t1\n"
         << "Line 4: the name \"A name that is thirty-seven long.....\" is longer than 36 "
@@ -222,6 +230,9 @@ void ConverterTextTest::eachFaultIsReportedWithItsLine_data()
     QTest::newRow("blanks instead of tabs")
         << head + "1 Metre 1\n"
         << "Line 4: expected a shown flag (0 or 1), a name and a factor, separated by tabs";
+    QTest::newRow("far too large") << head + QByteArray(kTextSizeLimit, '#')
+                                   << "The file is larger than 1024 KB; it is no "
+                                      "converter text";
     QTest::newRow("no title") << lines({"Corvane converter 1", "decimal\tDefault", "1\tA\t1"})
                               << "The file has no \"title\" line";
     QTest::newRow("second decimal") << head + "decimal\t2\n"
@@ -289,6 +300,20 @@ void ConverterTextTest::editorHabitsAreTolerated()
     QCOMPARE(c.units[0].factor, QStringLiteral("1"));
     QCOMPARE(c.units[1].shown, false);
     QCOMPARE(c.units[1].factor, QStringLiteral("3.280839895013123"));
+}
+
+void ConverterTextTest::documentedExampleReads()
+{
+    QFile doc(QStringLiteral(CRVN_SOURCE_DIR "/docs/converter-format.md"));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype start = text.indexOf("```\n") + 4;
+    const QByteArray example = text.mid(start, text.indexOf("```", start) - start);
+    const ParsedConverter parsed = parseConverterText(example);
+    QVERIFY2(parsed.faults.empty(), qPrintable(faultReport(parsed.faults)));
+    QCOMPARE(parsed.converter->title, QStringLiteral("Length"));
+    QCOMPARE(int(parsed.converter->units.size()), 7);
+    QCOMPARE(writeConverterText(*parsed.converter), example);
 }
 
 QTEST_GUILESS_MAIN(ConverterTextTest)

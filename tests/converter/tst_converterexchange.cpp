@@ -1,0 +1,441 @@
+// Sharing a converter as text from the sheet: export by the title's menu or the keys, through
+// the desktop's file dialog; import in configure mode, written only by Save and undone by
+// Cancel; a faulty file reported in one message with every line and nothing changed.
+
+#include "ConverterTestSupport.h"
+
+#include "converter/ConverterRecords.h"
+#include "converter/ConverterText.h"
+#include "store/Records.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+
+using namespace crvn;
+using namespace crvn::test;
+using namespace crvn::test::converter;
+
+namespace
+{
+
+QByteArray blockBytes(const QByteArray& image, int converter)
+{
+    return image.mid(qint64(rec::kConverterTitle(converter) - 1) * kRecordSize,
+                     qint64(crvn::converter::kBlockRecords) * kRecordSize);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// The text of a shipped converter as the core writes it, read from a copy of its own.
+QByteArray shippedText(int converter)
+{
+    TestDataFile copy(shippedDataFile());
+    DataFile file;
+    if (file.open(copy.path()).status != DataFile::OpenStatus::Ok)
+        return {};
+    const auto text = crvn::converter::readConverterText(file, converter);
+    return text ? crvn::converter::writeConverterText(*text) : QByteArray();
+}
+
+// While it lives, answers every file dialog the program opens as a user does: clicks into the
+// file name box, types the path over what stands there and presses Enter; or presses Escape
+// when the path is empty.
+class FileDialogAnswer
+{
+public:
+    explicit FileDialogAnswer(QString path) : m_path(std::move(path))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start();
+    }
+
+    int dialogs() const { return m_dialogs; }
+    QFileDialog::AcceptMode lastMode() const { return m_mode; }
+    QString suggestedName() const { return m_suggested; }
+
+private:
+    void answer()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        // A user answers once the dialog has come up in front, with the keyboard in it.
+        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow() || dialog == m_answered)
+            return;
+        m_answered = dialog;
+        ++m_dialogs;
+        m_mode = dialog->acceptMode();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        m_suggested = name->text();
+        if (m_path.isEmpty()) {
+            realKeyClick(Qt::Key_Escape);
+            return;
+        }
+        QVERIFY(typeInto(name, m_path));
+        realKeyClick(Qt::Key_Return);
+        // A completion list that took the first Enter.
+        if (dialog->isVisible())
+            realKeyClick(Qt::Key_Return);
+    }
+
+    QString m_path;
+    QTimer m_timer;
+    QPointer<QFileDialog> m_answered;
+    int m_dialogs = 0;
+    QFileDialog::AcceptMode m_mode = QFileDialog::AcceptOpen;
+    QString m_suggested;
+};
+
+// An action of a menu by its objectName, or by its text without the "&" and the shortcut.
+QString actionKey(const QAction* action)
+{
+    if (!action->objectName().isEmpty())
+        return action->objectName();
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+}
+
+// Right-clicks the title and picks one of its menu's actions with the mouse; the menu's actions
+// as the user saw them come back through `seen` (actionKey -> enabled).
+void pickFromTitleMenu(GeneralConverter& sheet, const QString& action,
+                       QMap<QString, bool>* seen = nullptr)
+{
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        shown = true;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (seen && !a->isSeparator())
+                (*seen)[actionKey(a)] = a->isEnabled();
+            if (actionKey(a) == action)
+                chosen = a;
+        }
+        if (chosen && chosen->isEnabled())
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape); // keys go to the open menu
+    });
+    poll.start();
+    // Through the window, as the desktop delivers it: the press brings the box's context menu.
+    QWidget* window = sheet.UnitTitle->window();
+    const QPoint at = sheet.UnitTitle->mapTo(window, sheet.UnitTitle->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(shown);
+    // Once the menu has gone, the desktop gives the window back the activation it had.
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(makeActive(window));
+}
+
+struct SheetFixture {
+    explicit SheetFixture(const QString& copyOf = shippedDataFile()) : data(copyOf) {}
+    TestDataFile data;
+    QTemporaryDir files;
+    std::unique_ptr<MDIForm1> main;
+    GeneralConverter* sheet = nullptr;
+
+    // Opens converter 1..33 of the shipped file through its slot button.
+    bool open(int converter)
+    {
+        main = shownMainWindow(data);
+        if (!main)
+            return false;
+        if (converter > 12)
+            clickGroup(*main, 2);
+        clickSlot(*main, converter > 12 ? converter - 12 : converter);
+        sheet = main->converterSheet();
+        return sheet && sheet->converterNumber() == converter;
+    }
+    QString file(const QString& name) const { return files.filePath(name); }
+};
+
+} // namespace
+
+class TestConverterExchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    void exportWritesTheStoredConverter_data();
+    void exportWritesTheStoredConverter();
+    void exportInConfigureModeWritesTheScreen();
+    void importThenSaveGivesBackTheBuiltInBytes_data();
+    void importThenSaveGivesBackTheBuiltInBytes();
+    void cancelUndoesAnImport();
+    void faultyFileChangesNothing_data();
+    void faultyFileChangesNothing();
+    void importIsOfferedInConfigureModeOnly();
+    void failedWriteIsReported();
+};
+
+void TestConverterExchange::exportWritesTheStoredConverter_data()
+{
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("Length, title menu") << 6 << false << "en_US";
+    QTest::newRow("Length, keys") << 6 << true << "en_US";
+    QTest::newRow("group 2, keys, German desktop") << 33 << true << "de_DE";
+}
+
+void TestConverterExchange::exportWritesTheStoredConverter()
+{
+    QFETCH(int, converter);
+    QFETCH(bool, byKeys);
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    SheetFixture f;
+    QVERIFY(f.open(converter));
+    const QByteArray before = f.data.bytes();
+    const QString path = f.file(QStringLiteral("shared.txt"));
+
+    FileDialogAnswer dialog(path);
+    if (byKeys)
+        QVERIFY(realKeyClick(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier));
+    else
+        pickFromTitleMenu(*f.sheet, QStringLiteral("ExportConverter"));
+    QCOMPARE(dialog.dialogs(), 1);
+    QCOMPARE(dialog.lastMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog.suggestedName(), f.sheet->UnitTitle->text() + QStringLiteral(".txt"));
+    const QByteArray expected = shippedText(converter);
+    QVERIFY(expected.startsWith("Corvane converter 1\ntitle\t" +
+                                f.sheet->UnitTitle->text().toUtf8() + "\n"));
+    QCOMPARE(readAll(path), expected);
+    QCOMPARE(f.data.bytes(), before);
+}
+
+void TestConverterExchange::exportInConfigureModeWritesTheScreen()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QByteArray before = f.data.bytes();
+    click(f.sheet->Command1);
+    QVERIFY(typeInto(f.sheet->UnitName[0], QStringLiteral("Meter")));
+    QVERIFY(typeInto(f.sheet->UnitFactor[1], QStringLiteral("0,001")));
+    click(f.sheet->Check1[2]); // hidden now
+    const QString path = f.file(QStringLiteral("edited.txt"));
+    {
+        FileDialogAnswer dialog(path);
+        QVERIFY(realKeyClick(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier));
+        QCOMPARE(dialog.dialogs(), 1);
+    }
+    const QList<QByteArray> lines = readAll(path).split('\n');
+    QCOMPARE(lines.value(4), QByteArray("1\tMeter\t1"));
+    QVERIFY(lines.value(5).endsWith("\t0.001"));
+    QVERIFY(lines.value(6).startsWith("0\t"));
+    QCOMPARE(f.data.bytes(), before);
+}
+
+void TestConverterExchange::importThenSaveGivesBackTheBuiltInBytes_data()
+{
+    // Every built-in converter, on an English and a German desktop by turns.
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<QString>("locale");
+    for (int n = 1; n <= 33; ++n) {
+        const char* locale = n % 2 ? "de_DE" : "en_US";
+        QTest::addRow("converter %d, %s", n, locale) << n << QString::fromLatin1(locale);
+    }
+}
+
+void TestConverterExchange::importThenSaveGivesBackTheBuiltInBytes()
+{
+    QFETCH(int, converter);
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    SheetFixture f;
+    const QByteArray original = blockBytes(f.data.bytes(), converter);
+    QVERIFY(f.open(converter));
+    const QString title = f.sheet->UnitTitle->text();
+    const QString path = f.file(QStringLiteral("round trip.txt"));
+    {
+        FileDialogAnswer dialog(path);
+        pickFromTitleMenu(*f.sheet, QStringLiteral("ExportConverter"));
+        QCOMPARE(dialog.dialogs(), 1);
+    }
+
+    // The converter emptied and stored so, then imported again.
+    click(f.sheet->Command1);
+    click(f.sheet->Command6);
+    click(f.sheet->Command2);
+    const QByteArray cleared = f.data.bytes();
+    QVERIFY(blockBytes(cleared, converter) != original);
+    QCOMPARE(f.main->slotButton(converter > 12 ? converter - 12 : converter)->text(), QString());
+    {
+        FileDialogAnswer dialog(path);
+        MessageBoxAnswer boxes(QMessageBox::Ok);
+        pickFromTitleMenu(*f.sheet, QStringLiteral("ImportConverter"));
+        QCOMPARE(dialog.dialogs(), 1);
+        QCOMPARE(dialog.lastMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+    QCOMPARE(f.sheet->UnitTitle->text(), title);
+    QCOMPARE(f.main->slotButton(converter > 12 ? converter - 12 : converter)->text(), title);
+    QVERIFY(!f.sheet->UnitName[0]->text().isEmpty());
+    QVERIFY(f.sheet->Check1[0]->isChecked());
+    QVERIFY(f.sheet->isConfigureMode());
+    QCOMPARE(f.data.bytes(), cleared); // nothing written before Save
+
+    click(f.sheet->Command1); // "Finish Config."
+    QVERIFY(!f.sheet->isConfigureMode());
+    QCOMPARE(blockBytes(f.data.bytes(), converter), original);
+    QCOMPARE(changedRecords(cleared, f.data.bytes()).size(), crvn::converter::kBlockRecords);
+}
+
+void TestConverterExchange::cancelUndoesAnImport()
+{
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QByteArray before = f.data.bytes();
+    const QStringList namesBefore = rowNames(*f.sheet);
+    const QString path = f.file(QStringLiteral("mass.txt"));
+    writeAll(path, shippedText(7));
+
+    click(f.sheet->Command1);
+    {
+        FileDialogAnswer dialog(path);
+        QVERIFY(realKeyClick(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
+        QCOMPARE(dialog.dialogs(), 1);
+    }
+    QCOMPARE(f.sheet->UnitTitle->text(), QStringLiteral("Mass"));
+    QCOMPARE(f.main->slotButton(6)->text(), QStringLiteral("Mass"));
+    QVERIFY(rowNames(*f.sheet) != namesBefore);
+
+    click(f.sheet->Command5);
+    QVERIFY(!f.sheet->isConfigureMode());
+    QCOMPARE(rowNames(*f.sheet), namesBefore);
+    QCOMPARE(f.sheet->UnitTitle->text(), QStringLiteral("Length"));
+    QCOMPARE(f.main->slotButton(6)->text(), QStringLiteral("Length"));
+    QCOMPARE(f.data.bytes(), before);
+}
+
+void TestConverterExchange::faultyFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("faults");
+    const QByteArray head = "Corvane converter 1\ntitle\tT\ndecimal\tDefault\n";
+    QTest::newRow("missing header")
+        << QByteArray("title\tT\n1\tA\t1\n")
+        << QStringList{"Line 1: the file does not start with \"Corvane converter 1\""};
+    QTest::newRow("later version")
+        << QByteArray("Corvane converter 3\n")
+        << QStringList{"Line 1: the file was made by a later version of the program"};
+    QTest::newRow("name over 36")
+        << head + "1\tThis name is far too long for the data file\t1\n"
+        << QStringList{"Line 4: the name \"This name is far too long for the data file\" is "
+                       "longer than 36 characters (43)"};
+    QTest::newRow("characters the file cannot store")
+        << head + "1\tOK\t1\n1\tα particle\t2\n"
+        << QStringList{"Line 5: the name \"α particle\" holds characters the data file cannot "
+                       "store: \"α\" (U+03B1)"};
+    QByteArray many = head;
+    for (int i = 0; i < 50; ++i)
+        many += "1\tU" + QByteArray::number(i) + "\t" + QByteArray::number(i + 1) + "\n";
+    QTest::newRow("50 units") << many << QStringList{"Line 53: more than 49 units"};
+    QTest::newRow("factor no number, German style, and a bad flag")
+        << head + "1\tA\t1\n1\tB\t2,5\nx\tC\t3\n"
+        << QStringList{"Line 5: the factor \"2,5\" of \"B\" is not a number",
+                       "Line 6: the shown flag \"x\" is neither 0 nor 1"};
+}
+
+void TestConverterExchange::faultyFileChangesNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, faults);
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QByteArray before = f.data.bytes();
+    const QString path = f.file(QStringLiteral("faulty.txt"));
+    writeAll(path, text);
+
+    click(f.sheet->Command1);
+    QVERIFY(typeInto(f.sheet->UnitName[3], QStringLiteral("Typed before")));
+    const QStringList namesBefore = rowNames(*f.sheet);
+    {
+        FileDialogAnswer dialog(path);
+        MessageBoxAnswer boxes(QMessageBox::Ok);
+        pickFromTitleMenu(*f.sheet, QStringLiteral("ImportConverter"));
+        QCOMPARE(dialog.dialogs(), 1);
+        QCOMPARE(boxes.texts().size(), 1);
+        const QString message = boxes.texts().constFirst();
+        QVERIFY2(message.contains(path), qPrintable(message));
+        for (const QString& fault : faults)
+            QVERIFY2(message.contains(fault), qPrintable(message));
+        QCOMPARE(message.count(QStringLiteral("Line ")), faults.size());
+    }
+    QCOMPARE(rowNames(*f.sheet), namesBefore);
+    QCOMPARE(f.sheet->UnitTitle->text(), QStringLiteral("Length"));
+    QCOMPARE(f.main->slotButton(6)->text(), QStringLiteral("Length"));
+    QVERIFY(f.sheet->isConfigureMode());
+    QCOMPARE(f.data.bytes(), before);
+}
+
+void TestConverterExchange::importIsOfferedInConfigureModeOnly()
+{
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QString path = f.file(QStringLiteral("any.txt"));
+    writeAll(path, shippedText(7));
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+    FileDialogAnswer dialog(path);
+    QMap<QString, bool> seen;
+    pickFromTitleMenu(*f.sheet, QStringLiteral("ImportConverter"), &seen);
+    QCOMPARE(seen.value(QStringLiteral("ExportConverter")), true);
+    QCOMPARE(seen.value(QStringLiteral("ImportConverter"), true), false);
+    QVERIFY(seen.contains(QStringLiteral("Copy")));
+    QVERIFY(!seen.value(QStringLiteral("Paste"))); // the title is read-only
+    // The keyboard is back in the title once the menu has gone.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.sheet->UnitTitle));
+    QVERIFY(realKeyClick(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
+    QTest::qWait(50);
+    QCOMPARE(dialog.dialogs(), 0);
+    QCOMPARE(f.sheet->UnitTitle->text(), QStringLiteral("Length"));
+
+    // In configure mode the box's own menu serves editing as before.
+    click(f.sheet->Command1);
+    seen.clear();
+    pickFromTitleMenu(*f.sheet, QStringLiteral("Paste"), &seen);
+    QCOMPARE(seen.value(QStringLiteral("ImportConverter")), true);
+    QCOMPARE(seen.value(QStringLiteral("Paste")), true);
+    QVERIFY(f.sheet->UnitTitle->text().contains(QStringLiteral("pasted")));
+    QCOMPARE(dialog.dialogs(), 0);
+}
+
+void TestConverterExchange::failedWriteIsReported()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    FileDialogAnswer dialog(QStringLiteral("/dev/full"));
+    MessageBoxAnswer boxes(QMessageBox::Yes); // replace the "existing file", then the report
+    QVERIFY(realKeyClick(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(dialog.dialogs(), 1);
+    QVERIFY(!boxes.texts().isEmpty());
+    const QString report = boxes.texts().constLast();
+    QVERIFY2(report.contains(QStringLiteral("/dev/full")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("No space left on device")), qPrintable(report));
+}
+
+QTEST_MAIN(TestConverterExchange)
+#include "tst_converterexchange.moc"
