@@ -1,11 +1,13 @@
 #include "FindUnit.h"
 
+#include "core/Navigation.h"
 #include "store/DataFile.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,42 @@ struct Row {
     int unit = -1;
     Tool tool = Tool::Temperature;
 };
+
+// The caption of the group whose slots show the converter, as its group button shows it.
+QString groupCaption(DataFile& file, int converter)
+{
+    const int group = navigation::groupOfConverter(converter);
+    const auto caption = file.readUnit(rec::kGroupCaption(group));
+    const QString text = caption ? caption->name.trimmed() : QString();
+    return text.isEmpty() ? QStringLiteral("group %1").arg(group) : text;
+}
+
+// Rows that would read alike (a converter copied into another group) say which group's slot
+// opens them, and within one group which converter.
+void nameGroupsOfLikeRows(std::vector<Row>& rows, int count, DataFile& file)
+{
+    const auto textCounts = [&] {
+        QHash<QString, int> counts;
+        for (int i = 0; i < count; ++i)
+            ++counts[rows[i].text];
+        return counts;
+    };
+    std::vector<bool> named(count, false);
+    QHash<QString, int> counts = textCounts();
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].kind == ConverterRow && counts.value(rows[i].text) > 1) {
+            rows[i].text += QStringLiteral(" (%1)").arg(groupCaption(file, rows[i].converter));
+            named[i] = true;
+        }
+    }
+    counts = textCounts();
+    for (int i = 0; i < count; ++i) {
+        if (named[i] && counts.value(rows[i].text) > 1) {
+            rows[i].text.chop(1);
+            rows[i].text += QStringLiteral(", converter %1)").arg(rows[i].converter);
+        }
+    }
+}
 
 } // namespace
 
@@ -153,9 +191,11 @@ void FindUnit::FindText_Change()
         return std::tie(a.score, a.nameLength, a.order) < std::tie(b.score, b.nameLength, b.order);
     });
 
+    const int shown = std::min<int>(int(rows.size()), kMostRows);
+    nameGroupsOfLikeRows(rows, shown, m_file);
+
     FindResults->setUpdatesEnabled(false);
     FindResults->clear();
-    const int shown = std::min<int>(int(rows.size()), kMostRows);
     for (int i = 0; i < shown; ++i) {
         auto* item = new QListWidgetItem(rows[i].text, FindResults);
         item->setData(KindRole, rows[i].kind);

@@ -26,10 +26,16 @@ constexpr int kFull = 40;         // group 3, slot 7: 49 units
 constexpr int kFullGroup = 3;
 constexpr int kFullSlot = 7;
 
-// The shipped converters, a hidden unit in Pressure, and converter 40 with all 49 units
-// ("Rod 0" .. "Rod 48", unit 40 named "Farthingale" instead).
+// The shipped converters, a hidden unit in Pressure, converter 40 with all 49 units ("Rod 0" ..
+// "Rod 48", unit 40 named "Farthingale" instead), and three converters "Vacuum" alike, one in
+// the group "Custom 1" and two in "Custom 2".
 void writeFinderData(TestDataFile& file)
 {
+    for (const int converter : {34, 60, 61}) {
+        file.setConverterTitle(converter, QStringLiteral("Vacuum"));
+        file.setUnit(converter, 0, QStringLiteral("1"), QStringLiteral("Torr (Torr)"),
+                     QStringLiteral("1"));
+    }
     file.setUnit(kPressure, 1, QStringLiteral("0"), QStringLiteral("Hectopascal (hPa)"),
                  QStringLiteral("0.01"));
     file.setConverterTitle(kFull, QStringLiteral("Old lengths"));
@@ -188,6 +194,12 @@ private slots:
             << "world" << QStringList{"World Clock" + dash + "tool"};
         QTest::newRow("hidden unit marked")
             << "hpa" << QStringList{"Hectopascal (hPa)" + dash + "Pressure (hidden)"};
+        QTest::newRow("rows alike tell their group and converter")
+            << "torr"
+            << QStringList{"Torr (Torr)" + dash + "Pressure",
+                           "Torr (Torr)" + dash + "Vacuum (Custom 1)",
+                           "Torr (Torr)" + dash + "Vacuum (Custom 2, converter 60)",
+                           "Torr (Torr)" + dash + "Vacuum (Custom 2, converter 61)"};
         QTest::newRow("whole word, then word start")
             << "rod 4"
             << QStringList{"Rod 4" + dash + "Old lengths", "Rod 41" + dash + "Old lengths"};
