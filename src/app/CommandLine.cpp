@@ -209,6 +209,12 @@ private:
     // The unit of a converter that the query finds best; nothing (and the candidates told) when
     // none or several do.
     const IndexedUnit* unitNamed(int converter, const QString& query);
+    // The units of a converter that the query finds equally well (one when it finds one best).
+    std::vector<const IndexedUnit*> bestUnits(int converter, const QString& query) const;
+    // Whether every converter of the list holds one best unit for each query, with the same
+    // factors in all of them: copies of one converter, which give one answer.
+    bool giveOneAnswer(const std::vector<int>& converters, const QString& from,
+                       const QString& to) const;
     QString title(int converter) const;
     void tell(const QString& line) { m_err << m_program << ": " << line << '\n'; }
     void tellCandidates(const std::vector<const IndexedUnit*>& units);
@@ -281,13 +287,13 @@ std::optional<int> Session::converterNamed(const QString& name)
     return std::nullopt;
 }
 
-const IndexedUnit* Session::unitNamed(int converter, const QString& query)
+std::vector<const IndexedUnit*> Session::bestUnits(int converter, const QString& query) const
 {
     const QString folded = converter::foldForSearch(query.simplified());
     const std::vector<SearchHit> hits = m_index.search(query, converter);
     for (const SearchHit& hit : hits) {
         if (hit.entry->folded == folded)
-            return hit.entry; // the whole name, as written
+            return {hit.entry}; // the whole name, as written
     }
     std::vector<const IndexedUnit*> best;
     for (const SearchHit& hit : hits) {
@@ -305,8 +311,14 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query)
             best.begin(), best.end(), std::back_inserter(written),
             [&](const IndexedUnit* unit) { return asWritten.match(unit->name).hasMatch(); });
         if (written.size() == 1)
-            return written.front();
+            return written;
     }
+    return best;
+}
+
+const IndexedUnit* Session::unitNamed(int converter, const QString& query)
+{
+    const std::vector<const IndexedUnit*> best = bestUnits(converter, query);
     if (best.size() == 1)
         return best.front();
     if (best.empty()) {
@@ -318,6 +330,23 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query)
     tell(QStringLiteral("'%1' fits several units of %2:").arg(query, title(converter)));
     tellCandidates(best);
     return nullptr;
+}
+
+bool Session::giveOneAnswer(const std::vector<int>& converters, const QString& from,
+                            const QString& to) const
+{
+    std::optional<std::pair<QString, QString>> factors;
+    for (const int n : converters) {
+        const auto fromUnits = bestUnits(n, from);
+        const auto toUnits = bestUnits(n, to);
+        if (fromUnits.size() != 1 || toUnits.size() != 1)
+            return false;
+        const std::pair these{fromUnits.front()->factor, toUnits.front()->factor};
+        if (factors && *factors != these)
+            return false;
+        factors = these;
+    }
+    return true;
 }
 
 int Session::convert(const QString& valueText, const QString& from, const QString& to,
@@ -379,14 +408,17 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
             tellCandidates(toUnits);
             return kBadRequest;
         }
-        if (both.size() > 1 && both[0].first == both[1].first) {
+        std::vector<int> tied;
+        for (const auto& [score, n] : both) {
+            if (score == both[0].first)
+                tied.push_back(n);
+        }
+        if (tied.size() > 1 && !giveOneAnswer(tied, from, to)) {
             tell(QStringLiteral("'%1' and '%2' are units of several converters; choose one with "
                                 "--converter:")
                      .arg(from, to));
-            for (const auto& [score, n] : both) {
-                if (score == both[0].first)
-                    m_err << "  " << title(n) << "  (converter " << n << ")\n";
-            }
+            for (const int n : tied)
+                m_err << "  " << title(n) << "  (converter " << n << ")\n";
             return kBadRequest;
         }
         converter = both[0].second;

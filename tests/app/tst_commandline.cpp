@@ -306,6 +306,15 @@ void CommandLineTest::importChangesTheConverterOnlyWhenTheFileIsSound()
     const Run converted =
         run(folder.program(), {"--convert", "1", "in", "cm", "--converter", "100"});
     QCOMPARE(converted.out, QStringLiteral("2.54\n"));
+    // Two copies of one converter give one answer; once they differ, the user chooses.
+    QCOMPARE(run(folder.program(), {"--convert", "1", "in", "cm"}).out, QStringLiteral("2.54\n"));
+    folder.data().setUnit(100, 10, QStringLiteral("1"), QStringLiteral("Inch (in)"),
+                          QStringLiteral("40"));
+    const Run ambiguous = run(folder.program(), {"--convert", "1", "in", "cm"});
+    QCOMPARE(ambiguous.exitCode, 2);
+    QVERIFY2(ambiguous.err.contains(QLatin1String("Length  (converter 6)")) &&
+                 ambiguous.err.contains(QLatin1String("Length  (converter 100)")),
+             qPrintable(ambiguous.err));
 
     // A file with a fault changes nothing and names the line.
     const QByteArray before = folder.bytes();
