@@ -8,12 +8,12 @@
 #include "core/Product.h"
 #include "format/Format.h"
 #include "store/DataFile.h"
+#include "store/WholeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -497,9 +497,8 @@ int Session::exportConverter(const QString& converterName, const QString& target
         }
         return kDone;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        tell(QStringLiteral("%1 cannot be written: %2").arg(target, file.errorString()));
+    if (const FileResult written = writeWholeFile(target, bytes); !written.ok) {
+        tell(QStringLiteral("%1 cannot be written: %2").arg(target, written.error));
         return kFailed;
     }
     return kDone;
@@ -510,16 +509,21 @@ int Session::importConverter(const QString& converterName, const QString& source
     const auto converter = converterNamed(converterName);
     if (!converter)
         return kBadRequest;
-    QFile file;
-    if (source == QLatin1String("-"))
-        file.open(stdin, QIODevice::ReadOnly);
-    else
-        file.setFileName(source);
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("%1 cannot be read: %2").arg(source, file.errorString()));
+    // One byte over the limit is enough to refuse a file that is far too large.
+    FileResult read;
+    if (source == QLatin1String("-")) {
+        QFile standardInput;
+        read.ok = standardInput.open(stdin, QIODevice::ReadOnly);
+        read.bytes = standardInput.read(converter::kTextSizeLimit + 1);
+        read.error = standardInput.errorString();
+    } else {
+        read = readWholeFile(source, converter::kTextSizeLimit + 1);
+    }
+    if (!read.ok) {
+        tell(QStringLiteral("%1 cannot be read: %2").arg(source, read.error));
         return kFailed;
     }
-    const converter::ParsedConverter parsed = converter::parseConverterText(file.readAll());
+    const converter::ParsedConverter parsed = converter::parseConverterText(read.bytes);
     if (!parsed.converter) {
         tell(QStringLiteral("%1 is not imported:").arg(source));
         m_err << converter::faultReport(parsed.faults) << '\n';

@@ -4,6 +4,7 @@
 #include "converter/ConverterText.h"
 #include "core/Product.h"
 #include "format/Format.h"
+#include "store/WholeFiles.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -171,11 +171,9 @@ void exportToFile(QWidget* parent, const ConverterText& converter)
     if (path.isEmpty())
         return;
     converterFolder() = QFileInfo(path).absolutePath();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(exported.text) != exported.text.size() || !file.flush()) {
+    if (const FileResult written = writeWholeFile(path, exported.text); !written.ok) {
         warn(parent, QStringLiteral("The converter could not be written to\n%1\n\n%2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+                         .arg(QDir::toNativeSeparators(path), written.error));
     }
 }
 
@@ -188,14 +186,14 @@ std::optional<ConverterText> importFromFile(QWidget* parent)
     if (path.isEmpty())
         return std::nullopt;
     converterFolder() = QFileInfo(path).absolutePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // One byte over the limit is enough to refuse a file that is far too large.
+    const FileResult read = readWholeFile(path, kTextSizeLimit + 1);
+    if (!read.ok) {
         warn(parent, QStringLiteral("The file\n%1\ncannot be read:\n\n%2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+                         .arg(QDir::toNativeSeparators(path), read.error));
         return std::nullopt;
     }
-    // One byte over the limit is enough to refuse a file that is far too large.
-    ParsedConverter parsed = parseConverterText(file.read(kTextSizeLimit + 1));
+    ParsedConverter parsed = parseConverterText(read.bytes);
     if (!parsed.converter) {
         warn(parent, QStringLiteral("Nothing was imported from\n%1\n\n%2")
                          .arg(QDir::toNativeSeparators(path), faultReport(parsed.faults)));

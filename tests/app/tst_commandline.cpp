@@ -281,6 +281,12 @@ void CommandLineTest::everyBuiltInConverterTravelsThroughTextUnchanged()
         QCOMPARE(exported.err, QString());
         const Run toOutput = run(folder.program(), {"--export", number, "-"});
         QCOMPARE(toOutput.out.toUtf8(), readAll(text));
+        if (n == converters.first()) {
+            // A device is written in place, never replaced by a file.
+            const Run toDevice = run(folder.program(), {"--export", number, "/dev/stdout"});
+            QCOMPARE(toDevice.out.toUtf8(), readAll(text));
+            QVERIFY(!QFileInfo(QStringLiteral("/dev/stdout")).isFile());
+        }
 
         const Run imported = run(folder.program(), {"--import", number, text});
         QCOMPARE(imported.err, QString());
