@@ -4,6 +4,7 @@
 // LoadConverter, filling the sheet with a converter whose every row differs from the one shown,
 // against the same floor.
 
+#include "BenchSupport.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "format/Format.h"
@@ -66,11 +67,9 @@ QString typedText(int k)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    crvn::bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (argc > 1)
-        kRounds = std::max(1, std::atoi(argv[1]));
+    kRounds = crvn::bench::countFromArguments(argc, argv, kRounds);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 
     crvn::test::TestDataFile data;

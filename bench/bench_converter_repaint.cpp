@@ -2,6 +2,7 @@
 // released in a value box until the event loop is idle again (the changed boxes painted and the
 // window flushed), and a click on "Save" until the converter's 50 records are synced to the disk.
 
+#include "BenchSupport.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
@@ -41,8 +42,7 @@ QString factorOf(int unit)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    crvn::bench::drawOffscreen();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 

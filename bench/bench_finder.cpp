@@ -3,6 +3,7 @@
 // whole index for several kinds of query, building the index from the file, and one key in the
 // finder's box until its list is filled.
 
+#include "BenchSupport.h"
 #include "app/MDIForm1.h"
 #include "converter/ConverterRecords.h"
 #include "converter/FindUnit.h"
@@ -88,11 +89,9 @@ void fillEveryConverter(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    crvn::bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (argc > 1)
-        kRuns = std::max(1, std::atoi(argv[1]));
+    kRuns = crvn::bench::countFromArguments(argc, argv, kRuns);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 
     const QString shipped = crvn::test::shippedDataFile();

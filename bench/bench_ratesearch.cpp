@@ -1,6 +1,7 @@
 // The loan window's rate search at its worst: steps of 0.001 from 0.001 up past a rate of 1000,
 // about a million payments, once on its own and once through a click on Calculate.
 
+#include "BenchSupport.h"
 #include "app/MDIForm1.h"
 #include "calculators/LoanMath.h"
 #include "calculators/frmLoan.h"
@@ -43,8 +44,7 @@ template <typename F> double bestMilliseconds(F run)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    crvn::bench::drawOffscreen();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 

@@ -1,6 +1,7 @@
 // Opening each tool window: created, shown and the event loop run until idle, then closed again;
 // the median of many openings per window.
 
+#include "BenchSupport.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/TestSupport.h"
@@ -38,11 +39,9 @@ int main(int argc, char** argv)
 {
     // Platform notices (the offscreen plugin cannot raise a window) would break up the table.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    crvn::bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (argc > 1)
-        kOpenings = std::max(1, std::atoi(argv[1]));
+    kOpenings = crvn::bench::countFromArguments(argc, argv, kOpenings);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
 
