@@ -124,19 +124,18 @@ int main(int argc, char** argv)
 
     // LoadConverter, interleaved with the floor too: the open converter's records alternate
     // between two contents that differ in every row, and every value box holds a value.
-    std::vector<crvn::RawRecord> blocks[2];
+    crvn::RecordChanges blocks[2];
     for (int variant : {0, 1}) {
         for (int i = 0; i < 49; ++i)
-            blocks[variant].push_back(crvn::encode(unitOf(10 + variant, i)));
+            blocks[variant].put(crvn::rec::kConverterUnit(1, i), unitOf(10 + variant, i));
     }
     std::vector<double> loadTimes;
     std::vector<double> loadFloorTimes;
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < kPerRound; ++i, ++k) {
-            for (int u = 0; u < 49; ++u) {
-                main->dataFile().writeRaw(crvn::rec::kConverterUnit(1, u), blocks[k % 2][u]);
+            main->dataFile().save(blocks[k % 2]);
+            for (int u = 0; u < 49; ++u)
                 sheet->Conversn[u]->setText(typedText(k + u));
-            }
             QElapsedTimer timer;
             timer.start();
             sheet->LoadConverter(1);

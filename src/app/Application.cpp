@@ -75,6 +75,8 @@ StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
         // Built-in converters the user never changed are brought up to this edition before
         // anything reads them.
         upgradeBuiltInConverters(*file);
+        if (!opened.journalNotice.isEmpty())
+            QMessageBox::warning(nullptr, kApplicationTitle, opened.journalNotice);
         if (file->isReadOnly())
             tellReadOnly(nullptr, *file);
         return {std::make_unique<MDIForm1>(std::move(file)), 0};

@@ -161,7 +161,9 @@ OpenedFile openDataFile(const QByteArray& nativeDataPath, bool forWriting)
     const QString path = QFile::decodeName(nativeDataPath);
     switch (result.status) {
     case DataFile::OpenStatus::Ok:
-        if (forWriting && opened.file->isReadOnly())
+        if (!result.journalNotice.isEmpty())
+            opened.error = result.journalNotice;
+        else if (forWriting && opened.file->isReadOnly())
             opened.error = QStringLiteral("the data file %1 may only be read: %2")
                                .arg(path, opened.file->readOnlyReason());
         break;
@@ -532,6 +534,18 @@ int Session::importConverter(const QString& converterName, const QString& source
     const RecordChanges changes =
         converter::blockChanges(*converter, converter::blockOf(*parsed.converter));
     const SaveResult saved = m_file.save(changes);
+    if (saved.status == SaveResult::Status::Partial) {
+        tell(QStringLiteral("the data file %1 could not be written (%2), and putting the old "
+                            "records back failed too (%3); it may hold part of converter %4 "
+                            "until the program puts them back at its next start")
+                 .arg(m_file.path(), saved.reason, saved.undoReason)
+                 .arg(*converter));
+        return kFailed;
+    }
+    if (saved.unprotected)
+        tell(QStringLiteral("note: the folder of %1 may not be written, so this save kept no "
+                            "rollback journal and was not protected against a crash")
+                 .arg(m_file.path()));
     if (saved.status != SaveResult::Status::Saved) {
         tell(QStringLiteral("the data file %1 was not changed: %2")
                  .arg(m_file.path(), saved.reason.isEmpty()
@@ -578,6 +592,13 @@ int run(const QStringList& arguments, const QByteArray& nativeDataPath, QTextStr
     const OpenedFile opened = openDataFile(nativeDataPath, request.command == Command::Import);
     if (!opened.file) {
         err << program << ": " << opened.error << '\n';
+        return kFailed;
+    }
+    // What the command reads is one state of the file, never part of a save under way.
+    const DataFile::ReadScope reading(*opened.file);
+    if (!reading.isHeld()) {
+        err << program << ": the data file " << opened.file->path()
+            << " is being written by another program; try again\n";
         return kFailed;
     }
     Session session(*opened.file, out, err, program);

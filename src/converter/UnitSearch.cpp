@@ -217,6 +217,8 @@ void UnitIndex::rebuild(DataFile& file)
     m_classes.clear();
     m_file = &file;
     m_revision = file.revision();
+    // Every converter as one save left them, when another process may be saving.
+    const DataFile::ReadScope reading(file);
     const auto symbolled = [](const QString& name) {
         QString folded = foldForSearch(name);
         const QStringView base = baseName(folded);

@@ -1,14 +1,17 @@
 #include "DataFile.h"
 
-#include "Journal.h"
+#include "WriteHook.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,14 +24,16 @@ namespace crvn
 namespace
 {
 
+// How long a save waits for readers in other processes to let go of the file, and a reader for
+// a save under way. A save takes milliseconds; only a reader that hangs holds the file longer.
+constexpr int kSaveWaitMs = 5000;
+constexpr int kReadWaitMs = 10000;
+// No journal is longer: every record of a full file with its old and its new bytes.
+constexpr qint64 kJournalLimit = 2 * 1024 * 1024;
+
 QString systemText(int error)
 {
     return qt_error_string(error);
-}
-
-QByteArray journalPathOf(const QByteArray& path)
-{
-    return path + DataFile::kJournalSuffix;
 }
 
 QByteArray directoryOf(const QByteArray& path)
@@ -37,33 +42,36 @@ QByteArray directoryOf(const QByteArray& path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-// Makes a file's creation or removal in its folder durable.
-void syncDirectoryOf(const QByteArray& path)
+QByteArray nameOf(const QByteArray& path)
 {
-    const int fd = ::open(directoryOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
-std::optional<QByteArray> readWhole(const QByteArray& path, qint64 limit)
+// The file's folder, kept open so that its journal is made beside it even when the folder is
+// renamed while the program runs.
+int openFolderOf(const QByteArray& path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QByteArray bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || bytes.size() + got > limit)
-            break;
-        bytes.append(chunk, got);
-    }
-    ::close(fd);
-    return bytes;
+    const QByteArray folder = directoryOf(path);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd >= 0 ? fd : ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// What stands at a path, in words.
+QString kindOf(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("A symbolic link");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("A named pipe");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("A folder");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("A socket");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("A device");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("A file of another user");
+    return QStringLiteral("A file");
 }
 
 bool writeWhole(int fd, const QByteArray& bytes)
@@ -73,34 +81,79 @@ bool writeWhole(int fd, const QByteArray& bytes)
         const ssize_t put = ::write(fd, bytes.constData() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
             return false;
+        }
         done += put;
     }
     return true;
 }
 
-// Writes the journal and puts it on disk, file and folder entry, before the save touches the
-// data file.
-bool writeJournal(const QByteArray& path, const Journal& journal)
+// The whole content of an open file, or nullopt when it cannot be read or is longer than limit.
+std::optional<QByteArray> readWhole(int fd, qint64 limit)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = writeWhole(fd, encodeJournal(journal)) && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok) {
-        ::unlink(path.constData());
-        return false;
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || bytes.size() + got > limit)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        bytes.append(chunk, got);
     }
-    syncDirectoryOf(path);
-    return true;
 }
 
-void removeJournal(const QByteArray& path)
+// Takes a record lock of the given type over the whole file, waiting at most waitMs for another
+// process to let go of it. A file system without record locks lets everything go ahead.
+bool lockWhole(int fd, short type, int waitMs)
 {
-    if (::unlink(path.constData()) == 0)
-        syncDirectoryOf(path);
+    struct flock lock {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EACCES)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+void unlockWhole(int fd)
+{
+    struct flock lock {
+    };
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+// Renames name in folder to newName unless something stands there already.
+bool renameWithoutReplacing(int folder, const QByteArray& name, const QByteArray& newName)
+{
+    if (::renameat2(folder, name.constData(), folder, newName.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename without replacing.
+    struct stat info {
+    };
+    if (::fstatat(folder, newName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(folder, name.constData(), folder, newName.constData()) == 0;
 }
 
 } // namespace
@@ -146,13 +199,19 @@ DataFile::OpenResult DataFile::openNative(const QByteArray& path)
 DataFile::OpenResult DataFile::openNativeForReading(const QByteArray& path)
 {
     close();
-    // The journal of a save that was cut off is rolled back first, by a writer's opening, unless
-    // a running copy holds the file (it rolled back at its own opening, and writes it now).
-    if (::access(journalPathOf(path).constData(), F_OK) == 0) {
+    // Whatever stands at the journal's path is taken care of first, by a writer's opening, unless
+    // a running copy holds the file (it did so at its own opening, and its saves use the path).
+    QString notice;
+    struct stat info {
+    };
+    if (::lstat((path + kJournalSuffix).constData(), &info) == 0) {
         DataFile writer;
-        writer.openAt(path, Access::ReadWrite);
+        notice = writer.openAt(path, Access::ReadWrite).journalNotice;
     }
-    return openAt(path, Access::Read);
+    OpenResult result = openAt(path, Access::Read);
+    if (result.status == OpenStatus::Ok)
+        result.journalNotice = notice;
+    return result;
 }
 
 DataFile::OpenResult DataFile::openAt(const QByteArray& path, Access access)
@@ -160,80 +219,189 @@ DataFile::OpenResult DataFile::openAt(const QByteArray& path, Access access)
     struct stat info {
     };
     if (::stat(path.constData(), &info) != 0 && errno == ENOENT)
-        return {OpenStatus::Missing, {}};
+        return {OpenStatus::Missing, {}, {}};
 
-    bool readOnly = false;
-    QString readOnlyReason;
-    int fd = access == Access::Read ? ::open(path.constData(), O_RDONLY | O_CLOEXEC)
-                                    : ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (access == Access::Read) {
-        readOnly = fd >= 0;
-        readOnlyReason = QStringLiteral("opened for reading");
-    } else if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // Never blocking: a named pipe put at the path is refused, not waited on.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    bool readOnly = access == Access::Read;
+    QString readOnlyReason = readOnly ? QStringLiteral("opened for reading") : QString();
+    int fd = ::open(path.constData(), (readOnly ? O_RDONLY : O_RDWR) | kFlags);
+    if (fd < 0 && !readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         readOnlyReason = systemText(errno);
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        readOnly = fd >= 0;
+        readOnly = true;
+        fd = ::open(path.constData(), O_RDONLY | kFlags);
     }
     if (fd < 0)
-        return {OpenStatus::OpenFailed, systemText(errno)};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        return {OpenStatus::OpenFailed, systemText(errno), {}};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString why =
+            S_ISREG(info.st_mode)
+                ? systemText(errno)
+                : QStringLiteral("%1 stands there, not a data file.").arg(kindOf(info));
         ::close(fd);
-        return {OpenStatus::OpenFailed, systemText(error)};
+        return {OpenStatus::OpenFailed, why, {}};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Only a process that may write takes the lock; a reader changes nothing it could guard.
     if (!readOnly && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
-            return {OpenStatus::Locked, systemText(error)};
-        return {OpenStatus::OpenFailed, systemText(error)};
+            return {OpenStatus::Locked, systemText(error), {}};
+        return {OpenStatus::OpenFailed, systemText(error), {}};
     }
     const QIODevice::OpenMode mode =
         (readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered;
     if (!m_file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {OpenStatus::OpenFailed, m_file.errorString()};
+        return {OpenStatus::OpenFailed, m_file.errorString(), {}};
     }
     m_path = path;
+    m_journalName = nameOf(path) + kJournalSuffix;
+    m_folder = openFolderOf(path);
     m_device = info.st_dev;
     m_inode = info.st_ino;
+    m_mode = info.st_mode & 0666;
     m_readOnly = readOnly;
+    m_holdsFile = !readOnly;
     m_readOnlyReason = readOnlyReason;
     m_dirty = false;
 
-    if (!readOnly)
-        rollBackJournal();
-
+    // Record 1 is never written, so it can be checked before any journal is looked at.
     const auto header = readHeader(rec::kHeader);
     if (!header || !isValidMagic(header->magic)) {
-        m_file.close();
-        m_path.clear();
-        return {OpenStatus::WrongMagic, {}};
+        close();
+        return {OpenStatus::WrongMagic, {}, {}};
     }
-    return {OpenStatus::Ok, {}};
+    OpenResult result{OpenStatus::Ok, {}, {}};
+    if (access == Access::ReadWrite)
+        result.journalNotice = takeCareOfJournal();
+    return result;
 }
 
-void DataFile::rollBackJournal()
+QString DataFile::takeCareOfJournal()
 {
-    const QByteArray journalPath = journalPathOf(m_path);
-    const auto bytes = readWhole(journalPath, 4 * kFullFileSize);
-    if (!bytes)
-        return;
-    // A torn journal was being written when the save was cut off: the data file is untouched.
-    if (const auto journal = decodeJournal(*bytes); journal && !putBack(*journal))
-        return; // keep the journal for the next start
-    removeJournal(journalPath);
+    const QString where = QFile::decodeName(journalNativePath());
+    struct stat info {
+    };
+    if (m_folder < 0 ||
+        ::fstatat(m_folder, m_journalName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    const auto inTheWay = [&](const QString& what) {
+        return QStringLiteral("%1 stands where the data file's rollback journal goes:\n%2\n\n"
+                              "It was left as it is. Until it is removed, changes of several "
+                              "records at once cannot be saved.")
+            .arg(what, where);
+    };
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        return inTheWay(kindOf(info));
+    if (!m_holdsFile)
+        return QStringLiteral("A rollback journal stands beside the data file:\n%1\n\nThe data "
+                              "file may only be read, so the journal can be neither checked nor "
+                              "put back: the file may hold part of a save that was cut off.")
+            .arg(where);
+
+    const int fd = ::openat(m_folder, m_journalName.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat opened {
+    };
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_dev != info.st_dev ||
+        opened.st_ino != info.st_ino) {
+        if (fd >= 0)
+            ::close(fd);
+        return inTheWay(kindOf(info));
+    }
+    const auto bytes = readWhole(fd, kJournalLimit);
+    ::close(fd);
+    const DecodedJournal decoded =
+        bytes ? decodeJournal(*bytes) : DecodedJournal{DecodedJournal::Kind::Foreign, {}};
+
+    const auto setAside = [&](const QString& why) {
+        for (int n = 1; n <= 99; ++n) {
+            QByteArray name = m_journalName + kSetAsideSuffix;
+            if (n > 1)
+                name += '-' + QByteArray::number(n);
+            if (renameWithoutReplacing(m_folder, m_journalName, name)) {
+                ::fsync(m_folder);
+                return QStringLiteral("A rollback journal that does not belong to the data file "
+                                      "was found beside it. Nothing of it was put into the file; "
+                                      "it was set aside as\n%1\n\n%2")
+                    .arg(QFile::decodeName(directoryOf(m_path) + '/' + name), why);
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        return QStringLiteral("A rollback journal that does not belong to the data file was "
+                              "found beside it and could not be set aside (%1):\n%2\n\n%3 "
+                              "Nothing of it was put into the file. Until it is removed, changes "
+                              "of several records at once cannot be saved.")
+            .arg(systemText(errno), where, why);
+    };
+    switch (decoded.kind) {
+    case DecodedJournal::Kind::Torn:
+        // Cut off while it was written: its save had not touched the data file yet.
+        if (::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
+            ::fsync(m_folder);
+        return {};
+    case DecodedJournal::Kind::Foreign:
+        return setAside(QStringLiteral("It is no rollback journal of this version of the "
+                                       "program."));
+    case DecodedJournal::Kind::Whole:
+        break;
+    }
+    const Journal& journal = decoded.journal;
+    if (journal.device != quint64(m_device) || journal.inode != quint64(m_inode))
+        return setAside(QStringLiteral("It belongs to another file."));
+    if (!lockForSave())
+        return QStringLiteral("A save that was cut off could not be undone, because another "
+                              "program kept reading the data file:\n%1\n\nThe journal is kept; "
+                              "the program puts it back before the next save.")
+            .arg(where);
+    bool applies = false;
+    const bool undone = putBack(journal, &applies);
+    unlockAfterSave();
+    if (!applies)
+        return setAside(QStringLiteral("Its records do not match the data file: the file was "
+                                       "changed or restored after the save the journal belongs "
+                                       "to."));
+    if (!undone) {
+        m_pendingJournal = journal;
+        return QStringLiteral("A save that was cut off could not be undone: %1\n%2\n\nUntil it "
+                              "is, the data file may hold part of that save. The journal is "
+                              "kept; the program tries again before the next save and at the "
+                              "next start.")
+            .arg(systemText(m_lastErrno), QFile::decodeName(m_path));
+    }
+    if (::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
+        ::fsync(m_folder);
+    return {};
 }
 
-bool DataFile::putBack(const Journal& journal)
+bool DataFile::putBack(const Journal& journal, bool* applies)
 {
-    for (const auto& [number, record] : journal.oldRecords) {
-        if (qint64(number - 1) * kRecordSize < journal.sizeBefore)
-            writeRaw(number, record);
+    // A journal applies while the file's length and each of its records are where the save left
+    // them: before it, after it, or part way.
+    const qint64 size = m_file.size();
+    *applies = size >= std::min(journal.sizeBefore, journal.sizeAfter) &&
+               size <= std::max(journal.sizeBefore, journal.sizeAfter);
+    std::vector<RawRecord> current;
+    current.reserve(journal.entries.size());
+    for (const Journal::Entry& entry : journal.entries) {
+        const auto now = *applies ? readRaw(entry.number) : std::nullopt;
+        if (!now || (*now != entry.oldBytes && *now != entry.newBytes)) {
+            *applies = false;
+            return false;
+        }
+        current.push_back(*now);
     }
-    if (m_file.size() > journal.sizeBefore)
-        m_file.resize(journal.sizeBefore);
+    for (std::size_t i = 0; i < journal.entries.size(); ++i) {
+        const Journal::Entry& entry = journal.entries[i];
+        if (qint64(entry.number - 1) * kRecordSize < journal.sizeBefore &&
+            current[i] != entry.oldBytes && !writeRaw(entry.number, entry.oldBytes))
+            return false;
+    }
+    if (m_file.size() > journal.sizeBefore && !resize(journal.sizeBefore))
+        return false;
     return sync();
 }
 
@@ -242,10 +410,18 @@ void DataFile::close()
     if (!m_file.isOpen())
         return;
     sync();
-    m_file.close(); // closing the descriptor frees the lock
+    m_file.close(); // closing the descriptor frees the locks
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
     m_path.clear();
+    m_journalName.clear();
     m_readOnly = false;
+    m_holdsFile = false;
     m_readOnlyReason.clear();
+    m_readScopes = 0;
+    m_readLocked = false;
+    m_pendingJournal.reset();
 }
 
 bool DataFile::followReplacedFile(QString* reason)
@@ -290,7 +466,7 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
     using Status = SaveResult::Status;
     SaveResult result;
     if (!changes.faults().empty() && !replaceUnstorable)
-        return {Status::Unstorable, {}, false};
+        return {Status::Unstorable, {}, {}, false, false, false};
 
     if (!m_file.isOpen()) {
         result.reason = systemText(EBADF);
@@ -303,20 +479,45 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
         return result;
     }
 
+    // An earlier save whose undo failed is finished first.
+    if (m_pendingJournal && !finishPendingUndo()) {
+        result.status = Status::Partial;
+        result.reason = QStringLiteral("An earlier change that failed is not undone yet, so "
+                                       "nothing of this one was written.");
+        result.undoReason = systemText(m_lastErrno);
+        result.journalKept = true;
+        return result;
+    }
+
+    // The last of several writes of one record is the one that counts.
+    std::vector<std::pair<int, RawRecord>> records;
+    for (const auto& [number, record] : changes.records()) {
+        const auto same = std::find_if(records.begin(), records.end(),
+                                       [n = number](const auto& r) { return r.first == n; });
+        if (same != records.end())
+            same->second = record;
+        else
+            records.emplace_back(number, record);
+    }
+
     // The records as they stand, for the journal and for a failed write's undo.
     Journal journal;
+    journal.device = m_device;
+    journal.inode = m_inode;
     journal.sizeBefore = m_file.size();
+    journal.sizeAfter = journal.sizeBefore;
     bool changesSomething = false;
-    for (const auto& [number, record] : changes.records()) {
+    for (const auto& [number, record] : records) {
         const auto old = readRaw(number);
         if (!old) {
             result.reason = m_file.errorString();
             return result;
         }
-        changesSomething =
-            changesSomething || *old != record || qint64(number) * kRecordSize > journal.sizeBefore;
-        journal.oldRecords.emplace_back(number, *old);
+        journal.sizeAfter = std::max(journal.sizeAfter, qint64(number) * kRecordSize);
+        changesSomething = changesSomething || *old != record;
+        journal.entries.push_back({number, *old, record});
     }
+    changesSomething = changesSomething || journal.sizeAfter > journal.sizeBefore;
     if (m_readOnly) {
         result.status = changesSomething ? Status::ReadOnly : Status::Saved;
         if (changesSomething)
@@ -324,35 +525,138 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
         return result;
     }
 
-    const QByteArray journalPath = journalPathOf(m_path);
-    // Without a journal (a folder that may not be written) a save of several records is still
-    // written, as single records are.
-    const bool journaled = changes.records().size() > 1 && writeJournal(journalPath, journal);
-    const auto undo = [&] {
-        const int error = m_lastErrno;
-        const bool failWrites = std::exchange(m_failWrites, false);
-        const bool undone = putBack(journal);
-        m_failWrites = failWrites;
-        if (journaled && undone)
-            removeJournal(journalPath);
-        result.reason = systemText(error);
+    if (!lockForSave()) {
+        result.reason = QStringLiteral("Another program kept reading the data file for %1 "
+                                       "seconds. Try again when it has finished.")
+                            .arg(kSaveWaitMs / 1000);
+        return result;
+    }
+    const auto unlock = qScopeGuard([this] { unlockAfterSave(); });
+
+    bool journaled = false;
+    if (records.size() > 1) {
+        const JournalWrite written = writeJournal(journal, &result.reason);
+        if (written == JournalWrite::Refused)
+            return result;
+        journaled = written == JournalWrite::Written;
+        if (!journaled && !m_toldUnprotected)
+            result.unprotected = m_toldUnprotected = true;
+    }
+    const auto fail = [&] {
+        result.reason = systemText(m_lastErrno);
+        if (undo(journal)) {
+            if (journaled && ::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
+                ::fsync(m_folder);
+            return result;
+        }
+        // The journal stays on disk, so that the next start finishes the undo.
+        result.status = Status::Partial;
+        result.undoReason = systemText(m_lastErrno);
+        result.journalKept = journaled;
+        if (journaled)
+            m_pendingJournal = journal;
         return result;
     };
-    for (const auto& [number, record] : changes.records()) {
+    for (const auto& [number, record] : records) {
         if (!writeRaw(number, record))
-            return undo();
+            return fail();
     }
     if (!sync())
-        return undo();
-    if (journaled)
-        removeJournal(journalPath);
+        return fail();
+    if (journaled && ::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
+        ::fsync(m_folder);
     result.status = Status::Saved;
     return result;
+}
+
+DataFile::JournalWrite DataFile::writeJournal(const Journal& journal, QString* reason)
+{
+    const QString where = QFile::decodeName(journalNativePath());
+    // Created anew, never wider than the data file may be read, never through a link and never
+    // over anything that stands at its path.
+    struct stat info {
+    };
+    if (::fstat(m_file.handle(), &info) == 0)
+        m_mode = info.st_mode & 0666;
+    int error = writehook::check(writehook::Write::Journal);
+    int fd = -1;
+    if (!error) {
+        fd = ::openat(m_folder, m_journalName.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                      m_mode);
+        error = fd < 0 ? errno : 0;
+    }
+    if (error == EACCES || error == EPERM)
+        return JournalWrite::FolderReadOnly;
+    if (error == EEXIST) {
+        if (::fstatat(m_folder, m_journalName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            info.st_mode = S_IFREG;
+        *reason = QStringLiteral("%1 stands where the rollback journal of this save goes:\n%2\n\n"
+                                 "Remove it, then save again.")
+                      .arg(kindOf(info), where);
+        return JournalWrite::Refused;
+    }
+    if (!error && (!writeWhole(fd, encodeJournal(journal)) || ::fdatasync(fd) != 0))
+        error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error) {
+        if (fd >= 0)
+            ::unlinkat(m_folder, m_journalName.constData(), 0);
+        *reason =
+            QStringLiteral("The rollback journal of this save could not be written:\n%1\n\n%2")
+                .arg(where, systemText(error));
+        return JournalWrite::Refused;
+    }
+    ::fsync(m_folder);
+    return JournalWrite::Written;
+}
+
+bool DataFile::finishPendingUndo()
+{
+    if (!lockForSave()) {
+        m_lastErrno = EAGAIN;
+        return false;
+    }
+    bool applies = false;
+    const bool undone = putBack(*m_pendingJournal, &applies);
+    unlockAfterSave();
+    if (!undone && applies)
+        return false;
+    // Put back, or no longer where the failed save left it: either way the journal is done.
+    m_pendingJournal.reset();
+    if (::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
+        ::fsync(m_folder);
+    return true;
+}
+
+bool DataFile::undo(const Journal& journal)
+{
+    const int error = m_lastErrno;
+    // Every record of the save that does not hold its old bytes gets them back, whatever the
+    // failed write left; a record the refused write never reached needs no write.
+    for (const Journal::Entry& entry : journal.entries) {
+        if (qint64(entry.number - 1) * kRecordSize >= journal.sizeBefore)
+            continue;
+        if (const auto now = readRaw(entry.number); now && *now == entry.oldBytes)
+            continue;
+        if (!writeRaw(entry.number, entry.oldBytes))
+            return false;
+    }
+    if (m_file.size() > journal.sizeBefore && !resize(journal.sizeBefore))
+        return false;
+    const bool synced = sync();
+    if (synced)
+        m_lastErrno = error;
+    return synced;
 }
 
 std::optional<RawRecord> DataFile::readRaw(int recordNumber)
 {
     if (!m_file.isOpen() || recordNumber < 1)
+        return std::nullopt;
+    const ReadScope scope(*this);
+    if (!scope.isHeld())
         return std::nullopt;
     RawRecord record = blankRecord();
     const qint64 offset = qint64(recordNumber - 1) * kRecordSize;
@@ -369,8 +673,8 @@ std::optional<RawRecord> DataFile::readRaw(int recordNumber)
 
 bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
 {
-    if (m_failWrites) {
-        m_lastErrno = EIO;
+    if (const int refused = writehook::check(writehook::Write::Record)) {
+        m_lastErrno = refused;
         return false;
     }
     if (!m_file.isOpen() || recordNumber < 1 || m_readOnly) {
@@ -391,8 +695,10 @@ bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
     if (size < offset) {
         // Extend with blanks, never with the zero bytes a plain seek past the end would leave.
         const QByteArray blanks(offset - size, ' ');
+        if (!m_file.seek(size))
+            return undoGrowth();
         m_dirty = true;
-        if (!m_file.seek(size) || m_file.write(blanks) != blanks.size())
+        if (m_file.write(blanks) != blanks.size())
             return undoGrowth();
     }
     if (!m_file.seek(offset))
@@ -401,8 +707,21 @@ bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
     ++m_revision; // counted before the write: a half-done write changes the file, too
     if (m_file.write(record.data(), kRecordSize) != kRecordSize)
         return undoGrowth();
-    if (m_killAfterWrites > 0 && --m_killAfterWrites == 0)
-        ::raise(SIGKILL);
+    return true;
+}
+
+bool DataFile::resize(qint64 size)
+{
+    if (const int refused = writehook::check(writehook::Write::Resize)) {
+        m_lastErrno = refused;
+        return false;
+    }
+    m_dirty = true;
+    ++m_revision;
+    if (::ftruncate(m_file.handle(), size) != 0) {
+        m_lastErrno = errno;
+        return false;
+    }
     return true;
 }
 
@@ -422,6 +741,9 @@ std::optional<std::vector<RawRecord>> DataFile::readRawRange(int first, int coun
 {
     static_assert(sizeof(RawRecord) == kRecordSize);
     if (!m_file.isOpen() || first < 1 || count < 0)
+        return std::nullopt;
+    const ReadScope scope(*this);
+    if (!scope.isHeld())
         return std::nullopt;
     std::vector<RawRecord> records(count, blankRecord());
     const qint64 offset = qint64(first - 1) * kRecordSize;
@@ -458,11 +780,52 @@ bool DataFile::sync()
 {
     if (!m_file.isOpen() || !m_dirty)
         return true;
+    if (const int refused = writehook::check(writehook::Write::Sync)) {
+        m_lastErrno = refused;
+        return false;
+    }
     m_dirty = false;
     if (::fdatasync(m_file.handle()) == 0)
         return true;
     m_lastErrno = errno;
     return false;
+}
+
+bool DataFile::beginReading()
+{
+    if (m_holdsFile || !m_file.isOpen())
+        return true;
+    if (m_readScopes++ == 0)
+        m_readLocked = lockWhole(m_file.handle(), F_RDLCK, kReadWaitMs);
+    return m_readLocked;
+}
+
+void DataFile::endReading()
+{
+    if (m_holdsFile || m_readScopes == 0)
+        return;
+    if (--m_readScopes == 0 && m_readLocked) {
+        unlockWhole(m_file.handle());
+        m_readLocked = false;
+    }
+}
+
+bool DataFile::lockForSave()
+{
+    return lockWhole(m_file.handle(), F_WRLCK, kSaveWaitMs);
+}
+
+void DataFile::unlockAfterSave()
+{
+    if (m_file.isOpen())
+        unlockWhole(m_file.handle());
+}
+
+DataFile::ReadScope::ReadScope(DataFile& file) : m_file(file), m_held(file.beginReading()) {}
+
+DataFile::ReadScope::~ReadScope()
+{
+    m_file.endReading();
 }
 
 } // namespace crvn

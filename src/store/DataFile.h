@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Journal.h"
 #include "RecordChanges.h"
 #include "Records.h"
 
@@ -15,36 +16,49 @@
 namespace crvn
 {
 
-struct Journal;
-
 // What became of a save.
 struct SaveResult {
     enum class Status {
         Saved,      // every record is on disk
         Unstorable, // a field holds characters the file cannot store; nothing was written
         ReadOnly,   // the file may only be read; nothing was written
-        Failed,     // the system refused a write; nothing of the save is left in the file
+        Failed,     // nothing of the save is in the file (refused before a write, or undone)
+        Partial,    // a write was refused and so was putting the old records back: the file may
+                    // hold part of the save until its journal is put back at the next start
     };
     Status status = Status::Failed;
-    QString reason;            // the system's own text for ReadOnly and Failed
+    QString reason;            // the system's own text, or what kept the save from the disk
+    QString undoReason;        // Partial: why the old records could not be put back
+    bool journalKept = false;  // Partial: the journal stays, and the next start finishes the undo
     bool fileReplaced = false; // another program had put a new file at the path; saved there
+    // The first save of the session that went without a journal because the file's folder may
+    // not be written: such saves are not protected against a crash in their middle.
+    bool unprotected = false;
 };
 
 // The one data file of fixed 60-byte records, addressed by 1-based record number. It is opened
 // once at start-up and stays open until shutdown; every window reads and writes through it.
 //
 // A record that lies beyond the end of a short file reads as all blanks, and a write beyond the
-// end first extends the file with blank records.
+// end first extends the file with blanks.
 //
 // The process that may write the file holds an exclusive advisory lock (flock) on it from
 // opening to closing; the system frees it when the holder ends, however it ends. A save of
-// several records is all or nothing: the old bytes go to a rollback journal beside the file
-// first ("Crvn.cvd-journal"), and opening rolls back the journal of a save that was cut off.
+// several records is all or nothing: first a rollback journal ("Crvn.cvd-journal", the program's
+// own file, created anew for each save) takes the old and the new bytes of every record, then the
+// records are written, then the journal is removed. Opening puts back the journal of a save that
+// was cut off, but only one that belongs to this very file and whose records each hold their old
+// or their new bytes; any other is set aside unused and named in the open's journalNotice.
+//
+// A save also holds an exclusive record lock (an open file description lock) over the whole file,
+// and a process that reads the file without holding it takes a shared one for each read, so that
+// it sees every save either whole or not at all.
 class DataFile
 {
 public:
     static constexpr const char* kFileName = "Crvn.cvd";
     static constexpr const char* kJournalSuffix = "-journal";
+    static constexpr const char* kSetAsideSuffix = ".rejected";
     static constexpr const char* kMagicOld = "CRVN9803";
     static constexpr const char* kMagicNew = "CRVN2000";
 
@@ -52,6 +66,10 @@ public:
     struct OpenResult {
         OpenStatus status = OpenStatus::OpenFailed;
         QString errorText; // the system's own text when the file cannot be opened
+        // What stood at the journal's path and what became of it, when the user should know:
+        // a journal set aside unused, something else in the way, a journal that could not be
+        // put back. Empty when there was nothing to tell.
+        QString journalNotice;
     };
 
     DataFile() = default;
@@ -65,19 +83,21 @@ public:
     static QString defaultPath();
     static bool isValidMagic(const QString& magic);
 
-    // Opens an existing file and checks its magic. A missing file is not created; a file with a
-    // wrong magic is closed again untouched. A file that may be read but not written opens
-    // read-only (isReadOnly); a file whose lock another process holds is not opened (Locked).
+    // Opens an existing regular file and checks its magic. A missing file is not created; a file
+    // with a wrong magic is closed again untouched. A file that may be read but not written
+    // opens read-only (isReadOnly); a file whose lock another process holds is not opened
+    // (Locked).
     OpenResult open(const QString& path);
     OpenResult openNative(const QByteArray& path);
     // Opens an existing file only to read it, as a tool beside a running copy does: no lock is
     // held and nothing can be written (isReadOnly). The journal of a save cut off by a crash is
-    // rolled back first when no other process holds the file.
+    // put back first when no other process holds the file.
     OpenResult openNativeForReading(const QByteArray& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return QFile::decodeName(m_path); }
     QByteArray nativePath() const { return m_path; }
+    QByteArray journalNativePath() const { return m_path + kJournalSuffix; }
 
     // Opened read-only: why writing is not possible (the system's text).
     bool isReadOnly() const { return m_readOnly; }
@@ -95,52 +115,71 @@ public:
     std::optional<ClockRecord> readClock(int n);
     std::optional<TextRecord> readText(int n);
 
+    // Several reads that must see one state of the file: while a scope lives, a save in another
+    // process waits for it, and it waited for a save under way. Only a process that reads
+    // beside a writer needs one; the writer itself reads without. Scopes may nest.
+    class ReadScope
+    {
+    public:
+        explicit ReadScope(DataFile& file);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+        // False when the file was held by a save for longer than a reader waits.
+        bool isHeld() const { return m_held; }
+
+    private:
+        DataFile& m_file;
+        bool m_held = false;
+    };
+
     // Writes one user action's records, all or nothing, and puts them on disk before it
     // returns. Refuses changes with unstorable characters unless replaceUnstorable is set (they
     // are then stored as '?'). When another program has replaced the file at the path since it
-    // was opened, the save goes into the new file and says so.
+    // was opened, the save goes into the new file and says so. A save of several records is
+    // never written without its journal, but in a folder that may not be written.
     SaveResult save(const RecordChanges& changes, bool replaceUnstorable = false);
-
-    // One record written at once, without the checks and the journal of save.
-    bool writeRaw(int recordNumber, const RawRecord& record);
-    template <typename Record> bool write(int recordNumber, const Record& record)
-    {
-        return writeRaw(recordNumber, encode(record));
-    }
 
     // Counts the record writes since the file was opened (and a switch to a replaced file), so
     // that whoever keeps what it read can tell when to read again.
     quint64 revision() const { return m_revision; }
 
-    // Forces the records written so far to disk (fdatasync).
-    bool sync();
-
-    // Makes every later write fail, as a full or read-only disk would; for fault-injection tests.
-    void setFailWritesForTesting(bool fail) { m_failWrites = fail; }
-    // Kills the process with SIGKILL right after the given number of further record writes, as
-    // a crash or a power cut in the middle of a save would stop it; for crash tests.
-    void killAfterWritesForTesting(int writes) { m_killAfterWrites = writes; }
-
 private:
     enum class Access { ReadWrite, Read };
     OpenResult openAt(const QByteArray& path, Access access);
-    void rollBackJournal();
-    // Writes a journal's old records back, gives the file its old length and syncs it.
-    bool putBack(const Journal& journal);
+    enum class JournalWrite { Written, FolderReadOnly, Refused };
+    QString takeCareOfJournal();
+    JournalWrite writeJournal(const Journal& journal, QString* reason);
+    bool undo(const Journal& journal);
+    bool finishPendingUndo();
+    bool putBack(const Journal& journal, bool* applies);
     bool followReplacedFile(QString* reason);
-    QString lastError() const;
+    bool writeRaw(int recordNumber, const RawRecord& record);
+    bool resize(qint64 size);
+    bool sync();
+    bool beginReading();
+    void endReading();
+    bool lockForSave();
+    void unlockAfterSave();
 
     QFile m_file;
     QByteArray m_path;
+    QByteArray m_journalName; // the journal's name in the file's folder
+    int m_folder = -1;        // the file's folder, where its journal is made
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    mode_t m_mode = 0600;
     bool m_readOnly = false;
+    bool m_holdsFile = false; // holds the writer's lock: no other process writes the file
     QString m_readOnlyReason;
     bool m_dirty = false;
-    bool m_failWrites = false;
-    int m_killAfterWrites = 0;
+    bool m_toldUnprotected = false;
+    int m_readScopes = 0;
+    bool m_readLocked = false;
     int m_lastErrno = 0;
     quint64 m_revision = 0;
+    // A journal whose undo failed: kept on disk, and put back before the next save.
+    std::optional<Journal> m_pendingJournal;
 };
 
 } // namespace crvn

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace crvn
 {
 
@@ -11,9 +13,10 @@ namespace
 
 constexpr char kMagic[] = "CRVNJRNL";
 constexpr int kMagicSize = 8;
-constexpr quint32 kVersion = 1;
-constexpr int kHeadSize = kMagicSize + 4 + 8 + 4;
-constexpr int kEntrySize = 4 + kRecordSize;
+constexpr quint32 kVersion = 2;
+// magic, version, device, inode, length before, length after, count
+constexpr int kHeadSize = kMagicSize + 4 + 8 + 8 + 8 + 8 + 4;
+constexpr int kEntrySize = 4 + 2 * kRecordSize;
 constexpr int kHashSize = 32;
 
 template <typename T> void append(QByteArray& out, T value)
@@ -33,51 +36,74 @@ QByteArray hashOf(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+RawRecord recordAt(const QByteArray& bytes, qsizetype at)
+{
+    RawRecord record;
+    std::copy_n(bytes.constData() + at, kRecordSize, record.begin());
+    return record;
+}
+
 } // namespace
 
 QByteArray encodeJournal(const Journal& journal)
 {
     QByteArray out;
-    out.reserve(kHeadSize + qsizetype(journal.oldRecords.size()) * kEntrySize + kHashSize);
+    out.reserve(kHeadSize + qsizetype(journal.entries.size()) * kEntrySize + kHashSize);
     out.append(kMagic, kMagicSize);
     append<quint32>(out, kVersion);
+    append<quint64>(out, journal.device);
+    append<quint64>(out, journal.inode);
     append<qint64>(out, journal.sizeBefore);
-    append<quint32>(out, quint32(journal.oldRecords.size()));
-    for (const auto& [number, record] : journal.oldRecords) {
-        append<quint32>(out, quint32(number));
-        out.append(record.data(), kRecordSize);
+    append<qint64>(out, journal.sizeAfter);
+    append<quint32>(out, quint32(journal.entries.size()));
+    for (const Journal::Entry& entry : journal.entries) {
+        append<quint32>(out, quint32(entry.number));
+        out.append(entry.oldBytes.data(), kRecordSize);
+        out.append(entry.newBytes.data(), kRecordSize);
     }
     out.append(hashOf(out));
     return out;
 }
 
-std::optional<Journal> decodeJournal(const QByteArray& bytes)
+DecodedJournal decodeJournal(const QByteArray& bytes)
 {
-    if (bytes.size() < kHeadSize + kHashSize || !bytes.startsWith(kMagic) ||
-        take<quint32>(bytes, kMagicSize) != kVersion)
-        return std::nullopt;
-    const quint32 count = take<quint32>(bytes, kMagicSize + 12);
+    using Kind = DecodedJournal::Kind;
+    // A journal is written front to back, so a torn one still begins with the magic and, once
+    // that much is there, its version.
+    const qsizetype known = std::min<qsizetype>(bytes.size(), kMagicSize);
+    if (known == 0 || QByteArrayView(bytes).first(known) != QByteArrayView(kMagic, known))
+        return {known == 0 ? Kind::Torn : Kind::Foreign, {}};
+    if (bytes.size() < kMagicSize + 4)
+        return {Kind::Torn, {}};
+    if (take<quint32>(bytes, kMagicSize) != kVersion)
+        return {Kind::Foreign, {}};
+    if (bytes.size() < kHeadSize + kHashSize)
+        return {Kind::Torn, {}};
+    const quint32 count = take<quint32>(bytes, kHeadSize - 4);
     if (count > quint32(kRecordCount) ||
         bytes.size() != kHeadSize + qsizetype(count) * kEntrySize + kHashSize)
-        return std::nullopt;
+        return {Kind::Torn, {}};
     const qsizetype body = bytes.size() - kHashSize;
     if (hashOf(QByteArrayView(bytes).first(body)) != bytes.mid(body))
-        return std::nullopt;
+        return {Kind::Torn, {}};
+
     Journal journal;
-    journal.sizeBefore = take<qint64>(bytes, kMagicSize + 4);
-    if (journal.sizeBefore < 0)
-        return std::nullopt;
-    journal.oldRecords.reserve(count);
+    journal.device = take<quint64>(bytes, kMagicSize + 4);
+    journal.inode = take<quint64>(bytes, kMagicSize + 12);
+    journal.sizeBefore = take<qint64>(bytes, kMagicSize + 20);
+    journal.sizeAfter = take<qint64>(bytes, kMagicSize + 28);
+    if (journal.sizeBefore < 0 || journal.sizeAfter < 0)
+        return {Kind::Foreign, {}};
+    journal.entries.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         const qsizetype at = kHeadSize + qsizetype(i) * kEntrySize;
         const auto number = take<quint32>(bytes, at);
         if (number < 1 || number > quint32(kRecordCount))
-            return std::nullopt;
-        RawRecord record;
-        std::copy_n(bytes.constData() + at + 4, kRecordSize, record.begin());
-        journal.oldRecords.emplace_back(int(number), record);
+            return {Kind::Foreign, {}};
+        journal.entries.push_back(
+            {int(number), recordAt(bytes, at + 4), recordAt(bytes, at + 4 + kRecordSize)});
     }
-    return journal;
+    return {Kind::Whole, std::move(journal)};
 }
 
 } // namespace crvn

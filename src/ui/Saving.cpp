@@ -61,7 +61,28 @@ SaveOutcome saveRecords(QWidget* parent, DataFile& file, const RecordChanges& ch
     }
     switch (result.status) {
     case Status::Saved:
+        if (result.unprotected)
+            QMessageBox::information(
+                parent, kApplicationTitle,
+                QStringLiteral("The change was saved. The data file's folder may not be written, "
+                               "so saves in it cannot keep a rollback journal: in this session, "
+                               "a crash or a power cut in the middle of a save may leave part of "
+                               "it in the file.\n%1")
+                    .arg(path));
         return SaveOutcome::Saved;
+    case Status::Partial:
+        QMessageBox::critical(
+            parent, kApplicationTitle,
+            QStringLiteral("This change could not be saved, and putting the old records back "
+                           "failed too. Until they are put back, the data file may hold part of "
+                           "this change.\n%1\n\n%2\n%3\n\n%4")
+                .arg(path, result.reason, result.undoReason,
+                     result.journalKept
+                         ? QStringLiteral("The rollback journal is kept: the program puts the "
+                                          "old records back before the next save and at the "
+                                          "next start.")
+                         : QStringLiteral("Save again once the cause is mended.")));
+        return SaveOutcome::NotSaved;
     case Status::ReadOnly:
         QMessageBox::warning(parent, kApplicationTitle,
                              QStringLiteral("This change cannot be saved: the data file may only "

@@ -288,7 +288,7 @@ private slots:
         Fixture f;
         const QByteArray before = f.data.bytes();
         f.typeWeights({"5"});
-        f.main->dataFile().setFailWritesForTesting(true);
+        const test::FailingWrites failing;
         QString text;
         test::closeNextModal(&text);
         QTest::mouseClick(f.window->Command2, Qt::LeftButton);

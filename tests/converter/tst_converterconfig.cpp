@@ -423,11 +423,11 @@ void TestConverterConfig::failedWriteIsReportedAndKeepsTheEdits()
     GeneralConverter* sheet = main->converterSheet();
     click(sheet->Command1);
     click(sheet->Check1[0]);
-    main->dataFile().setFailWritesForTesting(true);
+    test::failWrites(true);
     QString text;
     test::closeNextModal(&text);
     click(sheet->Command1);
-    main->dataFile().setFailWritesForTesting(false);
+    test::failWrites(false);
 
     // Told once, nothing written, and the edits stay in configure mode for another try.
     QVERIFY2(text.contains(qt_error_string(EIO)), qPrintable(text));
@@ -555,10 +555,10 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
     if (edit == QLatin1String("saved, undone"))
         QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("alpha")));
     if (edit == QLatin1String("save failed")) {
-        main->dataFile().setFailWritesForTesting(true);
+        test::failWrites(true);
         test::closeNextModal(); // the refused write's message
         click(sheet->Command2);
-        main->dataFile().setFailWritesForTesting(false);
+        test::failWrites(false);
     }
     if (edit == QLatin1String("title"))
         QVERIFY(typeInto(sheet->UnitTitle, typed));

@@ -268,7 +268,7 @@ private slots:
         writeFile(file.path(), m_first);
         DataFile data;
         QCOMPARE(data.open(file.path()).status, DataFile::OpenStatus::Ok);
-        data.setFailWritesForTesting(true);
+        const test::FailingWrites failing;
         const EditionUpgrade result = upgradeBuiltInConverters(data);
         QVERIFY(!result.ok);
         QVERIFY(result.replaced.isEmpty());

@@ -17,6 +17,8 @@
 #include "clocks/frmWorldClock.h"
 #include "converter/GeneralConverter.h"
 #include "store/DataFile.h"
+#include "store/WriteHook.h"
+#include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
 #include "ui/Twips.h"
 
@@ -28,9 +30,13 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
+#include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -46,6 +52,8 @@ constexpr const char* kFirstVersionVariable = "CRVN_SAVER_FROM";
 // "s,k": after s completed saves, the program kills itself right after the k-th record write of
 // the next one.
 constexpr const char* kKillVariable = "CRVN_SAVER_KILL";
+// Milliseconds that every record write of the saver takes, so that readers meet saves under way.
+constexpr const char* kSlowVariable = "CRVN_SAVER_SLOW";
 
 enum class Action { Converter, Renaming, Percentage, PersonalClock, WorldClock, Placement };
 
@@ -115,16 +123,22 @@ std::optional<int> versionOf(Action action, const QByteArray& record, const QByt
     return version;
 }
 
-DataFile* g_file = nullptr; // the saver's open data file
-
 void report(int version)
 {
     std::printf("%d\n", version);
     std::fflush(stdout);
     static int reported = 0;
     const QStringList kill = qEnvironmentVariable(kKillVariable).split(QLatin1Char(','));
-    if (kill.size() == 2 && ++reported == kill[0].toInt() && g_file)
-        g_file->killAfterWritesForTesting(kill[1].toInt());
+    if (kill.size() == 2 && ++reported == kill[0].toInt()) {
+        // The process ends as a crash would, before whatever write follows the k-th record.
+        writehook::set([left = kill[1].toInt()](writehook::Write what) mutable {
+            if (left == 0)
+                ::raise(SIGKILL);
+            if (what == writehook::Write::Record)
+                --left;
+            return 0;
+        });
+    }
 }
 
 void click(QAbstractButton* button)
@@ -202,7 +216,6 @@ void click(QAbstractButton* button)
         auto file = std::make_unique<DataFile>();
         if (file->open(path).status != DataFile::OpenStatus::Ok)
             std::exit(2);
-        g_file = file.get();
         MDIForm1 main(std::move(file));
         main.show();
         main.move(leftOf(version), 30);
@@ -219,10 +232,16 @@ int runSaver(int argc, char** argv)
     const int version = qEnvironmentVariableIntValue(kFirstVersionVariable);
     if (action == Action::Placement)
         repeatPlacement(path, version);
+    if (const int slow = qEnvironmentVariableIntValue(kSlowVariable); slow > 0) {
+        writehook::set([slow](writehook::Write what) {
+            if (what == writehook::Write::Record)
+                QThread::msleep(slow);
+            return 0;
+        });
+    }
     auto file = std::make_unique<DataFile>();
     if (file->open(path).status != DataFile::OpenStatus::Ok)
         return 2;
-    g_file = file.get();
     MDIForm1 main(std::move(file));
     main.show();
     switch (action) {
@@ -251,7 +270,75 @@ class CrashConsistencyTest : public QObject
 private slots:
     void killedWhileSavingKeepsEveryCompletedSave_data();
     void killedWhileSavingKeepsEveryCompletedSave();
+    void readersSeeWholeSaves();
 };
+
+// A reader in another process (the command line's way of opening, and the command line itself)
+// reads the converter again and again while the program saves it slowly, record by record: each
+// read holds all of one save, the one before or the one under way, never part of each.
+void CrashConsistencyTest::readersSeeWholeSaves()
+{
+    test::ProgramFolder folder;
+    test::TestDataFile& file = folder.data();
+    const QByteArray original = file.bytes();
+    const QList<int> records = recordsOf(Action::Converter);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSaverVariable), file.path());
+    env.insert(QString::fromLatin1(kActionVariable), QString::number(int(Action::Converter)));
+    env.insert(QString::fromLatin1(kFirstVersionVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kSlowVariable), QStringLiteral("3"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    const auto stop = qScopeGuard([&] {
+        child.kill();
+        child.waitForFinished(10000);
+    });
+    QVERIFY(child.waitForReadyRead(60000)); // the first save is complete
+
+    QSet<int> versionsSeen;
+    for (int read = 0; read < 60; ++read) {
+        DataFile reader;
+        QCOMPARE(reader.openNativeForReading(QFile::encodeName(file.path())).status,
+                 DataFile::OpenStatus::Ok);
+        const auto block = reader.readRawRange(records.first(), int(records.size()));
+        QVERIFY(block);
+        std::optional<int> held;
+        for (int i = 0; i < records.size(); ++i) {
+            const qint64 at = qint64(records[i] - 1) * kRecordSize;
+            const QByteArray bytes((*block)[i].data(), kRecordSize);
+            const auto version = versionOf(Action::Converter, bytes, original.mid(at, kRecordSize));
+            QVERIFY2(version && (!held || *held == *version),
+                     qPrintable(QStringLiteral("read %1: record %2 holds part of another save")
+                                    .arg(read)
+                                    .arg(records[i])));
+            held = version;
+        }
+        versionsSeen.insert(*held);
+        QThread::msleep(QRandomGenerator::global()->bounded(20));
+    }
+    // The command line, which holds the file for the whole of its command.
+    for (int read = 0; read < 8; ++read) {
+        QProcess exporter;
+        exporter.setProcessEnvironment(test::programEnvironment());
+        exporter.start(folder.program(),
+                       {QStringLiteral("--export"), QStringLiteral("1"), QStringLiteral("-")});
+        QVERIFY(exporter.waitForFinished(60000));
+        QCOMPARE(exporter.exitCode(), 0);
+        static const QRegularExpression token(QStringLiteral("\\bv(\\d+)\\b"));
+        QSet<int> versions;
+        for (const auto& match : token.globalMatch(QString::fromUtf8(exporter.readAll())))
+            versions.insert(match.captured(1).toInt());
+        QVERIFY2(
+            versions.size() == 1,
+            qPrintable(QStringLiteral("export %1 holds %2 saves").arg(read).arg(versions.size())));
+        versionsSeen.unite(versions);
+    }
+    QVERIFY2(versionsSeen.size() > 1,
+             qPrintable(QStringLiteral("only %1 saves seen").arg(versionsSeen.size())));
+}
 
 void CrashConsistencyTest::killedWhileSavingKeepsEveryCompletedSave_data()
 {

@@ -60,7 +60,7 @@ void StoreFaultsTest::refusedWritesChangeNothing()
     QVERIFY(main);
     main->show();
     ModalWatch watch;
-    main->dataFile().setFailWritesForTesting(true);
+    test::failWrites(true);
     runEveryWritingAction(*main, QStringLiteral("A"));
     QCOMPARE(file.bytes(), before);
     // Each action said so with the system's text: the converter's saves, the renaming, the
@@ -71,10 +71,10 @@ void StoreFaultsTest::refusedWritesChangeNothing()
     const int told = watch.count();
 
     // The program goes on working: once writes succeed again, the next save lands.
-    main->dataFile().setFailWritesForTesting(false);
+    test::failWrites(false);
     runEveryWritingAction(*main, QStringLiteral("B"));
     QVERIFY(file.record(rec::kConverterTitle(2)).contains("B"));
-    main->dataFile().setFailWritesForTesting(true);
+    test::failWrites(true);
     const QByteArray saved = file.bytes();
     QVERIFY(main->close());
     QCOMPARE(file.bytes(), saved); // the placement write was refused too, without a word

@@ -2,7 +2,7 @@
 #include "support/TestDataFile.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 
@@ -58,8 +58,10 @@ private slots:
         DataFile file;
         QVERIFY(file.open(data.path()).status == DataFile::OpenStatus::Ok);
         const QString forty = QStringLiteral("0123456789012345678901234567890123456789");
-        QVERIFY(file.write(100, UnitRecord{QStringLiteral("1"), forty, QStringLiteral("€ 5 µ")}));
-        QVERIFY(file.write(101, UnitRecord{QStringLiteral("1"), QStringLiteral("Ω ≠ ü"), {}}));
+        RecordChanges changes;
+        changes.put(100, UnitRecord{QStringLiteral("1"), forty, QStringLiteral("€ 5 µ")});
+        changes.put(101, UnitRecord{QStringLiteral("1"), QStringLiteral("Ω ≠ ü"), {}});
+        QCOMPARE(file.save(changes, true).status, SaveResult::Status::Saved);
         file.close();
 
         const QByteArray r = data.record(100);
@@ -87,7 +89,9 @@ private slots:
         p.width = 9600;
         p.height = 32767;
         p.rest = QByteArray(52, '\x07');
-        QVERIFY(file.write(rec::kPlacement, p));
+        RecordChanges changes;
+        changes.put(rec::kPlacement, p);
+        QCOMPARE(file.save(changes).status, SaveResult::Status::Saved);
         file.close();
         const QByteArray r = data.record(rec::kPlacement);
         QCOMPARE(r.left(8), QByteArray::fromHex("feff34128025ff7f"));
@@ -106,8 +110,9 @@ private slots:
         const auto beyond = file.readUnit(500);
         QVERIFY(beyond);
         QCOMPARE(beyond->name, QString(36, QLatin1Char(' ')));
-        QVERIFY(file.write(40, TextRecord{QStringLiteral("zone")}));
-        QVERIFY(file.sync());
+        RecordChanges changes;
+        changes.put(40, TextRecord{QStringLiteral("zone")});
+        QCOMPARE(file.save(changes).status, SaveResult::Status::Saved);
         file.close();
         const QByteArray image = data.bytes();
         QCOMPARE(image.size(), 40 * 60);
@@ -121,11 +126,13 @@ private slots:
         const QByteArray before = data.bytes();
         DataFile file;
         QVERIFY(file.open(data.path()).status == DataFile::OpenStatus::Ok);
-        file.setFailWritesForTesting(true);
-        QVERIFY(!file.write(28, ClockRecord{QStringLiteral("x"), {}, {}}));
+        const test::FailingWrites failing;
+        RecordChanges changes;
+        changes.put(28, ClockRecord{QStringLiteral("x"), {}, {}});
+        QCOMPARE(file.save(changes).status, SaveResult::Status::Failed);
         file.close();
         QCOMPARE(data.bytes(), before);
-        QVERIFY(!file.write(28, ClockRecord{})); // closed
+        QCOMPARE(file.save(changes).status, SaveResult::Status::Failed); // closed
         QVERIFY(!file.readRaw(1));
     }
 };

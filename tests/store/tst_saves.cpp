@@ -4,12 +4,13 @@
 
 #include "store/DataFile.h"
 #include "store/Journal.h"
+#include "store/WriteHook.h"
 #include "support/TestDataFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -90,13 +91,13 @@ void SavesTest::cutSaveIsRolledBackAtOpening()
         QVERIFY(f.resize(120 * kRecordSize)); // converter 2's block ends beyond it
     }
     const QByteArray before = data.bytes();
-    Journal journal;
-    journal.sizeBefore = before.size();
+    Journal journal = test::journalFor(data.path());
+    journal.sizeAfter = rec::kConverterTitle(3) * kRecordSize - kRecordSize;
     for (int n = rec::kConverterTitle(2); n < rec::kConverterTitle(3); ++n) {
         RawRecord old = blankRecord();
         if (qint64(n) * kRecordSize <= before.size())
             std::copy_n(before.constData() + (n - 1) * kRecordSize, kRecordSize, old.begin());
-        journal.oldRecords.emplace_back(n, old);
+        journal.entries.push_back({n, old, unitBytes("1", "new", "2")});
     }
     writeBytes(journalOf(data), encodeJournal(journal));
     // What the cut save had written: the first 30 records of the block, beyond the old end too.
@@ -117,12 +118,16 @@ void SavesTest::tornJournalIsThrownAway_data()
 {
     QTest::addColumn<int>("cutAt");    // the journal's length, or -1 for whole
     QTest::addColumn<int>("flipByte"); // a byte changed, or -1
+    constexpr int kHead = 48;
+    constexpr int kEntry = 4 + 2 * kRecordSize;
     QTest::newRow("empty") << 0 << -1;
-    QTest::newRow("inside the head") << 10 << -1;
-    QTest::newRow("inside a record") << 24 + 64 * 3 + 17 << -1;
-    QTest::newRow("without its hash") << 24 + 64 * 25 << -1;
-    QTest::newRow("a byte of an old record") << -1 << 24 + 64 * 7 + 30;
-    QTest::newRow("a byte of the hash") << -1 << 24 + 64 * 25 + 3;
+    QTest::newRow("inside the magic") << 5 << -1;
+    QTest::newRow("inside the head") << 30 << -1;
+    QTest::newRow("inside a record") << kHead + kEntry * 3 + 17 << -1;
+    QTest::newRow("without its hash") << kHead + kEntry * 25 << -1;
+    QTest::newRow("a byte of an old record") << -1 << kHead + kEntry * 7 + 30;
+    QTest::newRow("a byte of a new record") << -1 << kHead + kEntry * 7 + 90;
+    QTest::newRow("a byte of the hash") << -1 << kHead + kEntry * 25 + 3;
 }
 
 // A journal cut off while it was written belongs to a save that had not touched the data file
@@ -139,12 +144,11 @@ void SavesTest::tornJournalIsThrownAway()
                  SaveResult::Status::Saved);
     }
     const QByteArray saved = data.bytes();
-    Journal journal;
-    journal.sizeBefore = saved.size();
+    Journal journal = test::journalFor(data.path());
     for (int n = rec::kPercentTitle; n < rec::kPercentTitle + 25; ++n)
-        journal.oldRecords.emplace_back(n, blankRecord());
+        journal.entries.push_back({n, blankRecord(), blankRecord()});
     QByteArray bytes = encodeJournal(journal);
-    QCOMPARE(bytes.size(), 24 + 64 * 25 + 32);
+    QCOMPARE(bytes.size(), 48 + (4 + 2 * kRecordSize) * 25 + 32);
     if (cutAt >= 0)
         bytes.truncate(cutAt);
     if (flipByte >= 0)
@@ -163,7 +167,11 @@ void SavesTest::refusedWriteUndoesTheWholeSave()
     const QByteArray before = data.bytes();
     DataFile file;
     QCOMPARE(file.open(data.path()).status, DataFile::OpenStatus::Ok);
-    file.setFailWritesForTesting(true);
+    // The disk refuses the sixth record: the five before it are put back.
+    writehook::set([written = 0](writehook::Write what) mutable {
+        return what == writehook::Write::Record && ++written == 6 ? EIO : 0;
+    });
+    const auto restore = qScopeGuard([] { writehook::set({}); });
     const SaveResult result = file.save(percentageSave(QStringLiteral("B")));
     QCOMPARE(result.status, SaveResult::Status::Failed);
     QCOMPARE(result.reason, qt_error_string(EIO));
@@ -323,9 +331,9 @@ void SavesTest::readerBesideTheWriter()
     QCOMPARE(writer.save(percentageSave(QStringLiteral("A"))).status, SaveResult::Status::Saved);
     QVERIFY(writer.revision() > before);
 
-    Journal journal;
-    journal.sizeBefore = data.bytes().size();
-    journal.oldRecords.emplace_back(rec::kPercentTitle, blankRecord());
+    Journal journal = test::journalFor(data.path());
+    journal.entries.push_back(
+        {rec::kPercentTitle, blankRecord(), *writer.readRaw(rec::kPercentTitle)});
     writeBytes(journalOf(data), encodeJournal(journal));
     const QByteArray bytes = data.bytes();
 
@@ -335,7 +343,6 @@ void SavesTest::readerBesideTheWriter()
     QVERIFY(reader.isReadOnly());
     QVERIFY(reader.readUnit(rec::kPercentTitle)->name.contains(QStringLiteral("A title")));
     QCOMPARE(reader.save(percentageSave(QStringLiteral("B"))).status, SaveResult::Status::ReadOnly);
-    QVERIFY(!reader.writeRaw(rec::kPercentTitle, blankRecord()));
     QCOMPARE(data.bytes(), bytes);
     QVERIFY(QFile::exists(journalOf(data)));
 

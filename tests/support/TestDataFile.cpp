@@ -1,5 +1,7 @@
 #include "TestDataFile.h"
 
+#include "store/WriteHook.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -7,6 +9,7 @@
 #include <cerrno>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace crvn::test
@@ -134,6 +137,27 @@ QByteArray ReadOnlyDataFile::bytes() const
 {
     QFile file(m_path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Journal journalFor(const QString& dataPath)
+{
+    struct stat info {
+    };
+    Journal journal;
+    if (::stat(QFile::encodeName(dataPath).constData(), &info) != 0)
+        return journal;
+    journal.device = info.st_dev;
+    journal.inode = info.st_ino;
+    journal.sizeBefore = journal.sizeAfter = info.st_size;
+    return journal;
+}
+
+void failWrites(bool fail, int error)
+{
+    if (fail)
+        writehook::set([error](writehook::Write) { return error; });
+    else
+        writehook::set({});
 }
 
 } // namespace crvn::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DataFile.h"
+#include "store/Journal.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,6 +63,24 @@ private:
 
 // The data file that the build generates from data/, or empty when it was not built.
 QString shippedDataFile();
+
+// Makes every write of the store fail from now on as a disk would refuse it (EIO unless another
+// errno is given), or lets writes go ahead again.
+void failWrites(bool fail, int error = 5 /* EIO */);
+
+// Every write of the store fails while it lives.
+class FailingWrites
+{
+public:
+    explicit FailingWrites(int error = 5 /* EIO */) { failWrites(true, error); }
+    ~FailingWrites() { failWrites(false); }
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
+// An empty journal that names the data file at path as it stands: its device, inode and length
+// (before and after).
+Journal journalFor(const QString& dataPath);
 
 // Lists the numbers of the records that differ between two file images.
 QList<int> changedRecords(const QByteArray& before, const QByteArray& after);
