@@ -41,6 +41,7 @@ class StoreFaultsTest : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+    void cleanup() { test::failWrites(false); }
     void refusedWritesChangeNothing();
     void readOnlyAfterStartKeepsSaving();
     void truncatedWhileRunning_data();
@@ -279,20 +280,15 @@ void StoreFaultsTest::fullDisk()
     QVERIFY(check.open(QIODevice::ReadOnly));
     QByteArray after = check.readAll();
     check.close();
-    // The records inside the file were written; nothing else in it changed.
+    // No rollback journal can be made on the full disk, so every save of several records was
+    // refused whole; single records inside the file (the personal clock) were written, and the
+    // file did not grow.
+    QCOMPARE(after.size(), image.size());
     QCOMPARE(after.left(kRecordSize), image.left(kRecordSize));
-    QVERIFY(after.mid((rec::kGroupCaption(3) - 1) * kRecordSize, kRecordSize).contains("F"));
-    for (int n : changedRecords(image, prefix(after, image.size())))
-        QVERIFY2(writtenByActions(n), qPrintable(QString::number(n)));
-    // The growth that failed for want of room left whole records only: no record is torn at
-    // the end, and what lies between the old end and the records written is blank.
-    QCOMPARE(after.size() % kRecordSize, 0);
-    for (qint64 offset = image.size(); offset < after.size(); ++offset) {
-        const int n = int(offset / kRecordSize) + 1;
-        if (!writtenByActions(n))
-            QCOMPARE(after.at(offset), ' ');
-    }
-    // The converter's save, which had to grow the file, was refused and said so.
+    for (int n : changedRecords(image, after))
+        QVERIFY2(n == rec::kPersonalClock, qPrintable(QString::number(n)));
+    QVERIFY(after.mid((rec::kPersonalClock - 1) * kRecordSize, kRecordSize).contains("F"));
+    // Each refused save said so, with the system's reason.
     QVERIFY(watch.count() >= 1);
     for (const QString& text : watch.texts())
         QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
