@@ -80,10 +80,12 @@ void TestGeneralConverter::sheetIsBorderlessChildWithItsControls()
     auto main = shownMainWindow(file);
     QVERIFY(main);
     QVERIFY(main->ActiveOrNot->isEnabled());
+    QVERIFY(main->isSheetClosed());
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
     QVERIFY(sheet);
     QVERIFY(!main->ActiveOrNot->isEnabled());
+    QVERIFY(!main->isSheetClosed());
     QVERIFY(sheet->isVisible());
     QVERIFY(sheet->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(sheet->mdiArea(), main->mdiArea());
@@ -599,6 +601,7 @@ void TestGeneralConverter::closing()
     QPointer<GeneralConverter> sheet = main->converterSheet();
     QVERIFY(!main->slotButton(6)->isEnabled());
     QVERIFY(!main->ActiveOrNot->isEnabled());
+    QVERIFY(!main->isSheetClosed());
 
     if (how.isEmpty())
         sheet->close();
@@ -608,6 +611,7 @@ void TestGeneralConverter::closing()
     for (int s = 1; s <= 21; ++s)
         QVERIFY(main->slotButton(s)->isEnabled());
     QVERIFY(main->ActiveOrNot->isEnabled());
+    QVERIFY(main->isSheetClosed());
 
     // A resize with no sheet open creates none; the next slot opens a fresh sheet.
     main->setTwipsGeometry({0, 0, 11010, 8010});
