@@ -106,6 +106,8 @@ private slots:
     void conversion_data();
     void conversion();
     void conversionSkipsWhatIsNoNumber();
+    void resultThatCannotBeShownEmptiesItsRow_data();
+    void resultThatCannotBeShownEmptiesItsRow();
     void inksAfterTyping();
     void configureShowsEveryUnitInItsRow();
     void typingAFactorShowsTheUnit();
@@ -271,6 +273,61 @@ void TestConverterSheet::conversionSkipsWhatIsNoNumber()
     sheet.type(1, QStringLiteral("1e307")); // 39.37 x 1e307 overflows
     QCOMPARE(sheet.row(2).value, QString());
     QCOMPARE(sheet.row(0).value, fmt::formatNumber(1e305, QStringLiteral("##,##0.00000")));
+}
+
+void TestConverterSheet::resultThatCannotBeShownEmptiesItsRow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("first");        // typed into the metre row
+    QTest::addColumn<QString>("second");       // typed over it
+    QTest::addColumn<QStringList>("expected"); // metre, centimetre, inch, no factor, nanometre
+
+    QTest::newRow("en_US: 1e300 metres after 1e30")
+        << "en_US"
+        << "1e30"
+        << "1e300" << QStringList({"1e300", "1.000 E302", "3.937 E301", "", ""});
+    QTest::newRow("en_US: a lone minus sign after 1e30")
+        << "en_US"
+        << "1e30"
+        << "-" << QStringList({"-", "1.000 E32", "3.937 E31", "", "1.000 E39"});
+    QTest::newRow("en_US: letters after 1e30")
+        << "en_US"
+        << "1e30"
+        << "abc" << QStringList({"abc", "1.000 E32", "3.937 E31", "", "1.000 E39"});
+    QTest::newRow("en_US: back to a small number")
+        << "en_US"
+        << "1e300"
+        << "2" << QStringList({"2", "2.000 E02", "7.874 E01", "", "2.000 E09"});
+    QTest::newRow("de_DE: 1e300 metres after 1e30")
+        << "de_DE"
+        << "1e30"
+        << "1e300" << QStringList({"1e300", "1,000 E302", "3,937 E301", "", ""});
+    QTest::newRow("de_DE: a lone minus sign after 1e30")
+        << "de_DE"
+        << "1e30"
+        << "-" << QStringList({"-", "1,000 E32", "3,937 E31", "", "1,000 E39"});
+    QTest::newRow("de_DE: back to a small number")
+        << "de_DE"
+        << "1e300"
+        << "2,5" << QStringList({"2,5", "2,500 E02", "9,843 E01", "", "2,500 E09"});
+}
+
+void TestConverterSheet::resultThatCannotBeShownEmptiesItsRow()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, expected);
+    QLocale::setDefault(QLocale(locale));
+    ConverterSheet sheet = loaded(unitsOf({{"1", "metre", "1"},
+                                           {"1", "centimetre", "100"},
+                                           {"1", "inch", "39.37007874"},
+                                           {"1", "no factor", ""},
+                                           {"1", "nanometre", "1000000000"}}),
+                                  "Sci 3");
+    sheet.type(0, first);
+    sheet.type(0, second);
+    QCOMPARE(column(sheet, &SheetRow::value, 5), expected);
 }
 
 void TestConverterSheet::inksAfterTyping()
