@@ -51,6 +51,9 @@ public:
     void focusUnit(int unit);
 
     bool isConfigureMode() const { return m_sheet.isConfiguring(); }
+    // What the sheet holds: the main window may ask it, say, whether configure mode holds
+    // unsaved edits or an import before it reloads or closes the sheet.
+    const crvn::converter::ConverterSheet& model() const { return m_sheet; }
     // The rows panel's top in twips (the sheet's own coordinates).
     int panelTopTwips() const { return m_panelTop; }
 
