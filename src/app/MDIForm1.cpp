@@ -280,7 +280,7 @@ void MDIForm1::MDIForm_Resize()
         m_groupButtons[k]->setGeometry(twips::rect(k * w, 0, w, 300));
     StatusBar1->setGeometry(twips::rect(statusBarLeft(r.width), kStatusBarTop, 975, 330));
 
-    if (ActiveOrNot->isEnabled())
+    if (m_sheetClosed)
         return;
     if (m_sheet)
         m_sheet->Relayout(r.width, r.height);
@@ -402,7 +402,13 @@ QStringList MDIForm1::groupCaptions() const
 void MDIForm1::GeneralConverter_Closed()
 {
     EnableAllSlots();
-    ActiveOrNot->setEnabled(true);
+    setSheetClosed(true);
+}
+
+void MDIForm1::setSheetClosed(bool closed)
+{
+    m_sheetClosed = closed;
+    ActiveOrNot->setEnabled(closed);
 }
 
 GeneralConverter* MDIForm1::showConverterSheet()
@@ -413,7 +419,7 @@ GeneralConverter* MDIForm1::showConverterSheet()
         connect(m_sheet, &GeneralConverter::titleEdited, this, &MDIForm1::UnitTitle_Edited);
         connect(m_sheet, &GeneralConverter::closed, this, &MDIForm1::GeneralConverter_Closed);
         connect(m_sheet, &GeneralConverter::toolRequested, this, &MDIForm1::openTool);
-        ActiveOrNot->setEnabled(false);
+        setSheetClosed(false);
         m_mdiArea->addSubWindow(m_sheet);
     }
     m_sheet->show();

@@ -80,7 +80,9 @@ public:
     // The eight group buttons' captions, left to right.
     QStringList groupCaptions() const;
 
-    // The sheet-closed mark: enabled while no converter sheet is open.
+    // Whether no converter sheet is open; the resize rules re-lay the sheet only while one is.
+    bool isSheetClosed() const { return m_sheetClosed; }
+    // Shows the sheet-closed mark: enabled while no converter sheet is open. Nothing reads it.
     QPushButton* ActiveOrNot = nullptr;
 
     QWidget* Picture1 = nullptr; // group button strip
@@ -111,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setSheetClosed(bool closed);
     void buildControls();
     void connectControls();
     void MDIForm_Load();
@@ -132,5 +135,6 @@ private:
     QLabel* m_statusTime = nullptr;
     QTimer* m_statusTimer = nullptr;
     QPointer<GeneralConverter> m_sheet;
+    bool m_sheetClosed = true;
     std::map<Tool, QPointer<QWidget>> m_tools;
 };

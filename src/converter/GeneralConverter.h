@@ -1,27 +1,21 @@
 #pragma once
 
 #include "converter/ConverterMath.h"
-#include "store/Records.h"
+#include "converter/ConverterSheet.h"
 #include "ui/Tool.h"
 #include "ui/WindowSupport.h"
 
 #include <QColor>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPoint>
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace crvn
 {
 class DataFile;
-namespace converter
-{
-struct ConverterText;
 }
-} // namespace crvn
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -32,7 +26,8 @@ class QScrollBar;
 
 // The converter sheet: one borderless child window of the main frame in which every
 // table-driven converter is shown, converted, configured and saved. Opening another converter
-// refills the same sheet.
+// refills the same sheet. What it shows lives in its model, crvn::converter::ConverterSheet: the
+// handlers read a control, tell the model and show the model again.
 class GeneralConverter : public QMdiSubWindow
 {
     Q_OBJECT
@@ -46,7 +41,7 @@ public:
 
     // Fills the sheet from the converter's block; the sheet shows that converter from now on.
     void LoadConverter(int converter);
-    int converterNumber() const { return m_converter; }
+    int converterNumber() const { return m_sheet.converter(); }
     // Re-lays the sheet for the main window's size (twips), as the main window's resize rules do.
     void Relayout(int mainWidth, int mainHeight);
 
@@ -55,7 +50,10 @@ public:
     // sheet leaves out, or -1, gets the box the sheet itself would give the focus first.
     void focusUnit(int unit);
 
-    bool isConfigureMode() const { return m_configureMode; }
+    bool isConfigureMode() const { return m_sheet.isConfiguring(); }
+    // What the sheet holds: the main window may ask it, say, whether configure mode holds
+    // unsaved edits or an import before it reloads or closes the sheet.
+    const crvn::converter::ConverterSheet& model() const { return m_sheet; }
     // The rows panel's top in twips (the sheet's own coordinates).
     int panelTopTwips() const { return m_panelTop; }
 
@@ -65,10 +63,13 @@ public:
 
     // Handlers.
     void Conversn_KeyUp(int index);
+    void Conversn_Change(int index);
     void Conversn_GotFocus(int index);
+    void UnitName_Change(int index);
     void UnitName_GotFocus(int index);
     void UnitFactor_GotFocus(int index);
     void UnitFactor_Change(int index);
+    void Check1_Click(int index);
     void UnitTitle_GotFocus();
     void UnitTitle_Change();
     void Combo1_Change();
@@ -143,49 +144,21 @@ private:
     // takes the focus by Tab, shows and is enabled.
     QList<QWidget*> tabChain() const;
 
-    // LoadConverter's parts: the title record, then the units in their rows.
-    void fillTitle(int converter);
-    void fillUnits(int converter);
-    // Re-reading the units in normal form after configuring; returns how many were left out.
-    int refillShownUnits(int converter, bool setChecks);
-    void emptyLastRows(int leftOut);
-    // The 50 records Save would write from the boxes as they stand: title, then units 0..48.
-    std::vector<crvn::UnitRecord> unitsOnScreen() const;
-    std::vector<crvn::RawRecord> recordsOnScreen() const;
+    // The one way the model reaches the screen: every control shows what the model holds.
+    void showSheet();
+    void showMode();
+    void showRow(int r);
     // Saves the converter on screen; false when it is not on disk (the user has been told).
-    bool saveOnScreen();
-    // Takes what the boxes hold now as the configuration the user started from.
-    void takeConfigurationAsStart();
-    void setConfigureControls(bool configure);
+    bool saveSheet();
     void SelectDecimalFormat();
-    // Puts an imported converter on the sheet in configure mode, as if typed: title, "Decimal"
-    // choice and all 49 rows; nothing is written.
-    void fillFromText(const crvn::converter::ConverterText& converter);
-
-    // The parsed factor of a row, kept while its text and the locale stay the same.
-    void forgetFactorsOfOtherLocale();
-    const std::optional<double>& factorOfRow(int row);
 
     crvn::DataFile& m_file;
-    int m_converter = 0;
-    bool m_configureMode = false;
-    bool m_filling = false; // the loader sets the check boxes itself
+    crvn::converter::ConverterSheet m_sheet;
+    std::optional<crvn::converter::ConverterSheet::Mode> m_shownMode; // none before the first show
+    bool m_showing = false; // the controls are being set from the model, not by the user
     int m_panelTop = crvn::converter::kPanelHomeTop;
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     crvn::TextChangeGate m_valueGate; // a value box converts only when a key changed its text
-    std::vector<crvn::RawRecord> m_configurationAtStart;
-    // Rows that an import left empty: while they stay empty and unchecked, Save writes them as
-    // blank records, as the shipped file has its unused rows.
-    std::array<bool, kRows> m_blankRows{};
-    bool m_imported = false; // Cancel then also puts back the stored title and "Decimal" choice
     crvn::converter::SheetLayout m_layout;
     QColor m_windowText;
-
-    struct CachedFactor {
-        QString text;
-        std::optional<double> value;
-        bool valid = false;
-    };
-    std::array<CachedFactor, kRows> m_factors;
-    QLocale m_factorLocale;
 };

@@ -99,6 +99,7 @@ private slots:
                               "Constants", "Calculator", "Fun Clock", "About"}));
         QCOMPARE(main->converterNumber(), 0);
         QVERIFY(main->ActiveOrNot->isEnabled());
+        QVERIFY(main->isSheetClosed());
         QVERIFY(main->mdiArea()->subWindowList().isEmpty());
         QCOMPARE(data.bytes(), before); // start-up writes nothing
     }
@@ -209,6 +210,7 @@ private slots:
         QVERIFY(main->converterSheet());
         QVERIFY(main->converterSheet()->isVisible());
         QVERIFY(!main->ActiveOrNot->isEnabled());
+        QVERIFY(!main->isSheetClosed());
         QCOMPARE(disabledSlots(*main), QList<int>{slot});
     }
 
@@ -408,6 +410,7 @@ private slots:
         sheet->close();
         QTRY_VERIFY(!sheet);
         QVERIFY(main->ActiveOrNot->isEnabled());
+        QVERIFY(main->isSheetClosed());
         QVERIFY(disabledSlots(*main).isEmpty());
     }
 };

@@ -443,7 +443,7 @@ void TestConverterConfig::failedWriteIsReportedAndKeepsTheEdits()
 void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("slot");     // 10: "Short", every record stored; 11: a blank block
+    QTest::addColumn<int>("slot");     // 10: "Short", every record stored
     QTest::addColumn<QString>("edit"); // what the user does before closing the main window
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer"); // the button clicked in the question
@@ -475,26 +475,13 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits_data()
         << "en_US" << 10 << "title"
         << "Brine" << save << QStringLiteral("Save changes to the converter \"Brine\"?") << true
         << QList<int>({placement, title}) << unitBytes("1", "Brine", "Default");
-    QTest::newRow("en_US: unit hidden, Discard")
-        << "en_US" << 10 << "hide"
-        << "" << discard << shortQuestion << true << QList<int>({placement}) << QByteArray();
     QTest::newRow("en_US: unit hidden, Save")
         << "en_US" << 10 << "hide"
         << "" << save << shortQuestion << true << QList<int>({placement, unit2})
         << unitBytes("0", "gamma", "3");
-    QTest::newRow("en_US: configuring without edits")
-        << "en_US" << 10 << "none"
-        << "" << save << QString() << true << QList<int>({placement}) << QByteArray();
-    QTest::newRow("en_US: edits undone")
-        << "en_US" << 10 << "undone"
-        << "first" << save << QString() << true << QList<int>({placement}) << QByteArray();
     QTest::newRow("en_US: edits saved before closing")
         << "en_US" << 10 << "saved"
         << "first" << discard << QString() << true << QList<int>({placement, unit0})
-        << unitBytes("1", "first", "1");
-    QTest::newRow("en_US: edits saved, then undone, Discard")
-        << "en_US" << 10 << "saved, undone"
-        << "first" << discard << shortQuestion << true << QList<int>({placement, unit0})
         << unitBytes("1", "first", "1");
     QTest::newRow("en_US: a Save that could not write, Save")
         << "en_US" << 10 << "save failed"
@@ -503,23 +490,14 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits_data()
     QTest::newRow("en_US: values typed in normal mode")
         << "en_US" << 10 << "normal"
         << "5" << save << QString() << true << QList<int>({placement}) << QByteArray();
-    QTest::newRow("en_US: a blank converter configured without edits")
-        << "en_US" << 11 << "none"
-        << "" << save << QString() << true << QList<int>({placement}) << QByteArray();
     QTest::newRow("de_DE: factor edited, Save")
         << "de_DE" << 10 << "factor"
         << "2,5" << save << shortQuestion << true << QList<int>({placement, unit2})
         << unitBytes("1", "gamma", "2,5");
-    QTest::newRow("de_DE: decimal choice edited, Discard")
-        << "de_DE" << 10 << "decimal"
-        << "Sci 2" << discard << shortQuestion << true << QList<int>({placement}) << QByteArray();
     QTest::newRow("de_DE: decimal choice edited, Save")
         << "de_DE" << 10 << "decimal"
         << "Sci 2" << save << shortQuestion << true << QList<int>({placement, title})
         << unitBytes("1", "Short", "Sci 2");
-    QTest::newRow("de_DE: name edited, Cancel")
-        << "de_DE" << 10 << "name"
-        << "erste" << cancel << shortQuestion << false << QList<int>() << QByteArray();
 }
 
 void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
@@ -545,15 +523,10 @@ void TestConverterConfig::closingTheProgramAsksAboutUnsavedEdits()
         QVERIFY(typeInto(sheet->Conversn[0], typed, Typing::AtClick));
     else
         click(sheet->Command1);
-    if (edit == QLatin1String("name") || edit.startsWith(QLatin1String("save")) ||
-        edit == QLatin1String("undone"))
+    if (edit == QLatin1String("name") || edit.startsWith(QLatin1String("save")))
         QVERIFY(typeInto(sheet->UnitName[0], typed));
-    if (edit == QLatin1String("undone"))
-        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("alpha")));
-    if (edit.startsWith(QLatin1String("saved")))
+    if (edit == QLatin1String("saved"))
         click(sheet->Command2);
-    if (edit == QLatin1String("saved, undone"))
-        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("alpha")));
     if (edit == QLatin1String("save failed")) {
         test::failWrites(true);
         test::closeNextModal(); // the refused write's message

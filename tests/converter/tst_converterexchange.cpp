@@ -248,13 +248,13 @@ void TestConverterExchange::exportInConfigureModeWritesTheScreen()
 
 void TestConverterExchange::importThenSaveGivesBackTheBuiltInBytes_data()
 {
-    // Every built-in converter, on an English and a German desktop by turns.
+    // A few built-in converters on an English and a German desktop; the text's own round trip
+    // of every one is the core's.
     QTest::addColumn<int>("converter");
     QTest::addColumn<QString>("locale");
-    for (int n = 1; n <= 33; ++n) {
-        const char* locale = n % 2 ? "de_DE" : "en_US";
-        QTest::addRow("converter %d, %s", n, locale) << n << QString::fromLatin1(locale);
-    }
+    QTest::newRow("Area, German") << 1 << "de_DE";
+    QTest::newRow("Length, English") << 6 << "en_US";
+    QTest::newRow("converter 33, German") << 33 << "de_DE";
 }
 
 void TestConverterExchange::importThenSaveGivesBackTheBuiltInBytes()

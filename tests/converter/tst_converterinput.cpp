@@ -353,30 +353,11 @@ void TestConverterInput::resultThatCannotBeShownEmptiesItsRow_data()
     QTest::addColumn<QString>("second");       // typed over it after Ctrl+A
     QTest::addColumn<QStringList>("expected"); // metre, centimetre, inch, no factor, nanometre
 
+    // Typed key by key over a selection; the other results are the model's (tst_convertersheet).
     QTest::newRow("en_US: 1e300 metres after 1e30")
         << "en_US"
         << "1e30"
         << "1e300" << QStringList({"1e300", "1.000 E302", "3.937 E301", "", ""});
-    QTest::newRow("en_US: a lone minus sign after 1e30")
-        << "en_US"
-        << "1e30"
-        << "-" << QStringList({"-", "1.000 E32", "3.937 E31", "", "1.000 E39"});
-    QTest::newRow("en_US: letters after 1e30")
-        << "en_US"
-        << "1e30"
-        << "abc" << QStringList({"abc", "1.000 E32", "3.937 E31", "", "1.000 E39"});
-    QTest::newRow("en_US: back to a small number")
-        << "en_US"
-        << "1e300"
-        << "2" << QStringList({"2", "2.000 E02", "7.874 E01", "", "2.000 E09"});
-    QTest::newRow("de_DE: 1e300 metres after 1e30")
-        << "de_DE"
-        << "1e30"
-        << "1e300" << QStringList({"1e300", "1,000 E302", "3,937 E301", "", ""});
-    QTest::newRow("de_DE: a lone minus sign after 1e30")
-        << "de_DE"
-        << "1e30"
-        << "-" << QStringList({"-", "1,000 E32", "3,937 E31", "", "1,000 E39"});
     QTest::newRow("de_DE: back to a small number")
         << "de_DE"
         << "1e300"

@@ -1,8 +1,10 @@
-// A converter as shareable text: every built-in converter goes out and comes back byte for byte,
-// every fault of a text is reported with its line and keeps it from being read, and the small
-// liberties of text editors (comments, CRLF, a byte-order mark) are taken in stride.
+// A converter as shareable text: every built-in converter goes out and comes back byte for byte
+// through the sheet's import and Save, every fault of a text is reported with its line and keeps
+// it from being read, and the small liberties of text editors (comments, CRLF, a byte-order mark)
+// are taken in stride.
 
 #include "converter/ConverterRecords.h"
+#include "converter/ConverterSheet.h"
 #include "converter/ConverterText.h"
 #include "store/DataFile.h"
 #include "support/TestDataFile.h"
@@ -93,8 +95,16 @@ void ConverterTextTest::builtInRoundTripIsByteIdentical()
     const ParsedConverter parsed = parseConverterText(exported.text);
     QVERIFY2(parsed.faults.empty(), qPrintable(faultReport(parsed.faults)));
     QVERIFY(parsed.converter);
-    QCOMPARE(file.save(blockChanges(converter, blockOf(*parsed.converter))).status,
-             SaveResult::Status::Saved);
+    // Imported on the sheet in configure mode, Save writes the block the text gives.
+    ConverterSheet sheet;
+    sheet.load(converter, readTitle(file, converter), readUnitRecords(file, converter));
+    sheet.configure(readUnitRecords(file, converter));
+    QVERIFY(sheet.import(*parsed.converter));
+    const std::vector<UnitRecord> block = blockOf(*parsed.converter);
+    QCOMPARE(sheet.block().size(), block.size());
+    for (std::size_t i = 0; i < block.size(); ++i)
+        QVERIFY(encode(sheet.block()[i]) == encode(block[i]));
+    QCOMPARE(file.save(sheet.changes()).status, SaveResult::Status::Saved);
     file.close();
     QCOMPARE(blockBytes(data.bytes(), converter), original);
 }

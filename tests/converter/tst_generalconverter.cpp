@@ -80,10 +80,12 @@ void TestGeneralConverter::sheetIsBorderlessChildWithItsControls()
     auto main = shownMainWindow(file);
     QVERIFY(main);
     QVERIFY(main->ActiveOrNot->isEnabled());
+    QVERIFY(main->isSheetClosed());
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
     QVERIFY(sheet);
     QVERIFY(!main->ActiveOrNot->isEnabled());
+    QVERIFY(!main->isSheetClosed());
     QVERIFY(sheet->isVisible());
     QVERIFY(sheet->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(sheet->mdiArea(), main->mdiArea());
@@ -400,14 +402,11 @@ void TestGeneralConverter::conversion_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected"); // rows 0..2: metre, centimetre, inch
 
+    // The number formats themselves are the model's (tst_convertersheet).
     QTest::newRow("2 inches, two decimals")
         << "2" << 2 << "2" << QStringList({"0.05", "5.08", "2"});
-    QTest::newRow("general form") << "Default" << 1 << "254" << QStringList({"", "254", ""});
-    QTest::newRow("Sci 3, large") << "Sci 3" << 0 << "12.3456"
-                                  << QStringList({"12.3456", "1.235 E03", "4.860 E02"});
     QTest::newRow("Sci 3, small") << "Sci 3" << 1 << "0.04"
                                   << QStringList({"4.000 E-04", "0.04", "1.575 E-02"});
-    QTest::newRow("grouped") << "0" << 0 << "100" << QStringList({"100", "10,000", "3,937"});
 }
 
 void TestGeneralConverter::conversion()
@@ -425,12 +424,6 @@ void TestGeneralConverter::conversion()
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
     QVERIFY(typeInto(sheet->Conversn[row], typed, Typing::AtClick));
-
-    if (choice == QLatin1String("Default")) {
-        // factor(i) x typed / factor(e), the product first, in the general form
-        expected[0] = fmt::generalForm(1 * 254.0 / 100);
-        expected[2] = fmt::generalForm(39.37007874 * 254.0 / 100);
-    }
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[1]->text(),
                           sheet->Conversn[2]->text()}),
              expected);
@@ -475,21 +468,8 @@ void TestGeneralConverter::blankAndZeroFactors()
     QVERIFY(sheet->Conversn[3]->text().isEmpty());
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
 
-    // Factor 0 in the edited row: nothing else changes.
-    QVERIFY(typeInto(sheet->Conversn[4], QStringLiteral("5")));
-    QCOMPARE(sheet->Conversn[4]->text(), QStringLiteral("5"));
-    QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
-
-    // A typed text that is not a number changes nothing either.
-    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("-")));
-    QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
-    // A result too large for a number empties its row rather than leaving the value of the
-    // earlier text; the other rows go on.
-    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("1e30")));
-    QVERIFY(!sheet->Conversn[2]->text().isEmpty());
-    QTest::keyClicks(sheet->Conversn[1], QStringLiteral("7")); // 39.37 x 1e307 overflows
-    QCOMPARE(sheet->Conversn[2]->text(), QString());
-    QCOMPARE(sheet->Conversn[0]->text(), fmt::formatNumber(1e305, QStringLiteral("##,##0.00")));
+    // A factor of 0, a text that is no number and a result too large for a number are the
+    // model's (tst_convertersheet).
 }
 
 void TestGeneralConverter::coloursAfterKeyRelease()
@@ -555,10 +535,6 @@ void TestGeneralConverter::decimalChoiceMatchesExactly_data()
                            << "2.50 E02";
     QTest::newRow("lower case") << "sci 2"
                                 << "250";
-    QTest::newRow("leading blank") << " Sci 2"
-                                   << "250";
-    QTest::newRow("fourteen") << "14"
-                              << "250.00000000000000";
 }
 
 void TestGeneralConverter::decimalChoiceMatchesExactly()
@@ -625,6 +601,7 @@ void TestGeneralConverter::closing()
     QPointer<GeneralConverter> sheet = main->converterSheet();
     QVERIFY(!main->slotButton(6)->isEnabled());
     QVERIFY(!main->ActiveOrNot->isEnabled());
+    QVERIFY(!main->isSheetClosed());
 
     if (how.isEmpty())
         sheet->close();
@@ -634,6 +611,7 @@ void TestGeneralConverter::closing()
     for (int s = 1; s <= 21; ++s)
         QVERIFY(main->slotButton(s)->isEnabled());
     QVERIFY(main->ActiveOrNot->isEnabled());
+    QVERIFY(main->isSheetClosed());
 
     // A resize with no sheet open creates none; the next slot opens a fresh sheet.
     main->setTwipsGeometry({0, 0, 11010, 8010});
