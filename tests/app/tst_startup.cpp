@@ -3,12 +3,16 @@
 #include "app/MDIForm1.h"
 #include "support/TestSupport.h"
 #include "core/Product.h"
+#include "store/Journal.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
 #include <QToolBar>
-#include <QtTest>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
 
 using namespace crvn;
 
@@ -77,6 +81,56 @@ private slots:
         QVERIFY(started.exitCode != 0);
         QVERIFY2(text.contains(path), qPrintable(text));
         QVERIFY(text.size() > path.size() + 2); // carries the system's reason too
+    }
+
+    // Something in the way at the journal's path is told once, left as it is, and the program
+    // opens all the same; a journal of another file is set aside unused.
+    void journalPathNoticeIsToldAndTheWindowOpens_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("named pipe") << true << "A named pipe stands where";
+        QTest::newRow("journal of another file") << false << "was set aside as";
+    }
+    void journalPathNoticeIsToldAndTheWindowOpens()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, told);
+        test::TestDataFile data;
+        const QString journal = data.path() + QLatin1String(DataFile::kJournalSuffix);
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+        } else {
+            Journal other; // names no file
+            other.entries.push_back({rec::kPercentTitle, blankRecord(), blankRecord()});
+            QFile f(journal);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(encodeJournal(other));
+        }
+        const QByteArray before = data.bytes();
+        QString text;
+        test::closeNextModal(&text);
+        StartUp started = startUp(data.path());
+        QVERIFY(started.window);
+        QVERIFY2(text.contains(told) && text.contains(data.dir()), qPrintable(text));
+        started.window.reset();
+        QCOMPARE(data.bytes().left(26 * kRecordSize), before.left(26 * kRecordSize));
+        QCOMPARE(QFileInfo(journal).exists(), pipe);
+    }
+
+    // A named pipe at the data file's path is refused at once, never waited on.
+    void namedPipeAsTheDataFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Crvn.cvd"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QString text;
+        test::closeNextModal(&text);
+        StartUp started = startUp(path);
+        QVERIFY(!started.window);
+        QVERIFY(started.exitCode != 0);
+        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("named pipe")),
+                 qPrintable(text));
     }
 
     void disclaimerFromTheToolbar()
