@@ -1,18 +1,18 @@
 // Slot and group captions wider than their button: drawn smaller, then cut at their end, never
 // at both ends, and shown whole in the button's tooltip, whichever way the caption changed.
 
-#include "ui/CaptionButton.h"
 #include "app/CustomToolBar.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
+#include "ui/CaptionButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 using namespace crvn;
 

@@ -1,14 +1,14 @@
 #include "app/Application.h"
 #include "app/ExternalActions.h"
 #include "app/MDIForm1.h"
-#include "support/TestSupport.h"
 #include "core/Product.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 

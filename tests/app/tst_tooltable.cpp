@@ -1,7 +1,7 @@
 #include "app/ToolTable.h"
 #include "core/Navigation.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <set>
 

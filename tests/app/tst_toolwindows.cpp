@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 using namespace crvn;
 

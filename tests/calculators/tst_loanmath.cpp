@@ -4,7 +4,7 @@
 #include "calculators/LoanMath.h"
 #include "format/Format.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <random>

@@ -3,7 +3,7 @@
 
 #include "calculators/PercentageMath.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 

@@ -2,7 +2,7 @@
 
 #include "calculators/PowerMath.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

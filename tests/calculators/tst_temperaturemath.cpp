@@ -2,7 +2,7 @@
 
 #include "calculators/TemperatureMath.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 

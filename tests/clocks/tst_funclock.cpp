@@ -5,17 +5,17 @@
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
 
-#include "core/WallClock.h"
 #include "app/MDIForm1.h"
-#include "ui/WindowSupport.h"
 #include "clocks/FunClock.h"
+#include "core/WallClock.h"
 #include "format/Format.h"
 #include "ui/Placement.h"
+#include "ui/WindowSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using crvn::test::TestDataFile;

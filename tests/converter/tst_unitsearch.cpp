@@ -6,7 +6,7 @@
 #include "store/DataFile.h"
 #include "support/TestDataFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using namespace crvn::converter;

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 

@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 #include <cstdio>
 #include <optional>

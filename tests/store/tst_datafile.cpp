@@ -2,7 +2,7 @@
 #include "support/TestDataFile.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 

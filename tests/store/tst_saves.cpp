@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "ToolRows.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace crvn::test
 {
