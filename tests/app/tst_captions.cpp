@@ -161,11 +161,9 @@ private slots:
     {
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
-        const QString shipped = test::shippedDataFile();
-        if (shipped.isEmpty())
-            QSKIP("the shipped data file was not built");
-        test::TestDataFile data(shipped);
-        auto main = test::shownMainWindow(data);
+        const auto data = test::shippedCopy();
+        QVERIFY2(data, "the shipped data file was not built");
+        auto main = test::shownMainWindow(*data);
         QVERIFY(main);
         for (int g = 1; g <= 8; ++g) {
             test::realClick(main->groupButton(g));
