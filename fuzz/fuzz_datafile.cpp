@@ -1,98 +1,184 @@
-// Fuzzes the program on arbitrary data files: each input is written as a data file, opened and
-// checked; when its magic passes, the main window is built on it, converters are loaded into the
-// converter sheet, and the percentage window, the personal clock and the world clock read their
-// fixed records. Then everything is destroyed again without closing (nothing is written).
-//
-// Loading all 159 converters and every tool for every input would make a run crawl, so each
-// input opens what a checksum of its bytes picks: one converter whose block lies inside the
-// file, one anywhere in 1..159, and one of the three tools. Over a run every converter and tool
-// comes up. Set CRVN_FUZZ_ALL_CONVERTERS=1 to open all of them for every input (for replaying a
-// single file).
+// Fuzzes the data file on arbitrary bytes: each input is written as a data file, opened and
+// checked; when its magic passes, the start-up upgrade of untouched built-in converters runs, and
+// every record is read as its window reads it, through the records modules: the main window's
+// placement and group captions, the percentage table, the personal clock, the world clock's
+// zones and the blocks of all 159 converters. What was read goes through the rules the windows
+// apply to it (a conversion, the percentages, the clock's figures, the zone shifts, the finder's
+// index), and each window's save is made from it: it writes the window's records and nothing
+// else, and each record as it would be stored again. Nothing is written to the file.
 
-#include "app/MDIForm1.h"
-#include "calculators/Percentage1.h"
-#include "clocks/FunClock.h"
+#include "app/MainWindowRecords.h"
+#include "calculators/PercentageMath.h"
+#include "calculators/PercentageRecords.h"
+#include "clocks/ClockSpan.h"
+#include "clocks/FunClockRecords.h"
+#include "clocks/WorldClockRecords.h"
 #include "clocks/ZoneText.h"
-#include "clocks/frmWorldClock.h"
-#include "converter/GeneralConverter.h"
+#include "converter/ConverterMath.h"
+#include "converter/ConverterRecords.h"
+#include "converter/UnitSearch.h"
+#include "core/GroupCaptionRecords.h"
+#include "format/Format.h"
 #include "store/DataFile.h"
 #include "store/ShippedEditions.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QEvent>
+#include <QDateTime>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
+
+using namespace crvn;
 
 namespace
 {
 
-constexpr int kConverterCount = 159;
-constexpr int kRecordLength = 60;
-constexpr int kFixedRecords = 50;
-constexpr int kBlockRecords = 50;
-
 QTemporaryDir* tempDir = nullptr;
-bool openAll = false;
 
-void openConverter(MDIForm1& main, int converter)
+// A save made from what was read is a fixed point: each of its records, read again and put
+// into a save, gives the same bytes (texts are already trimmed, cut, composed and stored).
+template <typename Decode> void checkFixedPoint(const RecordChanges& changes, Decode decode)
 {
-    // Group 1 shows converters 1..12 on slots 1..12; group g (2..8) shows 21g - 29 .. 21g - 9.
-    const int group = converter <= 12 ? 1 : (converter + 29) / 21;
-    const int slot = converter <= 12 ? converter : converter - 21 * group + 30;
-    main.SelectGroup(group);
-    main.SlotButton_Click(slot);
-}
-
-std::uint32_t checksum(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        sum = sum * 31 + data[i];
-    return sum;
-}
-
-std::vector<int> convertersFor(std::uint32_t sum, std::size_t size)
-{
-    std::vector<int> picked;
-    if (openAll) {
-        for (int n = 1; n <= kConverterCount; ++n)
-            picked.push_back(n);
-        return picked;
+    for (const auto& [n, raw] : changes.records()) {
+        RecordChanges again;
+        again.put(n, decode(raw));
+        if (again.records().size() != 1 || again.records()[0].second != raw)
+            std::abort();
     }
-    // Converters whose block starts inside the file.
-    const long records = long(size) / kRecordLength;
-    const long inside =
-        std::clamp<long>((records - kFixedRecords) / kBlockRecords + 1, 1, kConverterCount);
-    picked.push_back(int(1 + sum % std::uint32_t(inside)));
-    picked.push_back(int(1 + (sum >> 8) % kConverterCount));
-    return picked;
+}
+
+// The records of a save, by number, in order.
+bool writesRecords(const RecordChanges& changes, const std::vector<int>& records)
+{
+    if (changes.records().size() != records.size())
+        return false;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (changes.records()[i].first != records[i])
+            return false;
+    }
+    return true;
+}
+
+std::vector<int> recordRange(int first, int count)
+{
+    std::vector<int> records;
+    for (int n = first; n < first + count; ++n)
+        records.push_back(n);
+    return records;
+}
+
+void placement(DataFile& file)
+{
+    const WindowPlacementRecord atStart =
+        mainwindow::readPlacement(file).value_or(mainwindow::blankPlacement());
+    const WindowPlacementRecord closing = mainwindow::closingPlacement(
+        atStart, atStart.left, atStart.top, atStart.width, atStart.height);
+    const RecordChanges changes = mainwindow::placementChanges(closing);
+    if (!writesRecords(changes, {rec::kPlacement}) ||
+        changes.records()[0].second != encode(atStart))
+        std::abort();
+}
+
+void groupCaptions(DataFile& file)
+{
+    const navigation::GroupCaptions captions = navigation::readGroupCaptions(file);
+    std::array<QString, navigation::kGroupCount> texts;
+    for (int g = 0; g < navigation::kGroupCount; ++g)
+        texts[g] = captions[g].value_or(QString());
+    const RecordChanges changes = navigation::groupCaptionChanges(texts);
+    if (!writesRecords(changes, recordRange(rec::kGroupCaption(1), navigation::kGroupCount)))
+        std::abort();
+    checkFixedPoint(changes, [](const RawRecord& raw) { return decodeUnit(raw); });
+}
+
+void percentageTable(DataFile& file)
+{
+    const percentage::StoredTable stored = percentage::readTable(file);
+    const percentage::Heading heading = stored.heading.value_or(percentage::Heading{});
+    std::array<percentage::Row, percentage::kRowCount> rows;
+    QStringList weights;
+    for (int i = 0; i < percentage::kRowCount; ++i) {
+        rows[i] = stored.rows[i].value_or(percentage::Row{});
+        weights << rows[i].weight;
+    }
+    percentage::recalculate(weights, heading.decimalChoice);
+    const RecordChanges changes = percentage::tableChanges(heading, rows);
+    if (!writesRecords(changes, recordRange(rec::kPercentTitle, 1 + percentage::kRowCount)))
+        std::abort();
+    checkFixedPoint(changes, [](const RawRecord& raw) { return decodeUnit(raw); });
+}
+
+void personalClock(DataFile& file)
+{
+    const clocks::PersonalClock clock =
+        clocks::readPersonalClock(file).value_or(clocks::PersonalClock{});
+    if (const auto birth = clocks::birthMoment(clock.date, clock.time))
+        clocks::clockFigures(*birth, QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    const RecordChanges changes = clocks::personalClockChanges(clock);
+    if (!writesRecords(changes, {rec::kPersonalClock}))
+        std::abort();
+    checkFixedPoint(changes, [](const RawRecord& raw) { return decodeClock(raw); });
+}
+
+void worldClock(DataFile& file)
+{
+    const clocks::StoredZones stored = clocks::readZones(file);
+    const QString current = stored.current.value_or(clocks::initialCurrentZone());
+    std::array<QString, clocks::kZoneCount> zones;
+    for (int i = 0; i < clocks::kZoneCount; ++i) {
+        zones[i] = stored.zones[i].value_or(clocks::initialZone(i));
+        clocks::zoneShift(zones[i], current);
+    }
+    const RecordChanges changes = clocks::zoneChanges(current, zones);
+    std::vector<int> records{rec::kCurrentZone};
+    for (int i = 0; i < clocks::kZoneCount; ++i)
+        records.push_back(rec::kZone(i));
+    if (!writesRecords(changes, records))
+        std::abort();
+    checkFixedPoint(changes, [](const RawRecord& raw) { return decodeText(raw); });
+}
+
+void converters(DataFile& file)
+{
+    for (int n = 1; n <= navigation::kConverterCount; ++n) {
+        const auto title = converter::readTitle(file, n);
+        const converter::UnitRecords units = converter::readUnitRecords(file, n);
+        // A value typed into the first shown unit, converted into every other.
+        std::optional<double> edited;
+        for (const auto& unit : units) {
+            if (!unit || converter::unitLeftOut(converter::readShownFlag(unit->flag), false))
+                continue;
+            const auto factor = fmt::toStoredNumber(unit->value.trimmed());
+            if (!factor)
+                continue;
+            if (!edited)
+                edited = *factor;
+            if (const auto value = converter::convertedValue(*factor, 2.5, *edited))
+                fmt::formatNumber(*value,
+                                  converter::decimalPattern(title ? title->value.trimmed() : ""));
+        }
+    }
+    converter::UnitIndex index;
+    index.rebuild(file);
+    index.search(QStringLiteral("m"));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's warnings (it cannot raise windows) would flood the log.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QApplication app(*argc, *argv);
+    static QCoreApplication app(*argc, *argv);
     tempDir = new QTemporaryDir();
-    openAll = qEnvironmentVariableIntValue("CRVN_FUZZ_ALL_CONVERTERS") != 0;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = tempDir->filePath(QString::fromLatin1(crvn::DataFile::kFileName));
+    const QString path = tempDir->filePath(QString::fromLatin1(DataFile::kFileName));
     {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -100,43 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), qint64(size));
     }
 
-    auto file = std::make_unique<crvn::DataFile>();
-    if (file->open(path).status != crvn::DataFile::OpenStatus::Ok)
+    DataFile file;
+    if (file.open(path).status != DataFile::OpenStatus::Ok)
         return 0;
     // As start-up does: built-in converters that are an earlier edition's are brought up to date.
-    crvn::upgradeBuiltInConverters(*file);
+    upgradeBuiltInConverters(file);
 
-    auto main = std::make_unique<MDIForm1>(std::move(file));
-    const std::uint32_t sum = checksum(data, size);
-    for (const int converter : convertersFor(sum, size)) {
-        openConverter(*main, converter);
-        // Convert a value typed into one of the units, with the factors the file gave.
-        if (GeneralConverter* sheet = main->converterSheet()) {
-            static const char* const values[] = {"1", "-2.5", "0", "1e300", "1e-300", "123456789"};
-            const std::size_t row = (sum >> 4) % sheet->Conversn.size();
-            sheet->Conversn[row]->setText(QString::fromLatin1(values[(sum >> 12) % 6]));
-            sheet->Conversn_KeyUp(int(row));
-        }
-    }
-    QCoreApplication::processEvents();
-
-    const int tool = int((sum >> 16) % 3);
-    if (openAll || tool == 0)
-        main->openTool(Tool::Percentage);
-    if (openAll || tool == 1) {
-        if (auto* clock = qobject_cast<FunClock*>(main->openTool(Tool::FunClock)))
-            clock->Timer1_Timer();
-    }
-    if (openAll || tool == 2) {
-        if (auto* world = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock))) {
-            world->Timer1_Timer();
-            for (int zone = 0; zone < crvn::clocks::kZoneCount; ++zone)
-                world->TimeZone_LostFocus(zone);
-            world->CurrentTimeZone_LostFocus();
-        }
-    }
-    QCoreApplication::processEvents();
-    main.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    placement(file);
+    groupCaptions(file);
+    percentageTable(file);
+    personalClock(file);
+    worldClock(file);
+    converters(file);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "CustomToolBar.h"
 #include "ui/AccessibleNames.h"
 
-#include "store/DataFile.h"
+#include "core/GroupCaptionRecords.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
@@ -122,9 +122,10 @@ void CustomToolBar::Text_Change(int k)
 
 void CustomToolBar::Command1_Click()
 {
-    RecordChanges changes;
+    std::array<QString, navigation::kGroupCount> captions;
     for (int k = 1; k <= 8; ++k)
-        changes.put(rec::kGroupCaption(k), UnitRecord{QString(), box(k)->text(), QString()});
+        captions[k - 1] = box(k)->text();
+    const RecordChanges changes = navigation::groupCaptionChanges(captions);
     // The window stays open until the captions are on disk (or the user cancels them).
     if (saveRecords(window(), m_file, changes) == SaveOutcome::Saved)
         close();

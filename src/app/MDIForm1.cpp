@@ -1,8 +1,11 @@
 #include "MDIForm1.h"
 
 #include "Icons.h"
+#include "MainWindowRecords.h"
 #include "ToolTable.h"
+#include "converter/ConverterRecords.h"
 #include "converter/GeneralConverter.h"
+#include "core/GroupCaptionRecords.h"
 #include "core/Navigation.h"
 #include "core/Product.h"
 #include "core/WallClock.h"
@@ -23,9 +26,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
-
-#include <cmath>
-#include <limits>
 
 using namespace crvn;
 using namespace crvn::navigation;
@@ -50,15 +50,6 @@ constexpr int kSlotPanelWidth = 1650;
 constexpr int kStatusBarTop = 0;
 // The finder's entry: below the last slot button, as wide and high as a slot button.
 constexpr int kFindEntryTop = 21 * 300 + 90;
-
-std::optional<std::int16_t> asInt16(double value)
-{
-    const double rounded = std::round(value);
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<std::int16_t>::min() ||
-        rounded > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
-}
 
 } // namespace
 
@@ -222,7 +213,7 @@ void MDIForm1::MDIForm_Load()
     // The first size the window takes: the designed one, until the stored one replaces it.
     setTwipsGeometry({kInitialLeft, kInitialTop, kInitialWidth, kInitialHeight});
 
-    if (const auto stored = m_dataFile->readPlacement(rec::kPlacement)) {
+    if (const auto stored = mainwindow::readPlacement(*m_dataFile)) {
         m_placementAtStart = *stored;
         int screenWidth = 15360;
         int screenHeight = 11520;
@@ -232,12 +223,13 @@ void MDIForm1::MDIForm_Load()
         }
         setTwipsGeometry(restoredPlacement(*stored, screenWidth, screenHeight));
     } else {
-        m_placementAtStart.rest = QByteArray(field::kPlacementRest, ' ');
+        m_placementAtStart = mainwindow::blankPlacement();
     }
 
-    for (int g = 1; g <= 8; ++g) {
-        if (const auto caption = m_dataFile->readUnit(rec::kGroupCaption(g)))
-            m_groupButtons[g - 1]->setText(caption->name.trimmed());
+    const GroupCaptions captions = readGroupCaptions(*m_dataFile);
+    for (int g = 1; g <= kGroupCount; ++g) {
+        if (captions[g - 1])
+            m_groupButtons[g - 1]->setText(*captions[g - 1]);
     }
     SelectGroup(1);
     MDIForm_Resize();
@@ -295,7 +287,7 @@ void MDIForm1::SelectGroup(int group)
 
     if (group == 1) {
         for (int s = 1; s < kFirstToolSlot; ++s) {
-            if (const auto title = m_dataFile->readUnit(rec::kConverterTitle(s)))
+            if (const auto title = converter::readTitle(*m_dataFile, s))
                 m_slotButtons[s - 1]->setText(title->name.trimmed());
         }
         for (int s = kFirstToolSlot; s <= kSlotCount; ++s)
@@ -304,7 +296,7 @@ void MDIForm1::SelectGroup(int group)
     }
     for (int s = 1; s <= kSlotCount; ++s) {
         const int converter = converterNumberOfSlot(group, s);
-        if (const auto title = m_dataFile->readUnit(rec::kConverterTitle(converter)))
+        if (const auto title = converter::readTitle(*m_dataFile, converter))
             m_slotButtons[s - 1]->setText(title->name.trimmed());
     }
 }
@@ -501,19 +493,10 @@ void MDIForm1::MDIForm_Unload()
     m_shutDown = true;
 
     const twips::Rect r = restorableGeometry();
-    WindowPlacementRecord placement = m_placementAtStart;
-    if (const auto v = asInt16(r.left))
-        placement.left = *v;
-    if (const auto v = asInt16(r.top))
-        placement.top = *v;
-    if (const auto v = asInt16(r.width))
-        placement.width = *v;
-    if (const auto v = asInt16(r.height))
-        placement.height = *v;
+    const WindowPlacementRecord placement =
+        mainwindow::closingPlacement(m_placementAtStart, r.left, r.top, r.width, r.height);
     // Silent: the window's own placement is no user data worth a message at shutdown.
-    RecordChanges changes;
-    changes.put(rec::kPlacement, placement);
-    m_dataFile->save(changes);
+    m_dataFile->save(mainwindow::placementChanges(placement));
     m_dataFile->close();
     emit closed();
 }

@@ -2,7 +2,7 @@
 #include "ui/AccessibleNames.h"
 
 #include "PercentageMath.h"
-#include "store/DataFile.h"
+#include "PercentageRecords.h"
 #include "ui/Saving.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
@@ -235,19 +235,18 @@ bool Percentage1::eventFilter(QObject* watched, QEvent* event)
 
 void Percentage1::Form_Load()
 {
-    DataFile& file = m_file;
-    if (const auto title = file.readUnit(rec::kPercentTitle)) {
-        UnitTitle->setPlainText(percentage::trimBlanks(title->name));
-        const QString choice = percentage::trimBlanks(title->value);
-        if (const int item = Combo1->findText(choice); item >= 0)
+    const percentage::StoredTable stored = percentage::readTable(m_file);
+    if (const auto& heading = stored.heading) {
+        UnitTitle->setPlainText(heading->title);
+        if (const int item = Combo1->findText(heading->decimalChoice); item >= 0)
             Combo1->setCurrentIndex(item); // the list then opens at the stored choice
-        Combo1->setEditText(choice);
+        Combo1->setEditText(heading->decimalChoice);
     }
     // Each weight that changes here recalculates, so the stored table ends up calculated.
     for (int i = 0; i < kRows; ++i) {
-        if (const auto row = file.readUnit(rec::kPercentFirstRow + i)) {
-            Text1[i]->setText(percentage::trimBlanks(row->name));
-            w1[i]->setText(percentage::trimBlanks(row->value));
+        if (const auto& row = stored.rows[i]) {
+            Text1[i]->setText(row->name);
+            w1[i]->setText(row->weight);
         }
     }
 }
@@ -280,13 +279,11 @@ void Percentage1::cmdClear_Click()
 
 void Percentage1::Command2_Click()
 {
-    RecordChanges changes;
-    changes.put(rec::kPercentTitle,
-                UnitRecord{QString(), UnitTitle->toPlainText(), Combo1->currentText()});
+    std::array<percentage::Row, kRows> rows;
     for (int i = 0; i < kRows; ++i)
-        changes.put(rec::kPercentFirstRow + i,
-                    UnitRecord{QString(), Text1[i]->text(), w1[i]->text()});
-    saveRecords(this, m_file, changes);
+        rows[i] = {Text1[i]->text(), w1[i]->text()};
+    saveRecords(this, m_file,
+                percentage::tableChanges({UnitTitle->toPlainText(), Combo1->currentText()}, rows));
 }
 
 void Percentage1::Command3_Click()

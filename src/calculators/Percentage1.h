@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calculators/PercentageMath.h"
+
 #include <QWidget>
 
 #include <array>
@@ -16,13 +18,13 @@ class QTextEdit;
 
 // The percentage (composition) calculator: 24 named components with weights in parts; every
 // change of a weight shows the total and each component's share of it. The table (title, decimal
-// choice, names and weights) is loaded from records 2..26 at opening and written back by Save.
+// choice, names and weights) is loaded from the data file at opening and written back by Save.
 class Percentage1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int kRows = 24;
+    static constexpr int kRows = crvn::percentage::kRowCount;
 
     Percentage1(QWidget* parent, crvn::DataFile& file);
 

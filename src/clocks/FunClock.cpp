@@ -3,9 +3,9 @@
 
 #include "ClockFaces.h"
 #include "ClockSpan.h"
+#include "FunClockRecords.h"
 
 #include "core/WallClock.h"
-#include "store/DataFile.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
@@ -151,10 +151,10 @@ void FunClock::connectControls()
 void FunClock::Form_Load()
 {
     placeToolWindow(*this, kWidth, kHeight);
-    if (const auto stored = m_file.readClock(rec::kPersonalClock)) {
-        txtName->setText(stored->name.trimmed());
-        txtDate->setText(stored->date.trimmed());
-        txtTime->setText(stored->time.trimmed());
+    if (const auto stored = clocks::readPersonalClock(m_file)) {
+        txtName->setText(stored->name);
+        txtDate->setText(stored->date);
+        txtTime->setText(stored->time);
     }
     Timer1_Timer();
     Timer1->start(1000);
@@ -208,9 +208,8 @@ bool FunClock::Form_Unload()
 
 bool FunClock::saveEntries()
 {
-    RecordChanges changes;
-    changes.put(rec::kPersonalClock,
-                ClockRecord{txtName->text(), txtDate->text(), txtTime->text()});
+    const RecordChanges changes =
+        clocks::personalClockChanges({txtName->text(), txtDate->text(), txtTime->text()});
     // The window stays open while the user changes characters that cannot be stored.
     return saveRecords(this, m_file, changes) != SaveOutcome::Withdrawn;
 }

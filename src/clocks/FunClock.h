@@ -15,7 +15,7 @@ class QTimer;
 
 // The personal clock: one person's name, birthday and birth time, and every second how long
 // that person has been alive, or how long until the moment when it lies ahead. The three
-// entries are kept in record 28, written when the window closes.
+// entries are kept in the data file, written when the window closes.
 class FunClock : public QWidget
 {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "frmWorldClock.h"
 #include "ui/AccessibleNames.h"
 
+#include "WorldClockRecords.h"
 #include "frmTimeZoneFormat.h"
 
 #include "core/WallClock.h"
-#include "store/DataFile.h"
 #include "ui/Placement.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
@@ -175,14 +175,12 @@ void frmWorldClock::Form_Load()
 
     CurrentTime->setText(zoneTime(wallclock::now(), 0));
 
-    DataFile& file = m_file;
-    if (const auto stored = file.readText(rec::kCurrentZone);
-        stored && isWellFormedZone(stored->text))
-        CurrentTimeZone->setEditText(stored->text.trimmed());
+    const StoredZones stored = readZones(m_file);
+    if (stored.current)
+        CurrentTimeZone->setEditText(*stored.current);
     for (int i = 0; i < kZoneCount; ++i) {
-        if (const auto stored = file.readText(rec::kZone(i));
-            stored && isWellFormedZone(stored->text))
-            TimeZone[i]->setEditText(stored->text.trimmed());
+        if (stored.zones[i])
+            TimeZone[i]->setEditText(*stored.zones[i]);
     }
 
     for (int i = 0; i < kZoneCount; ++i) {
@@ -242,10 +240,10 @@ void frmWorldClock::closeEvent(QCloseEvent* event)
 bool frmWorldClock::Form_Unload()
 {
     m_closing = true;
-    RecordChanges changes;
-    changes.put(rec::kCurrentZone, TextRecord{CurrentTimeZone->currentText()});
+    std::array<QString, kZoneCount> zones;
     for (int i = 0; i < kZoneCount; ++i)
-        changes.put(rec::kZone(i), TextRecord{TimeZone[i]->currentText()});
+        zones[i] = TimeZone[i]->currentText();
+    const RecordChanges changes = zoneChanges(CurrentTimeZone->currentText(), zones);
     // The window stays open while the user changes characters that cannot be stored.
     m_closing = saveRecords(this, m_file, changes) != SaveOutcome::Withdrawn;
     return m_closing;

@@ -21,7 +21,7 @@ class QTimer;
 
 // The world clock: the computer's own time in the current zone and the times of ten other zones,
 // each given by a text "(GMT+HH:MM) name". A zone text takes effect when its box loses the focus;
-// the eleven texts are kept in records 31..34 and 43..49 and written when the window closes.
+// the eleven texts are kept in the data file and written when the window closes.
 class frmWorldClock : public QWidget
 {
     Q_OBJECT

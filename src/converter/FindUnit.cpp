@@ -1,7 +1,7 @@
 #include "FindUnit.h"
 
+#include "core/GroupCaptionRecords.h"
 #include "core/Navigation.h"
-#include "store/DataFile.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
@@ -69,8 +69,7 @@ struct Row {
 QString groupCaption(DataFile& file, int converter)
 {
     const int group = navigation::groupOfConverter(converter);
-    const auto caption = file.readUnit(rec::kGroupCaption(group));
-    const QString text = caption ? caption->name.trimmed() : QString();
+    const QString text = navigation::readGroupCaption(file, group).value_or(QString());
     return text.isEmpty() ? QStringLiteral("group %1").arg(group) : text;
 }
 

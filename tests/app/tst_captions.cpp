@@ -1,18 +1,18 @@
 // Slot and group captions wider than their button: drawn smaller, then cut at their end, never
 // at both ends, and shown whole in the button's tooltip, whichever way the caption changed.
 
-#include "ui/CaptionButton.h"
 #include "app/CustomToolBar.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
+#include "ui/CaptionButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 using namespace crvn;
 
@@ -161,11 +161,9 @@ private slots:
     {
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
-        const QString shipped = test::shippedDataFile();
-        if (shipped.isEmpty())
-            QSKIP("the shipped data file was not built");
-        test::TestDataFile data(shipped);
-        auto main = test::shownMainWindow(data);
+        const auto data = test::shippedCopy();
+        QVERIFY2(data, "the shipped data file was not built");
+        auto main = test::shownMainWindow(*data);
         QVERIFY(main);
         for (int g = 1; g <= 8; ++g) {
             test::realClick(main->groupButton(g));

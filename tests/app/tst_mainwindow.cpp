@@ -9,9 +9,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 

@@ -3,7 +3,7 @@
 
 #include "core/Navigation.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using namespace crvn::navigation;

@@ -1,16 +1,16 @@
 #include "app/Application.h"
 #include "app/ExternalActions.h"
 #include "app/MDIForm1.h"
-#include "support/TestSupport.h"
 #include "core/Product.h"
 #include "store/Journal.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QFile>
-#include <QPushButton>
-#include <QToolBar>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "app/ToolTable.h"
 #include "core/Navigation.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <set>
 
@@ -16,6 +16,8 @@ class TestToolTable : public QObject
 private slots:
     void everyToolHasOneRow();
     void everyToolSlotAndToolKeyLeadsToARow();
+    void eachToolHasItsSlotAndKey_data();
+    void eachToolHasItsSlotAndKey();
 };
 
 void TestToolTable::everyToolHasOneRow()
@@ -54,6 +56,37 @@ void TestToolTable::everyToolSlotAndToolKeyLeadsToARow()
         if (row.toolbarKey)
             QVERIFY2(keys.count(QString::fromLatin1(row.toolbarKey)), row.toolbarKey);
     }
+}
+
+void TestToolTable::eachToolHasItsSlotAndKey_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("slot");    // 0: none
+    QTest::addColumn<QString>("key"); // empty: none
+    QTest::newRow("temperature") << int(Tool::Temperature) << 13 << "Temperature";
+    QTest::newRow("dB-dBm") << int(Tool::DbDbm) << 14 << "dB";
+    QTest::newRow("percentage") << int(Tool::Percentage) << 15 << "Percentage";
+    QTest::newRow("solution") << int(Tool::Solution) << 16 << "Solution";
+    QTest::newRow("loan") << int(Tool::Loan) << 17 << "Loan";
+    QTest::newRow("constants") << int(Tool::Constants) << 18 << "Constants";
+    QTest::newRow("calculator") << int(Tool::Calculator) << 19 << "Calculator";
+    QTest::newRow("fun clock") << int(Tool::FunClock) << 20 << "MyClock";
+    QTest::newRow("about") << int(Tool::About) << 21 << "About";
+    QTest::newRow("world clock") << int(Tool::WorldClock) << 0 << "WorldClock";
+    QTest::newRow("read-me") << int(Tool::Readme) << 0 << "";
+    QTest::newRow("group renaming") << int(Tool::GroupRenaming) << 0 << "";
+    QTest::newRow("new-unit help") << int(Tool::NewUnitHelp) << 0 << "";
+    QTest::newRow("finder") << int(Tool::Finder) << 0 << "";
+}
+
+void TestToolTable::eachToolHasItsSlotAndKey()
+{
+    QFETCH(int, tool);
+    QFETCH(int, slot);
+    QFETCH(QString, key);
+    const ToolRow& row = toolRow(Tool(tool));
+    QCOMPARE(row.slot, slot);
+    QCOMPARE(QString::fromLatin1(row.toolbarKey), key);
 }
 
 QTEST_MAIN(TestToolTable)

@@ -1,7 +1,9 @@
-// The separate tool windows belong to the main window: the window manager keeps them above it,
-// and none of them blocks it.
+// The tool windows open once, from their slot and their toolbar key, each in its place; the
+// separate ones belong to the main window: the window manager keeps them above it, and none of
+// them blocks it.
 
 #include "app/MDIForm1.h"
+#include "app/ToolTable.h"
 #include "clocks/frmTimeZoneFormat.h"
 #include "clocks/frmWorldClock.h"
 #include "support/RealInput.h"
@@ -13,8 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 using namespace crvn;
 
@@ -23,6 +25,29 @@ class TestToolWindows : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+
+    // Opened again, the same window comes forward, neither placed nor loaded again; no other
+    // tool's window opens, and nothing is written.
+    void opensOnceFromItsSlotAndItsKey_data() { test::addToolOpeningRows(); }
+    void opensOnceFromItsSlotAndItsKey()
+    {
+        QFETCH(Tool, tool);
+        QFETCH(test::OpenedBy, first);
+        test::TestDataFile data;
+        const QByteArray before = data.bytes();
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
+        test::verifyOpensOnceInPlace(*main, tool, first);
+        if (QTest::currentTestFailed())
+            return;
+        for (const ToolRow& row : toolTable()) {
+            if (row.tool != tool)
+                QVERIFY(!main->toolWindow(row.tool));
+        }
+        QCOMPARE(test::changedRecords(before, data.bytes()), QList<int>{});
+    }
+
     void staysAboveTheMainWindowWithoutBlockingIt_data() { test::addTopLevelToolRows(); }
     void staysAboveTheMainWindowWithoutBlockingIt()
     {

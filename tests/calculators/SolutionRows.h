@@ -3,7 +3,7 @@
 #include "calculators/SolutionRules.h"
 
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 // The dilution table shared by the rule tests and the window tests: each row is solved once by
 // the rules alone and once by typing into the window.

@@ -1,5 +1,4 @@
 #include "app/MDIForm1.h"
-#include "calculators/LoanMath.h"
 #include "calculators/frmLoan.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
@@ -14,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 
@@ -78,12 +77,10 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
-    void opensFromSlotAndToolbarOnce()
+    void closedItOpensAgainFromTheToolbar()
     {
-        test::verifyOpensOnceInPlace(*m_main, Tool::Loan, test::OpenedBy::SlotButton);
-        if (QTest::currentTestFailed())
-            return;
-        auto* fromSlot = qobject_cast<frmLoan*>(m_main->toolWindow(Tool::Loan));
+        auto* fromSlot = qobject_cast<frmLoan*>(
+            test::openToolBy(*m_main, Tool::Loan, test::OpenedBy::SlotButton));
         QVERIFY(fromSlot);
         QCOMPARE(fromSlot->windowTitle(), QStringLiteral("Loan Calculator"));
 
@@ -321,8 +318,6 @@ private slots:
         QCOMPARE(w->P->text(), amountShown);
         const QString symbol = amountHeading.section(u'(', 1).chopped(1);
         QVERIFY(w->P->text().contains(symbol));
-        QCOMPARE(loan::moneyHeading(QStringLiteral("Amount of Loan"), QLocale::c()),
-                 QStringLiteral("Amount of Loan"));
     }
 
     void unformattedBoxesStayAsTyped()

@@ -4,7 +4,7 @@
 #include "calculators/LoanMath.h"
 #include "format/Format.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <random>
@@ -22,6 +22,8 @@ private slots:
     void unpayableAndFailingFormulas();
     void currencySymbolIsDroppedWhereverItStands_data();
     void currencySymbolIsDroppedWhereverItStands();
+    void moneyHeadings_data();
+    void moneyHeadings();
     void termTexts_data();
     void termTexts();
     void minimumPaymentText();
@@ -100,6 +102,32 @@ void TestLoanMath::currencySymbolIsDroppedWhereverItStands()
     QFETCH(QString, money);
     QFETCH(QString, number);
     QCOMPARE(loan::withoutCurrencySymbol(money, QLocale(locale)), number);
+}
+
+void TestLoanMath::moneyHeadings_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("en_US") << "en_US"
+                           << "Amount of Loan"
+                           << "Amount of Loan ($)";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "Monthly Payment" << QString::fromUtf8("Monthly Payment (€)");
+    QTest::newRow("en_GB") << "en_GB"
+                           << "Amount of Loan" << QString::fromUtf8("Amount of Loan (£)");
+    QTest::newRow("no currency symbol") << "C"
+                                        << "Amount of Loan"
+                                        << "Amount of Loan";
+}
+
+void TestLoanMath::moneyHeadings()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, caption);
+    QFETCH(QString, heading);
+    const QLocale inLocale = locale == u"C" ? QLocale::c() : QLocale(locale);
+    QCOMPARE(loan::moneyHeading(caption, inLocale), heading);
 }
 
 void TestLoanMath::termTexts_data()

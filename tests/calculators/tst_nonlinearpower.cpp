@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 
@@ -33,25 +33,16 @@ class TestNonlinearPower : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
 
-    // Typing into "dBm" fills "dB" with the plain value.
+    // Typing into "dBm" fills "dB" with the plain value (the texts for every kind of input are
+    // the rules' table in tst_powermath).
     void decibelsToLinear_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected"); // the text of "dB" afterwards
         QTest::newRow("30") << "30"
                             << "1000";
-        QTest::newRow("0") << "0"
-                           << "1";
-        QTest::newRow("-3") << "-3"
-                            << "0.501187233627272";
-        QTest::newRow("1e1") << "1e1"
-                             << "10";
-        QTest::newRow("lone minus") << "-"
-                                    << "before";
         QTest::newRow("letters") << "abc"
                                  << "before";
-        QTest::newRow("3000") << "3000"
-                              << "1E+300";
         // 10^308.3 overflows: "dB" is emptied rather than keep the value of "308".
         QTest::newRow("overflow empties the box") << "3083"
                                                   << "";
@@ -74,20 +65,10 @@ private slots:
         QTest::addColumn<QString>("expected"); // the text of "dBm" afterwards
         QTest::newRow("1000 shows 30") << "1000"
                                        << "30";
-        QTest::newRow("2") << "2"
-                           << "3.01029995663981";
-        QTest::newRow("1") << "1"
-                           << "0";
-        QTest::newRow("0.001") << "0.001"
-                               << "-30";
         QTest::newRow("0") << "0"
                            << "Error";
-        QTest::newRow("-5") << "-5"
-                            << "Error";
         QTest::newRow("lone minus") << "-"
                                     << "before";
-        QTest::newRow("point") << "."
-                               << "before";
     }
     void linearToDecibels()
     {
@@ -211,17 +192,6 @@ private slots:
         QCOMPARE(f.window->dBm->text(), QStringLiteral("6.98970004336019"));
     }
 
-    void germanLocaleReadsAndWritesDecimalCommas()
-    {
-        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        Fixture f;
-        QTest::keyClicks(f.window->dBm, QStringLiteral("-3"));
-        QCOMPARE(f.window->dB->text(), QStringLiteral("0,501187233627272"));
-        f.window->dB->clear();
-        QTest::keyClicks(f.window->dB, QStringLiteral("0,5"));
-        QCOMPARE(f.window->dBm->text(), QStringLiteral("-3,01029995663981"));
-    }
-
     void changesByTheProgramDoNotConvert()
     {
         Fixture f;
@@ -264,13 +234,14 @@ private slots:
         }
     }
 
-    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace_data()
+    // Closed, it opens again empty, and nothing was written.
+    void closesWithoutTrace_data()
     {
         QTest::addColumn<test::OpenedBy>("first");
         QTest::newRow("slot 14") << test::OpenedBy::SlotButton;
         QTest::newRow("toolbar") << test::OpenedBy::ToolbarKey;
     }
-    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace()
+    void closesWithoutTrace()
     {
         QFETCH(test::OpenedBy, first);
         test::TestDataFile data;
@@ -278,16 +249,10 @@ private slots:
         auto main = test::shownMainWindow(data);
         QVERIFY(main);
         QCOMPARE(main->slotButton(14)->text(), QStringLiteral("dB-dBm"));
-
-        // Opening again brings the same window forward without placing or loading it again.
-        test::verifyOpensOnceInPlace(*main, Tool::DbDbm, first, [](QWidget& w) {
-            QTest::keyClicks(static_cast<frmNonlinearPower&>(w).dB, QStringLiteral("10"));
-        });
-        if (QTest::currentTestFailed())
-            return;
         QPointer<frmNonlinearPower> window =
-            qobject_cast<frmNonlinearPower*>(main->toolWindow(Tool::DbDbm));
+            qobject_cast<frmNonlinearPower*>(test::openToolBy(*main, Tool::DbDbm, first));
         QVERIFY(window);
+        QTest::keyClicks(window->dB, QStringLiteral("10"));
         QCOMPARE(window->dBm->text(), QStringLiteral("10"));
 
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 
@@ -77,6 +77,8 @@ class TestPercentage : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
 
+    // Typed weights and choices reach the table (the arithmetic for every kind of weight and
+    // choice is the rules' table in tst_percentagemath).
     void recalculatesOnEveryWeight_data()
     {
         QTest::addColumn<QString>("locale");
@@ -88,31 +90,12 @@ private slots:
         QTest::newRow("1 1 2, four decimals") << "en_US"
                                               << "4" << QStringList{"1", "1", "2"} << "4"
                                               << QStringList{"25.0000%", "25.0000%", "50.0000%"};
-        QTest::newRow("twelve decimals typed")
-            << "en_US"
-            << "12" << QStringList{"1", "1", "2"} << "4"
-            << QStringList{"25.000000000000%", "25.000000000000%", "50.000000000000%"};
         QTest::newRow("other choice gives Percent") << "en_US"
                                                     << "abc" << QStringList{"1", "1", "2"} << "4"
                                                     << QStringList{"25.00%", "25.00%", "50.00%"};
-        QTest::newRow("empty choice gives Percent")
-            << "en_US"
-            << "" << QStringList{"1", "3"} << "4" << QStringList{"25.00%", "75.00%"};
-        QTest::newRow("negative weight counts")
-            << "en_US"
-            << "4" << QStringList{"3", "-1"} << "2" << QStringList{"150.0000%", "-50.0000%"};
         QTest::newRow("weight that is no number")
             << "en_US"
             << "0" << QStringList{"1", "abc", "3"} << "4" << QStringList{"25%", "", "75%"};
-        QTest::newRow("0.1 and 0.2 total 0.3")
-            << "en_US"
-            << "1" << QStringList{"0.1", "0.2"} << "0.3" << QStringList{"33.3%", "66.7%"};
-        QTest::newRow("grouped weights")
-            << "en_US"
-            << "2" << QStringList{"1,000", "3,000"} << "4000" << QStringList{"25.00%", "75.00%"};
-        QTest::newRow("large shares are grouped")
-            << "en_US"
-            << "0" << QStringList{"1001", "-1000"} << "1" << QStringList{"100,100%", "-100,000%"};
         QTest::newRow("german decimal comma")
             << "de_DE"
             << "1" << QStringList{"1,5", "0,5"} << "2" << QStringList{"75,0%", "25,0%"};
@@ -125,11 +108,6 @@ private slots:
         QFETCH(QString, total);
         QFETCH(QStringList, shares);
         QLocale::setDefault(QLocale(locale));
-
-        const auto table = percentage::recalculate(padded(weights), choice);
-        QCOMPARE(table.total, total);
-        for (int i = 0; i < shares.size(); ++i)
-            QCOMPARE(table.shares[i], std::optional<QString>(shares[i]));
 
         Fixture f;
         f.typeChoice(choice);
@@ -363,31 +341,6 @@ private slots:
             if (child->isVisibleTo(w))
                 QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
         }
-    }
-
-    void opensOnceFromSlotAndToolbar_data()
-    {
-        QTest::addColumn<test::OpenedBy>("first");
-        QTest::newRow("slot 15") << test::OpenedBy::SlotButton;
-        QTest::newRow("toolbar") << test::OpenedBy::ToolbarKey;
-    }
-    void opensOnceFromSlotAndToolbar()
-    {
-        QFETCH(test::OpenedBy, first);
-        test::TestDataFile data;
-        data.set(rec::kPercentFirstRow, UnitRecord{{}, "Stored", "7"});
-        auto main = test::shownMainWindow(data);
-        QVERIFY(main);
-
-        // Opening again neither loads nor places the window again.
-        test::verifyOpensOnceInPlace(*main, Tool::Percentage, first, [](QWidget& w) {
-            static_cast<Percentage1&>(w).w1[0]->setText(QStringLiteral("8"));
-        });
-        if (QTest::currentTestFailed())
-            return;
-        auto* window = qobject_cast<Percentage1*>(main->toolWindow(Tool::Percentage));
-        QVERIFY(window);
-        QCOMPARE(window->w1[0]->text(), QStringLiteral("8"));
     }
 };
 

@@ -3,7 +3,7 @@
 
 #include "calculators/PercentageMath.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 
@@ -17,6 +17,8 @@ private slots:
     void patternForChoice_data();
     void patternForChoice();
     void shareOfAWeight();
+    void recalculate_data();
+    void recalculate();
 };
 
 void TestPercentageMath::patternForChoice_data()
@@ -67,6 +69,69 @@ void TestPercentageMath::shareOfAWeight()
     QCOMPARE(percentage::shareText(QStringLiteral("0"), 0, QStringLiteral("Percent")),
              std::nullopt);
     QCOMPARE(percentage::totalWeight({"1e308", "1e308", "5"}), 1e308 + 5);
+}
+
+void TestPercentageMath::recalculate_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("weights");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("shares");
+
+    QTest::newRow("1 1 2, four decimals") << "en_US"
+                                          << "4" << QStringList{"1", "1", "2"} << "4"
+                                          << QStringList{"25.0000%", "25.0000%", "50.0000%"};
+    QTest::newRow("twelve decimals typed")
+        << "en_US"
+        << "12" << QStringList{"1", "1", "2"} << "4"
+        << QStringList{"25.000000000000%", "25.000000000000%", "50.000000000000%"};
+    QTest::newRow("other choice gives Percent")
+        << "en_US"
+        << "abc" << QStringList{"1", "1", "2"} << "4" << QStringList{"25.00%", "25.00%", "50.00%"};
+    QTest::newRow("empty choice gives Percent")
+        << "en_US"
+        << "" << QStringList{"1", "3"} << "4" << QStringList{"25.00%", "75.00%"};
+    QTest::newRow("negative weight counts")
+        << "en_US"
+        << "4" << QStringList{"3", "-1"} << "2" << QStringList{"150.0000%", "-50.0000%"};
+    QTest::newRow("weight that is no number")
+        << "en_US"
+        << "0" << QStringList{"1", "abc", "3"} << "4" << QStringList{"25%", "", "75%"};
+    QTest::newRow("0.1 and 0.2 total 0.3")
+        << "en_US"
+        << "1" << QStringList{"0.1", "0.2"} << "0.3" << QStringList{"33.3%", "66.7%"};
+    QTest::newRow("grouped weights")
+        << "en_US"
+        << "2" << QStringList{"1,000", "3,000"} << "4000" << QStringList{"25.00%", "75.00%"};
+    QTest::newRow("large shares are grouped")
+        << "en_US"
+        << "0" << QStringList{"1001", "-1000"} << "1" << QStringList{"100,100%", "-100,000%"};
+    QTest::newRow("german decimal comma")
+        << "de_DE"
+        << "1" << QStringList{"1,5", "0,5"} << "2" << QStringList{"75,0%", "25,0%"};
+}
+
+void TestPercentageMath::recalculate()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, weights);
+    QFETCH(QString, total);
+    QFETCH(QStringList, shares);
+    QLocale::setDefault(QLocale(locale));
+
+    QStringList all = weights;
+    while (all.size() < percentage::kRowCount)
+        all << QString();
+    const percentage::Table table = percentage::recalculate(all, choice);
+    QCOMPARE(table.pattern, percentage::patternForChoice(choice));
+    QCOMPARE(table.total, total);
+    QCOMPARE(table.shares.size(), percentage::kRowCount);
+    for (int i = 0; i < percentage::kRowCount; ++i) {
+        const QString share = i < shares.size() ? shares[i] : QString();
+        QCOMPARE(table.shares[i], std::optional<QString>(share));
+    }
 }
 
 QTEST_MAIN(TestPercentageMath)

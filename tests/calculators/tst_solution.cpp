@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 using test::addSolvingRows;
@@ -56,13 +56,10 @@ private slots:
         m_data.reset();
     }
 
-    void opensFromSlotAndToolbarOnce()
+    void closedItOpensAgainFromTheToolbar()
     {
-        // Opened again, from the toolbar, it is the same window, not placed again.
-        test::verifyOpensOnceInPlace(*m_main, Tool::Solution, test::OpenedBy::SlotButton);
-        if (QTest::currentTestFailed())
-            return;
-        auto* fromSlot = qobject_cast<frmSolution*>(m_main->toolWindow(Tool::Solution));
+        auto* fromSlot = qobject_cast<frmSolution*>(
+            test::openToolBy(*m_main, Tool::Solution, test::OpenedBy::SlotButton));
         QVERIFY(fromSlot);
         QCOMPARE(fromSlot->windowTitle(), QStringLiteral("Solution Calculation"));
 

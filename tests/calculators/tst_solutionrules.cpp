@@ -4,7 +4,7 @@
 #include "SolutionRows.h"
 #include "calculators/SolutionRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using solution::ConcentrationOf;

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 using temperature::Scale;
@@ -44,7 +44,9 @@ class TestTemperature : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
 
-    void conversionTable_data()
+    // Each box converts into the three others (the conversions themselves are the rules'
+    // table in tst_temperaturemath).
+    void eachBoxFillsTheOthers_data()
     {
         QTest::addColumn<int>("edited");
         QTest::addColumn<QString>("typed");
@@ -52,50 +54,28 @@ private slots:
 
         QTest::newRow("100 C") << int(Scale::Celsius) << "100"
                                << QStringList{"100", "212", "373.15", "671.67"};
-        QTest::newRow("37 C shows 98.6 F")
-            << int(Scale::Celsius) << "37" << QStringList{"37", "98.6", "310.15", "558.27"};
         QTest::newRow("-40 F") << int(Scale::Fahrenheit) << "-40"
                                << QStringList{"-40", "-40", "233.15", "419.67"};
         QTest::newRow("0 K") << int(Scale::Kelvin) << "0"
                              << QStringList{"-273.15", "-459.67", "0", "0"};
-        // The raw quotient 99.99999999999997 reaches the other boxes as 100.
         QTest::newRow("671.67 R") << int(Scale::Rankine) << "671.67"
                                   << QStringList{"100", "212", "373.15", "671.67"};
         // The edited box keeps its text as typed.
         QTest::newRow("edited text kept")
             << int(Scale::Celsius) << "100.0" << QStringList{"100.0", "212", "373.15", "671.67"};
-        QTest::newRow("below absolute zero")
-            << int(Scale::Kelvin) << "-10" << QStringList{"-283.15", "-477.67", "-10", "-18"};
     }
-    void conversionTable()
+    void eachBoxFillsTheOthers()
     {
         QFETCH(int, edited);
         QFETCH(QString, typed);
         QFETCH(QStringList, expected);
-
-        temperature::Texts texts;
-        texts[edited] = typed;
-        const temperature::Texts result = temperature::convertFrom(Scale(edited), texts);
-        QCOMPARE(QStringList(result.begin(), result.end()), expected);
-
         Fixture f;
         QTest::keyClicks(f.box(Scale(edited)), typed);
         QCOMPARE(f.texts(), expected);
     }
 
-    void eachStepReadsTheTextTheStepBeforeWrote()
-    {
-        // In German the general form writes a decimal comma; Rankine is then formed from the
-        // Fahrenheit text, read back in the same locale.
-        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        Fixture f;
-        QTest::keyClicks(f.window->C, QStringLiteral("37,5"));
-        QCOMPARE(f.texts(), (QStringList{"37,5", "99,5", "310,65", "559,17"}));
-    }
-
-    // A result that cannot be shown empties its box, and so does a step that reads such a box:
-    // no box is left showing the value of an earlier number. Typed key by key, so that every box
-    // held a value before the last key.
+    // A result that cannot be shown empties its box, typed key by key, so that every box held a
+    // value before the last key.
     void overflowEmptiesTheBoxesThatCannotBeShown_data()
     {
         QTest::addColumn<QString>("locale");
@@ -120,13 +100,6 @@ private slots:
         QFETCH(int, edited);
         QFETCH(QStringList, expected);
         QLocale::setDefault(QLocale(locale));
-
-        temperature::Texts texts{QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("k"),
-                                 QStringLiteral("r")};
-        texts[edited] = QStringLiteral("1e308");
-        const auto result = temperature::convertFrom(Scale(edited), texts);
-        QCOMPARE(QStringList(result.begin(), result.end()), expected);
-
         Fixture f;
         test::realClick(f.box(Scale(edited)));
         QVERIFY(test::realKeyClicks(QStringLiteral("1e30")));
@@ -293,30 +266,25 @@ private slots:
             QVERIFY2(f.window->rect().contains(child->geometry()), qPrintable(child->objectName()));
     }
 
-    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace_data()
+    // Closed, it opens again empty, and nothing was written.
+    void closesWithoutTrace_data()
     {
         QTest::addColumn<test::OpenedBy>("first");
         QTest::newRow("slot 13") << test::OpenedBy::SlotButton;
         QTest::newRow("toolbar") << test::OpenedBy::ToolbarKey;
     }
-    void opensOnceFromSlotAndToolbarAndClosesWithoutTrace()
+    void closesWithoutTrace()
     {
         QFETCH(test::OpenedBy, first);
         test::TestDataFile data;
         const QByteArray before = data.bytes();
         auto main = test::shownMainWindow(data);
         QVERIFY(main);
-
-        // Opening again brings the same window forward without placing or loading it again.
-        test::verifyOpensOnceInPlace(*main, Tool::Temperature, first, [](QWidget& w) {
-            QTest::keyClicks(static_cast<frmTemperature&>(w).C, QStringLiteral("20"));
-        });
-        if (QTest::currentTestFailed())
-            return;
         QPointer<frmTemperature> window =
-            qobject_cast<frmTemperature*>(main->toolWindow(Tool::Temperature));
+            qobject_cast<frmTemperature*>(test::openToolBy(*main, Tool::Temperature, first));
         QVERIFY(window);
-        QCOMPARE(window->C->text(), QStringLiteral("20"));
+        QTest::keyClicks(window->C, QStringLiteral("20"));
+        QCOMPARE(window->F->text(), QStringLiteral("68"));
 
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!window);

@@ -5,7 +5,7 @@
 #include "clocks/ZoneText.h"
 #include "format/Format.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn::clocks;
 
@@ -352,7 +352,6 @@ void TestClockMath::zoneTimes()
     QCOMPARE(zoneTime(now, *s, de),
              crvn::fmt::formatDate(now.addSecs(qint64(*s) * 60), kDisplayPattern, de));
 }
-
 
 QTEST_GUILESS_MAIN(TestClockMath)
 #include "tst_clockmath.moc"

@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using namespace crvn;
 using namespace crvn::clocks;
@@ -76,7 +76,7 @@ private slots:
     void closingWritesTextsAsTheyStand();
     void programEndingWithWindowOpenWritesNothing();
     void displayFollowsLocale();
-    void placement();
+    void opensOneWindow();
 
 private:
     frmWorldClock* open();
@@ -430,13 +430,10 @@ void TestWorldClock::displayFollowsLocale()
              fmt::formatDate(at(2002, 1, 1, 11, 30), kDisplayPattern, de));
 }
 
-void TestWorldClock::placement()
+void TestWorldClock::opensOneWindow()
 {
     m_main = test::shownMainWindow(*m_file);
     QVERIFY(m_main);
-    test::verifyOpensOnceInPlace(*m_main, Tool::WorldClock, test::OpenedBy::ToolbarKey);
-    if (QTest::currentTestFailed())
-        return;
     frmWorldClock* w = open();
     QVERIFY(w);
     QCOMPARE(m_main->toolWindow(Tool::WorldClock), w);

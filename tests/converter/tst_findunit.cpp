@@ -116,8 +116,7 @@ private slots:
 
     void initTestCase()
     {
-        if (shippedDataFile().isEmpty())
-            QSKIP("the shipped data file was not built");
+        QVERIFY2(!shippedDataFile().isEmpty(), "the shipped data file was not built");
     }
 
     // Ctrl+F from the frame or from a box of the sheet, and the entry below the slots, open the

@@ -6,7 +6,7 @@
 #include "store/DataFile.h"
 #include "support/TestDataFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using namespace crvn::converter;
@@ -28,12 +28,6 @@ class TestUnitSearch : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (test::shippedDataFile().isEmpty())
-            QSKIP("the shipped data file was not built");
-    }
-
     void folding_data()
     {
         QTest::addColumn<QString>("text");
@@ -153,9 +147,10 @@ private slots:
     {
         QFETCH(QString, query);
         QFETCH(QString, first);
-        test::TestDataFile copy(test::shippedDataFile());
+        const auto copy = test::shippedCopy();
+        QVERIFY2(copy, "the shipped data file was not built");
         DataFile file;
-        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        QCOMPARE(file.open(copy->path()).status, DataFile::OpenStatus::Ok);
         UnitIndex index;
         index.rebuild(file);
         const auto hits = index.search(query);
@@ -166,9 +161,10 @@ private slots:
     // Whole words, then word starts, then matches inside a word, and every hit holds the query.
     void ranksSortTheHits()
     {
-        test::TestDataFile copy(test::shippedDataFile());
+        const auto copy = test::shippedCopy();
+        QVERIFY2(copy, "the shipped data file was not built");
         DataFile file;
-        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        QCOMPARE(file.open(copy->path()).status, DataFile::OpenStatus::Ok);
         UnitIndex index;
         index.rebuild(file);
         const auto hits = index.search(QStringLiteral("kilo"));
@@ -189,9 +185,10 @@ private slots:
 
     void searchWithinOneConverter()
     {
-        test::TestDataFile copy(test::shippedDataFile());
+        const auto copy = test::shippedCopy();
+        QVERIFY2(copy, "the shipped data file was not built");
         DataFile file;
-        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        QCOMPARE(file.open(copy->path()).status, DataFile::OpenStatus::Ok);
         UnitIndex index;
         index.rebuild(file);
         const auto hits = index.search(QStringLiteral("pressure pascal"));
@@ -244,9 +241,10 @@ private slots:
     // A save makes the index stale; rebuilt, it finds the user's converter.
     void followsTheSaves()
     {
-        test::TestDataFile copy(test::shippedDataFile());
+        const auto copy = test::shippedCopy();
+        QVERIFY2(copy, "the shipped data file was not built");
         DataFile file;
-        QCOMPARE(file.open(copy.path()).status, DataFile::OpenStatus::Ok);
+        QCOMPARE(file.open(copy->path()).status, DataFile::OpenStatus::Ok);
         UnitIndex index;
         QVERIFY(!index.isCurrent(file));
         index.rebuild(file);

@@ -5,7 +5,7 @@
 #include "datagen/FactorText.h"
 #include "datagen/Source.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <charconv>
 

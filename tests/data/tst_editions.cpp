@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

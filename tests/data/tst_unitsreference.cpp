@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <charconv>
 #include <cmath>

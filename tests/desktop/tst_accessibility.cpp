@@ -1,6 +1,5 @@
 // Every control a user can reach with Tab has a name that a screen reader can speak.
 
-#include "ui/AccessibleNames.h"
 #include "app/MDIForm1.h"
 #include "calculators/Percentage1.h"
 #include "calculators/frmLoan.h"
@@ -11,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "support/ToolRows.h"
 #include "support/ToolWindows.h"
+#include "ui/AccessibleNames.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 

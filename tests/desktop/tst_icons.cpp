@@ -9,9 +9,9 @@
 #include <QAction>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
 
 using namespace crvn;
 

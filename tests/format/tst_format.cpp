@@ -1,6 +1,6 @@
 #include "format/Format.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cfloat>
 #include <clocale>

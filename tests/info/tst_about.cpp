@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace crvn;
 
@@ -51,11 +51,9 @@ private slots:
 
     void opensInsideTheMainWindowInPlace()
     {
-        // The toolbar's About key brings the same window forward.
-        test::verifyOpensOnceInPlace(*m_main, Tool::About, test::OpenedBy::SlotButton,
-                                     [](QWidget& w) { QCOMPARE(w.pos(), QPoint(82, 72)); });
-        if (QTest::currentTestFailed())
-            return;
+        QWidget* opened = test::openToolBy(*m_main, Tool::About, test::OpenedBy::SlotButton);
+        QVERIFY(opened);
+        QCOMPARE(opened->pos(), QPoint(82, 72));
         auto* about = qobject_cast<frmInfo*>(m_main->toolWindow(Tool::About));
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));

@@ -12,8 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
-#include <QtTest>
 
 #include <cmath>
 
@@ -127,13 +127,18 @@ private slots:
             QStringLiteral("Gravity (cm/sec^2)").startsWith(right->textCursor().selectedText()));
     }
 
-    void placedAndSizedAsAToolWindow()
+    void closedItOpensAgainInItsPlace()
     {
-        // Closed, it opens again from its slot in its place, and the toolbar brings it forward.
         QPointer<PhysicalConstants> opened = m_window;
         m_window->close();
         QTRY_VERIFY(!opened);
-        test::verifyOpensOnceInPlace(*m_main, Tool::Constants, test::OpenedBy::SlotButton);
+        QWidget* again = test::openToolBy(*m_main, Tool::Constants, test::OpenedBy::SlotButton);
+        QVERIFY(again);
+        QVERIFY(again->isVisible());
+        const QSize size = test::toolOpening(Tool::Constants).size;
+        const QPoint place =
+            toolWindowTopLeft(m_main->twipsGeometry(), size.width(), size.height());
+        QCOMPARE(again->pos(), twips::point(place.x(), place.y()));
     }
 };
 

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
-#include <QtTest>
 
 using namespace crvn;
 

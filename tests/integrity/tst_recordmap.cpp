@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QtTest>
+#include <QTest>
 
 namespace crvn::test
 {

@@ -90,6 +90,12 @@ QString shippedDataFile()
     return QFile::exists(path) ? path : QString();
 }
 
+std::unique_ptr<TestDataFile> shippedCopy()
+{
+    const QString shipped = shippedDataFile();
+    return shipped.isEmpty() ? nullptr : std::make_unique<TestDataFile>(shipped);
+}
+
 QList<int> changedRecords(const QByteArray& before, const QByteArray& after)
 {
     QList<int> changed;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // Data files for tests, on Qt Core only: the core's tests use them without building a window.
 namespace crvn::test
 {
@@ -63,6 +65,9 @@ private:
 
 // The data file that the build generates from data/, or empty when it was not built.
 QString shippedDataFile();
+// A copy of it for one test, or null when it was not built: the test fails then, it does not
+// skip (a test that reads it depends on the target that builds it, tests/CMakeLists.txt).
+std::unique_ptr<TestDataFile> shippedCopy();
 
 // Makes every write of the store fail from now on as a disk would refuse it (EIO unless another
 // errno is given), or lets writes go ahead again.

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 namespace crvn::test
 {

@@ -2,16 +2,19 @@
 
 #include "TestSupport.h"
 
+#include "app/ToolTable.h"
+
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 namespace crvn::test
 {
@@ -36,6 +39,17 @@ int shownWindowsLike(const MDIForm1& main, const QWidget& window, bool childWind
             ++count;
     }
     return count;
+}
+
+// The first box of a window that takes typing, in the order of its children, but not the one
+// with the focus (leaving a box may rewrite it).
+QLineEdit* firstEntry(QWidget& window)
+{
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && !box->hasFocus())
+            return box;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -66,56 +80,33 @@ const ToolOpening& toolOpening(Tool tool)
 {
     static const QList<ToolOpening> tools = {
         {.tool = Tool::Temperature,
-         .slot = 13,
-         .key = QStringLiteral("Temperature"),
          .size = QSize(4800, 4230),
          .placement = toolWindowTopLeft,
          .minimizeButton = true},
         {.tool = Tool::DbDbm,
-         .slot = 14,
-         .key = QStringLiteral("dB"),
          .size = QSize(4800, 2610),
          .placement = toolWindowTopLeft,
          .minimizeButton = true},
-        {.tool = Tool::Percentage,
-         .slot = 15,
-         .key = QStringLiteral("Percentage"),
-         .size = QSize(7860, 5760),
-         .placement = toolWindowTopLeft},
+        {.tool = Tool::Percentage, .size = QSize(7860, 5760), .placement = toolWindowTopLeft},
         {.tool = Tool::Solution,
-         .slot = 16,
-         .key = QStringLiteral("Solution"),
          .size = QSize(6450, 3360),
          .placement = toolWindowTopLeft,
          .minimizeButton = true},
-        {.tool = Tool::Loan,
-         .slot = 17,
-         .key = QStringLiteral("Loan"),
-         .size = QSize(7215, 3855),
-         .placement = toolWindowTopLeft},
-        {.tool = Tool::Constants,
-         .slot = 18,
-         .key = QStringLiteral("Constants"),
-         .size = QSize(7680, 5250),
-         .placement = toolWindowTopLeft},
-        {.tool = Tool::FunClock,
-         .slot = 20,
-         .key = QStringLiteral("MyClock"),
-         .size = QSize(7425, 4665),
-         .placement = toolWindowTopLeft},
+        {.tool = Tool::Loan, .size = QSize(7215, 3855), .placement = toolWindowTopLeft},
+        {.tool = Tool::Constants, .size = QSize(7680, 5250), .placement = toolWindowTopLeft},
+        {.tool = Tool::FunClock, .size = QSize(7425, 4665), .placement = toolWindowTopLeft},
         {.tool = Tool::About,
-         .slot = 21,
-         .key = QStringLiteral("About"),
          .size = QSize(7740, 5625),
          .placement = aboutWindowTopLeft,
          .childWindow = true},
-        {.tool = Tool::WorldClock,
-         .key = QStringLiteral("WorldClock"),
-         .size = QSize(9465, 6315),
-         .placement = worldClockTopLeft},
+        {.tool = Tool::WorldClock, .size = QSize(9465, 6315), .placement = worldClockTopLeft},
+        // Opened from About alone; the size it opens with, for it may be made taller.
+        {.tool = Tool::Readme,
+         .size = QSize(kReadmeWidth, kReadmeInitialHeight),
+         .placement = readmeTopLeft},
     };
-    // Any other tool: no slot or key here to open it by.
-    static const ToolOpening none{.tool = Tool::Readme};
+    // Any other tool: no window of its own (the calculator) or no tool window (the finder).
+    static const ToolOpening none{.tool = Tool::Calculator};
     for (const ToolOpening& t : tools) {
         if (t.tool == tool)
             return t;
@@ -125,15 +116,15 @@ const ToolOpening& toolOpening(Tool tool)
 
 QWidget* openToolBy(MDIForm1& main, Tool toolName, OpenedBy how)
 {
-    const ToolOpening& tool = toolOpening(toolName);
+    const ToolRow& tool = toolRow(toolName);
     if (how == OpenedBy::SlotButton) {
         if (tool.slot == 0)
             return nullptr;
         QTest::mouseClick(main.slotButton(tool.slot), Qt::LeftButton);
     } else {
-        if (tool.key.isEmpty())
+        if (!tool.toolbarKey)
             return nullptr;
-        auto* action = main.Toolbar1->findChild<QAction*>(tool.key);
+        auto* action = main.Toolbar1->findChild<QAction*>(QString::fromLatin1(tool.toolbarKey));
         QWidget* button = action ? main.Toolbar1->widgetForAction(action) : nullptr;
         if (!button)
             return nullptr;
@@ -142,10 +133,10 @@ QWidget* openToolBy(MDIForm1& main, Tool toolName, OpenedBy how)
     return main.toolWindow(toolName);
 }
 
-void verifyOpensOnceInPlace(MDIForm1& main, Tool toolName, OpenedBy first,
-                            const std::function<void(QWidget&)>& edit)
+void verifyOpensOnceInPlace(MDIForm1& main, Tool toolName, OpenedBy first)
 {
     const ToolOpening& tool = toolOpening(toolName);
+    const ToolRow& row = toolRow(toolName);
     QWidget* window = openToolBy(main, toolName, first);
     QVERIFY(window);
     QVERIFY(window->isVisible());
@@ -167,19 +158,24 @@ void verifyOpensOnceInPlace(MDIForm1& main, Tool toolName, OpenedBy first,
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), tool.minimizeButton);
 
-    if (edit)
-        edit(*window);
+    // A window loaded again would lose what its boxes hold.
+    const QString mark = QStringLiteral("8");
+    QLineEdit* entry = firstEntry(*window);
+    if (entry)
+        entry->setText(mark);
     window->move(window->pos() + QPoint(40, 30));
     const QPoint moved = window->pos();
 
     OpenedBy again = first == OpenedBy::SlotButton ? OpenedBy::ToolbarKey : OpenedBy::SlotButton;
-    if ((again == OpenedBy::SlotButton && tool.slot == 0) ||
-        (again == OpenedBy::ToolbarKey && tool.key.isEmpty()))
+    if ((again == OpenedBy::SlotButton && row.slot == 0) ||
+        (again == OpenedBy::ToolbarKey && !row.toolbarKey))
         again = first;
     QCOMPARE(openToolBy(main, toolName, again), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->pos(), moved);
     QCOMPARE(shownWindowsLike(main, *window, tool.childWindow), 1);
+    if (entry)
+        QCOMPARE(entry->text(), mark);
 }
 
 } // namespace crvn::test

@@ -9,7 +9,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,19 +52,18 @@ template <typename Window, Tool tool> struct ToolFixture {
 // Where a tool window places itself, in twips, from the main window's frame and its own size.
 using PlacementRule = QPoint (*)(const twips::Rect& main, int width, int height);
 
-// How a tool is opened and where its window goes.
+// Where a tool's window goes, as its design gives it; the slot and the toolbar key that open it
+// are the tool table's (app/ToolTable).
 struct ToolOpening {
     Tool tool;
-    int slot = 0;  // its slot button (group 1), or 0 when it has none
-    QString key{}; // the objectName of its toolbar key, or empty when it has none
-    QSize size{};  // its fixed outer size, in twips
+    QSize size{}; // its fixed outer size, in twips
     PlacementRule placement = nullptr;
     bool childWindow = false;    // inside the main window's work area instead of top-level
     bool minimizeButton = false; // whether its title bar offers minimising
 };
 
-// The slot, toolbar key, size and placement rule of each tool that has a window of its own
-// (not the calculator, group renaming or the new-unit help).
+// The size and placement rule of each tool window that a slot, a toolbar key or another tool
+// opens (not the calculator, which has none); an invalid size for any other tool.
 const ToolOpening& toolOpening(Tool tool);
 
 enum class OpenedBy { SlotButton, ToolbarKey };
@@ -76,11 +74,10 @@ QWidget* openToolBy(MDIForm1& main, Tool tool, OpenedBy how);
 
 // Opens the tool the `first` way and checks that it is one shown window of its fixed size, at
 // the place its rule gives, with no maximise button (and no minimise button unless it has one).
-// Then runs `edit` on it, moves it, opens it the other way (the same way when the tool has only
-// one) and checks that the same, single window came forward, not placed again. Failures are
-// reported as test failures: check QTest::currentTestFailed() afterwards.
-void verifyOpensOnceInPlace(MDIForm1& main, Tool tool, OpenedBy first,
-                            const std::function<void(QWidget&)>& edit = {});
+// Then marks its first box (when it has one), moves it, opens it the other way (the same
+// way when the tool has only one) and checks that the same, single window came forward, neither
+// placed nor loaded again. Failures are reported as test failures.
+void verifyOpensOnceInPlace(MDIForm1& main, Tool tool, OpenedBy first);
 
 } // namespace crvn::test
 

@@ -4,7 +4,7 @@
 
 #include "ui/Placement.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/RecordChanges.h"
+#include "store/Records.h"
+
+#include <optional>
+
+namespace crvn
+{
+class DataFile;
+}
+
+// The main window's placement as the data file keeps it in record 27: left, top, width and
+// height in twips, then 52 bytes that are written back exactly as they were read.
+namespace crvn::mainwindow
+{
+
+// The stored placement, or nothing when the record cannot be read.
+std::optional<WindowPlacementRecord> readPlacement(DataFile& file);
+
+// What stands in for a placement that could not be read: zeros and blank trailing bytes.
+WindowPlacementRecord blankPlacement();
+
+// The placement read at start-up with the window's frame at shutdown (twips, rounded); an edge
+// or size that a 16-bit field cannot hold keeps the value read at start-up.
+WindowPlacementRecord closingPlacement(const WindowPlacementRecord& atStart, double left,
+                                       double top, double width, double height);
+
+// The record that the shutdown writes.
+RecordChanges placementChanges(const WindowPlacementRecord& placement);
+
+} // namespace crvn::mainwindow
