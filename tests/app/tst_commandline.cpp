@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace crvn;
 using crvn::test::ProgramFolder;
 
@@ -97,6 +100,8 @@ private slots:
     void helpAndVersion();
     void everyBuiltInConverterTravelsThroughTextUnchanged();
     void importChangesTheConverterOnlyWhenTheFileIsSound();
+    void exportTargets_data();
+    void exportTargets();
     void besideARunningCopy();
     void missingDataFile();
 
@@ -338,6 +343,75 @@ void CommandLineTest::importChangesTheConverterOnlyWhenTheFileIsSound()
     const Run missing = run(folder.program(), {"--import", "100", text + QLatin1String(".none")});
     QCOMPARE(missing.exitCode, 1);
     QCOMPARE(folder.bytes(), before);
+}
+
+// Export never writes over the data file or its journal, by whatever name it reaches them; any
+// other name is written as the very bytes given.
+void CommandLineTest::exportTargets_data()
+{
+    QTest::addColumn<QByteArray>("target"); // in the program's folder
+    QTest::addColumn<QByteArray>("link");   // made a link to this, in the same folder, first
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+
+    const QString dataFile = QStringLiteral("it is the program's data file");
+    const QString journal = QStringLiteral("it is the journal of the program's data file");
+    QTest::newRow("the data file") << QByteArray("Crvn.cvd") << QByteArray() << 1 << dataFile;
+    QTest::newRow("a link to the data file")
+        << QByteArray("length.txt") << QByteArray("Crvn.cvd") << 1 << dataFile;
+    QTest::newRow("the data file by a longer way")
+        << QByteArray("prefix/../Crvn.cvd") << QByteArray() << 1 << dataFile;
+    QTest::newRow("the journal's path")
+        << QByteArray("Crvn.cvd-journal") << QByteArray() << 1 << journal;
+    QTest::newRow("a link to the journal's path")
+        << QByteArray("length.txt") << QByteArray("Crvn.cvd-journal") << 1 << journal;
+    QTest::newRow("a name that is not UTF-8")
+        << QByteArray("out\xff.txt") << QByteArray() << 0 << QString();
+}
+
+void CommandLineTest::exportTargets()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, link);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    ProgramFolder folder(m_shipped);
+    const QByteArray dir = QFile::encodeName(folder.dir());
+    QVERIFY(QDir(folder.dir()).mkdir(QStringLiteral("prefix")));
+    if (!link.isEmpty())
+        QCOMPARE(::symlink(link.constData(), (dir + '/' + target).constData()), 0);
+    const QByteArray before = folder.bytes();
+
+    // The name goes to the program as bytes, through the shell: printf makes them from octal.
+    QByteArray escaped;
+    for (const char c : target)
+        escaped += QByteArray("\\") + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+    QProcess process;
+    process.setProcessEnvironment(shellEnvironment());
+    process.setWorkingDirectory(folder.dir() + QLatin1String("/prefix"));
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" --export 6 \"$1/$(printf \"$2\")\""),
+                   folder.program(), folder.dir(), QString::fromLatin1(escaped)});
+    QVERIFY(process.waitForFinished(test::kStartWaitMs));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    if (told.isEmpty())
+        QCOMPARE(err, QString());
+    else
+        QVERIFY2(err.contains(told), qPrintable(err));
+    QCOMPARE(folder.bytes(), before);
+    QVERIFY(!QFile::exists(folder.dataPath() + QLatin1String("-journal")));
+    if (exitCode == 0) {
+        struct stat written {
+        };
+        QCOMPARE(::stat((dir + '/' + target).constData(), &written), 0);
+        QVERIFY(written.st_size > 0);
+        // Not under the name that the bytes would read as text.
+        QVERIFY(!QFile::exists(QDir(folder.dir()).filePath(QFile::decodeName(target))));
+        // Qt itself cannot name the file to remove it with the folder.
+        QCOMPARE(::unlink((dir + '/' + target).constData()), 0);
+    }
 }
 
 // While the program runs on the data file, the command line reads it, and refuses to write it.
