@@ -25,6 +25,7 @@ namespace crvn::cli
 namespace
 {
 
+using converter::escapedText;
 using converter::IndexedUnit;
 using converter::SearchHit;
 using converter::UnitIndex;
@@ -232,7 +233,7 @@ QString Session::title(int converter) const
 {
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.converter == converter)
-            return entry.converterTitle;
+            return escapedText(entry.converterTitle);
     }
     return {};
 }
@@ -241,10 +242,10 @@ void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
 {
     for (const IndexedUnit* unit : units) {
         if (unit->unit < 0)
-            m_err << "  " << unit->name << "  (converter " << unit->converter << ")\n";
+            m_err << "  " << escapedText(unit->name) << "  (converter " << unit->converter << ")\n";
         else
-            m_err << "  " << unit->name << "  (" << unit->converterTitle << ", converter "
-                  << unit->converter << ")\n";
+            m_err << "  " << escapedText(unit->name) << "  (" << escapedText(unit->converterTitle)
+                  << ", converter " << unit->converter << ")\n";
     }
 }
 
@@ -436,13 +437,14 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
     if (!fromFactor || !toFactor) {
         const IndexedUnit* unit = fromFactor ? toUnit : fromUnit;
         tell(QStringLiteral("the factor of %1 in %2 is not a number: '%3'")
-                 .arg(unit->name, unit->converterTitle, unit->factor));
+                 .arg(escapedText(unit->name), escapedText(unit->converterTitle),
+                      escapedText(unit->factor)));
         return kFailed;
     }
     const auto result = converter::convertedValue(*toFactor, *value, *fromFactor);
     if (!result) {
         tell(QStringLiteral("%1 cannot be converted from %2 (factor %3)")
-                 .arg(valueText, fromUnit->name, fromUnit->factor));
+                 .arg(valueText, escapedText(fromUnit->name), escapedText(fromUnit->factor)));
         return kFailed;
     }
     m_out << fmt::generalForm(*result, plain) << '\n';
@@ -454,7 +456,7 @@ int Session::list(const std::optional<QString>& converterName)
     if (!converterName) {
         for (const IndexedUnit& entry : m_index.entries()) {
             if (entry.unit == -1)
-                m_out << entry.converter << '\t' << entry.name << '\n';
+                m_out << entry.converter << '\t' << escapedText(entry.name) << '\n';
         }
         return kDone;
     }
@@ -464,7 +466,7 @@ int Session::list(const std::optional<QString>& converterName)
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.converter != *converter || entry.unit < 0)
             continue;
-        m_out << entry.name << '\t' << entry.factor;
+        m_out << escapedText(entry.name) << '\t' << escapedText(entry.factor);
         if (!entry.shown)
             m_out << "\thidden";
         m_out << '\n';
@@ -484,7 +486,7 @@ int Session::exportConverter(const QString& converterName, const QByteArray& tar
     }
     const converter::ExportedText exported = converter::exportConverterText(*text);
     if (!exported.faults.empty()) {
-        tell(QStringLiteral("%1 cannot be shared as it stands:").arg(text->title));
+        tell(QStringLiteral("%1 cannot be shared as it stands:").arg(escapedText(text->title)));
         m_err << converter::faultReport(exported.faults) << '\n';
         return kFailed;
     }

@@ -231,6 +231,9 @@ void CommandLineTest::lists()
     // A hidden unit is listed and marked.
     folder.data().setUnit(6, 2, QStringLiteral("0"), QStringLiteral("Decimetre (dm)"),
                           QStringLiteral("10"));
+    // A name that another program wrote with control characters is listed escaped.
+    folder.data().setUnit(6, 48, QStringLiteral("1"), QStringLiteral("Red\x1b[31m\x7f"),
+                          QStringLiteral("7\x1b[2J"));
 
     const Run converters = run(folder.program(), {"--list"});
     QCOMPARE(converters.exitCode, 0);
@@ -248,6 +251,7 @@ void CommandLineTest::lists()
         QCOMPARE(rows.value(0), QStringLiteral("Metre (m)\t1"));
         QCOMPARE(rows.value(2), QStringLiteral("Decimetre (dm)\t10\thidden"));
         QVERIFY(rows.contains(QStringLiteral("Inch (in)\t39.37007874015748")));
+        QCOMPARE(rows.constLast(), QStringLiteral("Red\\x1B[31m\\x7F\t7\\x1B[2J"));
     }
 }
 
@@ -338,6 +342,18 @@ void CommandLineTest::importChangesTheConverterOnlyWhenTheFileIsSound()
     QVERIFY2(refused.err.contains(QLatin1String("many")), qPrintable(refused.err));
     const int line = length.left(length.indexOf("39.37007874015748")).count('\n') + 1;
     QVERIFY2(refused.err.contains(QString::number(line)), qPrintable(refused.err));
+    QCOMPARE(folder.bytes(), before);
+
+    // Nor is a file whose names would act on the terminal; the report shows them escaped.
+    QByteArray escaping = length;
+    escaping.replace("Inch (in)", "Inch\x1b]0;owned\x07");
+    QVERIFY(writeAll(text, escaping));
+    const Run controls = run(folder.program(), {"--import", "100", text});
+    QCOMPARE(controls.exitCode, 2);
+    QVERIFY2(controls.err.contains(QLatin1String("\"Inch\\x1B]0;owned\\x07\" holds control "
+                                                 "characters, which are no text: U+001B, U+0007")),
+             qPrintable(controls.err));
+    QVERIFY(!controls.err.contains(QLatin1Char('\x1b')));
     QCOMPARE(folder.bytes(), before);
 
     const Run missing = run(folder.program(), {"--import", "100", text + QLatin1String(".none")});
