@@ -144,6 +144,15 @@ void CommandLineTest::conversions_data()
         << QStringList{"--convert", "1234.5", "km", "m"} << de << "1234500";
     QTest::newRow("German desktop: a fraction")
         << QStringList{"--convert", "1", "in", "m"} << de << "0.0254";
+    QTest::newRow("the largest double reads back")
+        << QStringList{"--convert", "1.7976931348623157e308", "m", "m"} << en
+        << "1.7976931348623157E+308";
+    QTest::newRow("the largest double, negative, on a German desktop")
+        << QStringList{"--convert", "-1.7976931348623157e308", "m", "m"} << de
+        << "-1.7976931348623157E+308";
+    QTest::newRow("15 digits where they stay below the largest double")
+        << QStringList{"--convert", "1.797693134862315e308", "m", "m"} << en
+        << "1.79769313486231E+308";
     QTest::newRow("tiny results in exponent form")
         << QStringList{"--convert", "1", "nm", "km"} << en << "1E-12";
 }
