@@ -98,7 +98,8 @@ private slots:
     void wrongRequests();
     void lists();
     void helpAndVersion();
-    void everyBuiltInConverterTravelsThroughTextUnchanged();
+    void builtInConvertersTravelThroughTextUnchanged_data();
+    void builtInConvertersTravelThroughTextUnchanged();
     void importChangesTheConverterOnlyWhenTheFileIsSound();
     void exportTargets_data();
     void exportTargets();
@@ -283,36 +284,47 @@ void CommandLineTest::helpAndVersion()
     }
 }
 
-// Export and import of every built-in converter leave the data file as it was, byte for byte,
-// through a file and through the standard output and input alike.
-void CommandLineTest::everyBuiltInConverterTravelsThroughTextUnchanged()
+// Export and import leave the data file as it was, byte for byte, through a file, through the
+// standard output and input, and through a device; the core's tests take every built-in converter
+// through its text.
+void CommandLineTest::builtInConvertersTravelThroughTextUnchanged_data()
 {
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<QString>("way"); // "file", "-" or a device
+    QTest::newRow("Area by a file") << 1 << "file";
+    QTest::newRow("Length by a file") << 6 << "file";
+    QTest::newRow("group 2 by a file") << 33 << "file";
+    QTest::newRow("standard output and input") << 20 << "-";
+    QTest::newRow("a device") << 11 << "/dev/stdout";
+}
+
+void CommandLineTest::builtInConvertersTravelThroughTextUnchanged()
+{
+    QFETCH(int, converter);
+    QFETCH(QString, way);
     ProgramFolder folder(m_shipped);
     const QByteArray before = folder.bytes();
-    const QList<int> converters = convertersWithTitles(folder.dataPath());
-    QVERIFY(converters.size() >= 30);
+    const QString number = QString::number(converter);
     const QString text = QDir(folder.dir()).filePath(QStringLiteral("converter.txt"));
-    for (const int n : converters) {
-        const QString number = QString::number(n);
-        const Run exported = run(folder.program(), {"--export", number, text});
-        QCOMPARE(exported.exitCode, 0);
-        QCOMPARE(exported.err, QString());
-        const Run toOutput = run(folder.program(), {"--export", number, "-"});
-        QCOMPARE(toOutput.out.toUtf8(), readAll(text));
-        if (n == converters.first()) {
-            // A device is written in place, never replaced by a file.
-            const Run toDevice = run(folder.program(), {"--export", number, "/dev/stdout"});
-            QCOMPARE(toDevice.out.toUtf8(), readAll(text));
-            QVERIFY(!QFileInfo(QStringLiteral("/dev/stdout")).isFile());
-        }
 
-        const Run imported = run(folder.program(), {"--import", number, text});
-        QCOMPARE(imported.err, QString());
-        QCOMPARE(imported.exitCode, 0);
-        const Run fromInput = run(folder.program(), {"--import", number, "-"}, readAll(text));
-        QCOMPARE(fromInput.exitCode, 0);
-        QVERIFY2(folder.bytes() == before, qPrintable(QStringLiteral("converter %1").arg(n)));
+    const Run exported =
+        run(folder.program(), {"--export", number, way == QLatin1String("file") ? text : way});
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.exitCode, 0);
+    QByteArray shared = readAll(text);
+    if (way != QLatin1String("file")) {
+        // Written in place, never replaced by a file.
+        QVERIFY(!QFileInfo(way).isFile());
+        shared = exported.out.toUtf8();
     }
+    QVERIFY(shared.startsWith("Corvane converter 1\n"));
+
+    const Run imported = way == QLatin1String("file")
+                             ? run(folder.program(), {"--import", number, text})
+                             : run(folder.program(), {"--import", number, "-"}, shared);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY(folder.bytes() == before);
     QVERIFY(!QFile::exists(folder.dataPath() + QLatin1String("-journal")));
 }
 
