@@ -168,6 +168,11 @@ FileResult writeWholeFile(const QByteArray& path, const QByteArray& bytes,
 {
     if (const QString clash = clashWithDataFile(path, dataFilePath); !clash.isEmpty())
         return {false, clash, {}};
+    // The file that replaces or makes the target is open to no one the data file is not open to.
+    struct stat data {
+    };
+    const mode_t allowed =
+        ::stat(dataFilePath.constData(), &data) == 0 ? (data.st_mode & 0666) : 0600;
     struct stat info {
     };
     if (::stat(path.constData(), &info) == 0) {
@@ -175,13 +180,9 @@ FileResult writeWholeFile(const QByteArray& path, const QByteArray& bytes,
             return {false, systemText(EISDIR), {}};
         if (!S_ISREG(info.st_mode))
             return writeInPlace(path, bytes);
-        return replaceWhole(path, bytes, info.st_mode & 07777, true);
+        return replaceWhole(path, bytes, info.st_mode & allowed, true);
     }
-    // A new file is open to no one the data file is not open to.
-    struct stat data {
-    };
-    const mode_t mode = ::stat(dataFilePath.constData(), &data) == 0 ? (data.st_mode & 0666) : 0600;
-    return replaceWhole(path, bytes, mode, false);
+    return replaceWhole(path, bytes, allowed, false);
 }
 
 FileResult readWholeFile(const QByteArray& path, qint64 limit)

@@ -22,8 +22,8 @@ QString clashWithDataFile(const QByteArray& path, const QByteArray& dataFilePath
 
 // Writes bytes as the whole content of the file at path, never over the data file at dataFilePath
 // or its journal. A regular file, or a new one, is replaced only once every byte is on disk, so a
-// failed write leaves the old content as it was; a new file is no more open to others than the
-// data file. A device or a terminal is written in place; a pipe that nobody reads and a folder
+// failed write leaves the old content as it was; the file is no more open to others than the data
+// file. A device or a terminal is written in place; a pipe that nobody reads and a folder
 // are refused at once.
 FileResult writeWholeFile(const QByteArray& path, const QByteArray& bytes,
                           const QByteArray& dataFilePath);

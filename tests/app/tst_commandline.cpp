@@ -417,6 +417,8 @@ void CommandLineTest::exportTargets()
     QVERIFY(QDir(folder.dir()).mkdir(QStringLiteral("prefix")));
     if (!link.isEmpty())
         QCOMPARE(::symlink(link.constData(), (dir + '/' + target).constData()), 0);
+    // A data file for its owner's eyes only: what the export makes is no more open.
+    QVERIFY(QFile::setPermissions(folder.dataPath(), QFile::ReadOwner | QFile::WriteOwner));
     const QByteArray before = folder.bytes();
 
     // The name goes to the program as bytes, through the shell: printf makes them from octal.
@@ -444,6 +446,7 @@ void CommandLineTest::exportTargets()
         };
         QCOMPARE(::stat((dir + '/' + target).constData(), &written), 0);
         QVERIFY(written.st_size > 0);
+        QCOMPARE(written.st_mode & 077, mode_t(0));
         // Not under the name that the bytes would read as text.
         QVERIFY(!QFile::exists(QDir(folder.dir()).filePath(QFile::decodeName(target))));
         // Qt itself cannot name the file to remove it with the folder.
