@@ -1,7 +1,9 @@
 // Fuzzes the converter text that users pass to each other and import: each input is a file to
 // import. Whatever it holds, reading it ends with either faults (each on a line of the file, or
-// on the file as a whole) or a converter that the data file can hold as it is: at most 49 units,
-// every text within its field and storable, every factor blank or a plain number. Such a
+// on the file as a whole, and none that would put a control character on the terminal) or a
+// converter that the data file can hold as it is: at most 49 units, every text within its field,
+// storable and free of control characters and direction overrides, every factor blank or a plain
+// number. Such a
 // converter is written out and read back to the same converter, and its block is 50 records.
 //
 // Input: the file's bytes.
@@ -14,6 +16,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -26,10 +29,18 @@ void check(bool condition)
         std::abort();
 }
 
-// Stored as it is: what a field of that width keeps is the text itself.
+bool holdsControls(const QString& text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(),
+                       [](uint c) { return crvn::converter::isControlCharacter(c); });
+}
+
+// Stored as it is: what a field of that width keeps is the text itself, and it is text.
 bool fits(const QString& text, int width)
 {
-    return crvn::keptText(text, width) == text && crvn::unstorableCharacters(text).isEmpty();
+    return crvn::keptText(text, width) == text && crvn::unstorableCharacters(text).isEmpty() &&
+           !holdsControls(text);
 }
 
 bool sameConverter(const crvn::converter::ConverterText& a, const crvn::converter::ConverterText& b)
@@ -54,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ParsedConverter parsed = parseConverterText(bytes);
     const int lines = int(bytes.count('\n')) + 1;
     for (const TextFault& fault : parsed.faults)
-        check(fault.line >= 0 && fault.line <= lines && !fault.message.isEmpty());
+        check(fault.line >= 0 && fault.line <= lines && !fault.message.isEmpty() &&
+              !holdsControls(fault.message));
     check(parsed.converter.has_value() == parsed.faults.empty());
     if (!parsed.converter) {
         check(!faultReport(parsed.faults).isEmpty());

@@ -115,15 +115,13 @@ void checkWriters(double value, const QString& pattern, const QLocale& locale)
     }
     check(!general.isEmpty());
     checkShownNumberReadsBack(value, pattern, formatted, locale);
-    // The general form keeps 15 significant digits, so it reads back to within them; only the
-    // largest doubles round up past the double range.
+    // The general form keeps 15 significant digits, so it reads back to within them; the largest
+    // doubles, whose 15 digits would round past the double range, keep more.
     const auto back = crvn::fmt::toNumber(general, locale);
-    if (std::fabs(value) < 1.79769313486231e308) {
-        check(back.has_value());
-        const double tolerance =
-            std::max(std::fabs(value) * 1e-13, std::numeric_limits<double>::denorm_min() * 4);
-        check(std::fabs(*back - value) <= tolerance);
-    }
+    check(back.has_value());
+    const double tolerance =
+        std::max(std::fabs(value) * 1e-13, std::numeric_limits<double>::denorm_min() * 4);
+    check(std::fabs(*back - value) <= tolerance);
 }
 
 void checkNumberReaders(const QString& text, const QString& pattern, const QLocale& locale)

@@ -9,10 +9,12 @@
 #include "ui/Saving.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QMessageBox>
+#include <QThread>
 
 namespace crvn
 {
@@ -20,8 +22,11 @@ namespace crvn
 namespace
 {
 
-// Two copies started at the same moment: the one that took the data file is about to listen.
-constexpr int kHandOverWaitMs = 2000;
+// How long a start waits for the data file while another process holds it and no running copy
+// answers: two copies started at the same moment (the one that took the file is about to listen),
+// or an import from the command line, which holds the file for a second or two.
+constexpr int kLockWaitMs = 5000;
+constexpr int kRetryPauseMs = 100;
 
 // Stops the instance answering while the main window's close runs, before the close writes
 // and releases the data file: from then on the socket's name may belong to the next copy. A close
@@ -56,18 +61,32 @@ private:
 
 } // namespace
 
-QString dataFileHeldMessage(const QString& dataPath)
+QString dataFileHeldMessage(const QString& dataPath, const QString& unreachable)
 {
-    return QStringLiteral("%1\n\nAnother copy of the program holds this data file, so this copy "
-                          "cannot use it.")
-        .arg(dataPath);
+    QString message = QStringLiteral("%1\n\nAnother copy of the program holds this data file, so "
+                                     "this copy cannot use it.")
+                          .arg(dataPath);
+    if (!unreachable.isEmpty())
+        message += QStringLiteral("\n\nIt cannot be brought to the front: %1.").arg(unreachable);
+    return message;
 }
 
 StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
 {
     const QString shownPath = QFile::decodeName(nativeDataPath);
     auto file = std::make_unique<DataFile>();
-    const DataFile::OpenResult opened = file->openNative(nativeDataPath);
+    DataFile::OpenResult opened = file->openNative(nativeDataPath);
+    // A running copy comes to the front instead; any other holder is waited for a while.
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (opened.status == DataFile::OpenStatus::Locked) {
+        if (instance && instance->askRunningCopyToRaise())
+            return {nullptr, 0};
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kRetryPauseMs);
+        file = std::make_unique<DataFile>();
+        opened = file->openNative(nativeDataPath);
+    }
     switch (opened.status) {
     case DataFile::OpenStatus::Ok:
         if (instance)
@@ -85,9 +104,9 @@ StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
         QMessageBox::information(nullptr, kApplicationTitle, kDataFileMissingMessage);
         return {nullptr, 1};
     case DataFile::OpenStatus::Locked:
-        if (instance && instance->handOverWithin(kHandOverWaitMs))
-            return {nullptr, 0};
-        QMessageBox::critical(nullptr, kApplicationTitle, dataFileHeldMessage(shownPath));
+        QMessageBox::critical(
+            nullptr, kApplicationTitle,
+            dataFileHeldMessage(shownPath, instance ? instance->problem() : QString()));
         return {nullptr, 2};
     case DataFile::OpenStatus::OpenFailed:
         QMessageBox::critical(nullptr, kApplicationTitle,

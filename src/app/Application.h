@@ -26,16 +26,19 @@ struct StartUp {
 // the file is missing or of the wrong kind, or cannot be opened, shows the message and returns
 // no window with a non-zero exit code; no file is created or changed then.
 //
-// With an instance given: when another copy holds the file, it is asked to come to the front
-// (for about two seconds, as two copies started together may still be on their way) and start-up
-// ends with no window and exit code 0; a holder that cannot be reached (another user's copy)
-// gives the message that another copy holds the file. Once the file is open, the instance
-// listens for later starts before the window is built.
+// While another process holds the file, start-up tries again for a few seconds: two copies
+// started together may still be on their way, and an import from the command line holds the file
+// for a second or two. With an instance given, a running copy on the file is asked to come to the
+// front meanwhile; when it answers, start-up ends with no window and exit code 0. A holder that
+// neither answers nor lets go (another user's copy) gives the message that another copy holds the
+// file, with the instance's problem when it has one. Once the file is open, the instance listens
+// for later starts before the window is built.
 StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance);
 StartUp startUp(const QString& dataPath);
 
-// The message when another copy of the program holds the data file and cannot be reached.
-QString dataFileHeldMessage(const QString& dataPath);
+// The message when another copy of the program holds the data file and cannot be reached; why it
+// cannot, when that is known.
+QString dataFileHeldMessage(const QString& dataPath, const QString& unreachable = {});
 
 // Shows the window normal if it is minimised, raises and activates it.
 void bringToFront(QWidget& window);

@@ -25,6 +25,7 @@ namespace crvn::cli
 namespace
 {
 
+using converter::escapedText;
 using converter::IndexedUnit;
 using converter::SearchHit;
 using converter::UnitIndex;
@@ -36,6 +37,7 @@ struct Request {
     enum class Command { None, Convert, List, Export, Import, Help, Version };
     Command command = Command::None;
     QStringList operands;
+    QByteArrayList nativeOperands;    // the operands as given, for file names
     std::optional<QString> converter; // --converter NAME
 };
 
@@ -51,7 +53,7 @@ QString programName(const QStringList& arguments)
 
 // The arguments as one request. An operand may begin with a dash ("-40" as a value), so every
 // command takes its operands by count, not by their look.
-Parsed parseArguments(const QStringList& arguments)
+Parsed parseArguments(const QStringList& arguments, const QByteArrayList& native)
 {
     using Command = Request::Command;
     struct CommandOption {
@@ -97,6 +99,7 @@ Parsed parseArguments(const QStringList& arguments)
         while (taken < option->most && i + 1 < arguments.size() &&
                (taken < option->least || !arguments[i + 1].startsWith(QLatin1String("--")))) {
             request.operands << arguments[++i];
+            request.nativeOperands << native[i];
             ++taken;
         }
         if (taken < option->least)
@@ -201,8 +204,8 @@ public:
     int convert(const QString& valueText, const QString& from, const QString& to,
                 const std::optional<QString>& converterName);
     int list(const std::optional<QString>& converterName);
-    int exportConverter(const QString& converterName, const QString& target);
-    int importConverter(const QString& converterName, const QString& source);
+    int exportConverter(const QString& converterName, const QByteArray& target);
+    int importConverter(const QString& converterName, const QByteArray& source);
 
 private:
     // The converter that a number or a title names; nothing (and the candidates told) when none
@@ -232,7 +235,7 @@ QString Session::title(int converter) const
 {
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.converter == converter)
-            return entry.converterTitle;
+            return escapedText(entry.converterTitle);
     }
     return {};
 }
@@ -241,10 +244,10 @@ void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
 {
     for (const IndexedUnit* unit : units) {
         if (unit->unit < 0)
-            m_err << "  " << unit->name << "  (converter " << unit->converter << ")\n";
+            m_err << "  " << escapedText(unit->name) << "  (converter " << unit->converter << ")\n";
         else
-            m_err << "  " << unit->name << "  (" << unit->converterTitle << ", converter "
-                  << unit->converter << ")\n";
+            m_err << "  " << escapedText(unit->name) << "  (" << escapedText(unit->converterTitle)
+                  << ", converter " << unit->converter << ")\n";
     }
 }
 
@@ -436,13 +439,14 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
     if (!fromFactor || !toFactor) {
         const IndexedUnit* unit = fromFactor ? toUnit : fromUnit;
         tell(QStringLiteral("the factor of %1 in %2 is not a number: '%3'")
-                 .arg(unit->name, unit->converterTitle, unit->factor));
+                 .arg(escapedText(unit->name), escapedText(unit->converterTitle),
+                      escapedText(unit->factor)));
         return kFailed;
     }
     const auto result = converter::convertedValue(*toFactor, *value, *fromFactor);
     if (!result) {
         tell(QStringLiteral("%1 cannot be converted from %2 (factor %3)")
-                 .arg(valueText, fromUnit->name, fromUnit->factor));
+                 .arg(valueText, escapedText(fromUnit->name), escapedText(fromUnit->factor)));
         return kFailed;
     }
     m_out << fmt::generalForm(*result, plain) << '\n';
@@ -454,7 +458,7 @@ int Session::list(const std::optional<QString>& converterName)
     if (!converterName) {
         for (const IndexedUnit& entry : m_index.entries()) {
             if (entry.unit == -1)
-                m_out << entry.converter << '\t' << entry.name << '\n';
+                m_out << entry.converter << '\t' << escapedText(entry.name) << '\n';
         }
         return kDone;
     }
@@ -464,7 +468,7 @@ int Session::list(const std::optional<QString>& converterName)
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.converter != *converter || entry.unit < 0)
             continue;
-        m_out << entry.name << '\t' << entry.factor;
+        m_out << escapedText(entry.name) << '\t' << escapedText(entry.factor);
         if (!entry.shown)
             m_out << "\thidden";
         m_out << '\n';
@@ -472,7 +476,7 @@ int Session::list(const std::optional<QString>& converterName)
     return kDone;
 }
 
-int Session::exportConverter(const QString& converterName, const QString& target)
+int Session::exportConverter(const QString& converterName, const QByteArray& target)
 {
     const auto converter = converterNamed(converterName);
     if (!converter)
@@ -484,12 +488,12 @@ int Session::exportConverter(const QString& converterName, const QString& target
     }
     const converter::ExportedText exported = converter::exportConverterText(*text);
     if (!exported.faults.empty()) {
-        tell(QStringLiteral("%1 cannot be shared as it stands:").arg(text->title));
+        tell(QStringLiteral("%1 cannot be shared as it stands:").arg(escapedText(text->title)));
         m_err << converter::faultReport(exported.faults) << '\n';
         return kFailed;
     }
     const QByteArray& bytes = exported.text;
-    if (target == QLatin1String("-")) {
+    if (target == "-") {
         m_out.flush();
         QFile standardOutput;
         if (!standardOutput.open(stdout, QIODevice::WriteOnly) ||
@@ -499,21 +503,23 @@ int Session::exportConverter(const QString& converterName, const QString& target
         }
         return kDone;
     }
-    if (const FileResult written = writeWholeFile(target, bytes); !written.ok) {
-        tell(QStringLiteral("%1 cannot be written: %2").arg(target, written.error));
+    if (const FileResult written = writeWholeFile(target, bytes, m_file.nativePath());
+        !written.ok) {
+        tell(QStringLiteral("%1 cannot be written: %2")
+                 .arg(QFile::decodeName(target), written.error));
         return kFailed;
     }
     return kDone;
 }
 
-int Session::importConverter(const QString& converterName, const QString& source)
+int Session::importConverter(const QString& converterName, const QByteArray& source)
 {
     const auto converter = converterNamed(converterName);
     if (!converter)
         return kBadRequest;
     // One byte over the limit is enough to refuse a file that is far too large.
     FileResult read;
-    if (source == QLatin1String("-")) {
+    if (source == "-") {
         QFile standardInput;
         read.ok = standardInput.open(stdin, QIODevice::ReadOnly);
         read.bytes = standardInput.read(converter::kTextSizeLimit + 1);
@@ -522,12 +528,12 @@ int Session::importConverter(const QString& converterName, const QString& source
         read = readWholeFile(source, converter::kTextSizeLimit + 1);
     }
     if (!read.ok) {
-        tell(QStringLiteral("%1 cannot be read: %2").arg(source, read.error));
+        tell(QStringLiteral("%1 cannot be read: %2").arg(QFile::decodeName(source), read.error));
         return kFailed;
     }
     const converter::ParsedConverter parsed = converter::parseConverterText(read.bytes);
     if (!parsed.converter) {
-        tell(QStringLiteral("%1 is not imported:").arg(source));
+        tell(QStringLiteral("%1 is not imported:").arg(QFile::decodeName(source)));
         m_err << converter::faultReport(parsed.faults) << '\n';
         return kBadRequest;
     }
@@ -567,12 +573,15 @@ bool wantsCommandLine(const QStringList& arguments)
            first == QLatin1String("-h") || first == QLatin1String("-v");
 }
 
-int run(const QStringList& arguments, const QByteArray& nativeDataPath, QTextStream& out,
+int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath, QTextStream& out,
         QTextStream& err)
 {
     using Command = Request::Command;
+    QStringList arguments;
+    for (const QByteArray& argument : nativeArguments)
+        arguments << QString::fromLocal8Bit(argument);
     const QString program = programName(arguments);
-    const Parsed parsed = parseArguments(arguments);
+    const Parsed parsed = parseArguments(arguments, nativeArguments);
     if (!parsed.request) {
         err << program << ": " << parsed.error << "; " << program << " --help tells more\n";
         return kBadRequest;
@@ -609,9 +618,9 @@ int run(const QStringList& arguments, const QByteArray& nativeDataPath, QTextStr
     case Command::List:
         return session.list(operands.isEmpty() ? std::nullopt : std::optional(operands[0]));
     case Command::Export:
-        return session.exportConverter(operands[0], operands[1]);
+        return session.exportConverter(operands[0], request.nativeOperands[1]);
     case Command::Import:
-        return session.importConverter(operands[0], operands[1]);
+        return session.importConverter(operands[0], request.nativeOperands[1]);
     default:
         return kBadRequest;
     }

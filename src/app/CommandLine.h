@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QStringList>
 
 class QTextStream;
@@ -22,9 +23,10 @@ constexpr int kBadRequest = 2;
 // dashes (Qt's own window options take one: "-platform", "-style") or no option at all.
 bool wantsCommandLine(const QStringList& arguments);
 
-// Carries out the request in arguments (arguments[0] is the program) on the data file at the
-// given native path: the answer goes to out, messages to err. Returns the exit code.
-int run(const QStringList& arguments, const QByteArray& nativeDataPath, QTextStream& out,
+// Carries out the request in arguments (arguments[0] is the program), the bytes the system gave,
+// on the data file at the given native path: the answer goes to out, messages to err. A file
+// named in the arguments is opened by exactly those bytes. Returns the exit code.
+int run(const QByteArrayList& arguments, const QByteArray& nativeDataPath, QTextStream& out,
         QTextStream& err);
 
 } // namespace crvn::cli

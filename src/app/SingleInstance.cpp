@@ -4,15 +4,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QThread>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace crvn
@@ -27,7 +28,6 @@ constexpr char kRaised[] = "ok\n";
 // building its window before its event loop runs.
 constexpr int kAnswerWaitMs = 15000;
 constexpr int kConnectWaitMs = 1000;
-constexpr int kRetryPauseMs = 100;
 // A local socket's path has room for 107 bytes.
 constexpr int kLongestSocketPath = 100;
 
@@ -41,18 +41,51 @@ bool peerIsThisUser(qintptr descriptor)
            peer.uid == ::getuid();
 }
 
-QString socketFolder()
+// Whether the folder is the user's own: a folder, not a link to one, owned by the user and open
+// to no one else. Otherwise says why not.
+bool isOwnFolder(const QByteArray& folder, QString* why)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    struct stat info {
+    };
+    const QString shown = QFile::decodeName(folder);
+    if (::lstat(folder.constData(), &info) != 0)
+        *why = QStringLiteral("the folder %1 cannot be used: %2")
+                   .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!S_ISDIR(info.st_mode))
+        *why = QStringLiteral("%1 is not a folder").arg(shown);
+    else if (info.st_uid != ::getuid())
+        *why = QStringLiteral("the folder %1 belongs to another user").arg(shown);
+    else if ((info.st_mode & 077) != 0)
+        *why = QStringLiteral("the folder %1 is open to other users").arg(shown);
+    else
+        return true;
+    return false;
+}
+
+// The folder for the socket: $XDG_RUNTIME_DIR when it is the user's own, else the user's own
+// folder in the temporary folder, made when missing; within the length a socket's path may have.
+// Empty when that folder is not the user's (problem says why).
+QByteArray socketFolder(int nameLength, QString* problem)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QString ignored;
+    if (runtime.startsWith('/') && runtime.size() + 1 + nameLength <= kLongestSocketPath &&
+        isOwnFolder(runtime, &ignored))
         return runtime;
-    return QDir::tempPath();
+    const QByteArray ownName = "/corvane2002-" + QByteArray::number(::getuid());
+    QByteArray own = QFile::encodeName(QDir::tempPath()) + ownName;
+    if (own.size() + 1 + nameLength > kLongestSocketPath)
+        own = "/tmp" + ownName;
+    ::mkdir(own.constData(), 0700);
+    if (!isOwnFolder(own, problem))
+        return {};
+    return own;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QByteArray& dataPath, QObject* parent)
-    : QObject(parent), m_serverName(serverNameFor(canonicalPath(dataPath)))
+    : QObject(parent), m_serverName(serverNameFor(canonicalPath(dataPath), &m_problem))
 {
 }
 
@@ -69,21 +102,26 @@ QByteArray SingleInstance::canonicalPath(const QByteArray& path)
     return path;
 }
 
-QString SingleInstance::serverNameFor(const QByteArray& canonicalDataPath)
+QString SingleInstance::serverNameFor(const QByteArray& canonicalDataPath, QString* problem)
 {
     const QString name =
         QStringLiteral("corvane2002-%1-%2")
             .arg(::getuid())
             .arg(QString::fromLatin1(
                 QCryptographicHash::hash(canonicalDataPath, QCryptographicHash::Sha1).toHex()));
-    QString folder = socketFolder();
-    if (QFile::encodeName(folder).size() + 1 + name.size() > kLongestSocketPath)
-        folder = QStringLiteral("/tmp");
-    return folder + QLatin1Char('/') + name;
+    QString why;
+    const QByteArray folder = socketFolder(int(name.size()), &why);
+    if (problem)
+        *problem = why;
+    if (folder.isEmpty())
+        return {};
+    return QFile::decodeName(folder) + QLatin1Char('/') + name;
 }
 
 bool SingleInstance::askRunningCopyToRaise()
 {
+    if (m_serverName.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(kConnectWaitMs) || !peerIsThisUser(socket.socketDescriptor()))
@@ -101,18 +139,6 @@ bool SingleInstance::askRunningCopyToRaise()
     return reply == kRaised;
 }
 
-bool SingleInstance::handOverWithin(int waitMs)
-{
-    const QDeadlineTimer deadline(waitMs);
-    while (true) {
-        if (askRunningCopyToRaise())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kRetryPauseMs);
-    }
-}
-
 bool SingleInstance::listen()
 {
     if (!m_server) {
@@ -123,6 +149,8 @@ bool SingleInstance::listen()
                 answer(socket);
         });
     }
+    if (m_serverName.isEmpty())
+        return false;
     if (m_server->isListening())
         return true;
     // Whoever held this name before has ended: the data file's lock, which this copy holds,

@@ -14,9 +14,12 @@ namespace crvn
 // local socket whose name comes from the file's canonical path and the user id; a later start on
 // the same file asks it to bring its window to the front and ends without touching the file.
 //
-// The socket lies in $XDG_RUNTIME_DIR when that is set, otherwise in the temporary folder, and is
-// named "corvane2002-<uid>-<SHA-1 of the canonical path's bytes, in hex>". Only the same user can
-// connect, and either side drops a peer of another user.
+// The socket lies in $XDG_RUNTIME_DIR when that is set and is the user's own, otherwise in a
+// folder of the user's own in the temporary folder ("corvane2002-<uid>", made 0700), never as a
+// bare name in a folder that others may write. It is named "corvane2002-<uid>-<SHA-1 of the
+// canonical path's bytes, in hex>". Only the same user can connect, and either side drops a peer
+// of another user. When that folder is taken by someone else, there is no socket: the copies
+// cannot reach each other, and the data file's lock alone keeps a second copy from the file.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -28,16 +31,16 @@ public:
     // The path as the system resolves it (links and "..": gone), or the path itself when it
     // does not resolve (a missing file).
     static QByteArray canonicalPath(const QByteArray& path);
-    // The full path of the socket for a data file's canonical path.
-    static QString serverNameFor(const QByteArray& canonicalDataPath);
+    // The full path of the socket for a data file's canonical path; empty when there is no folder
+    // of the user's own to put it in (problem, when given, then says why).
+    static QString serverNameFor(const QByteArray& canonicalDataPath, QString* problem = nullptr);
     QString serverName() const { return m_serverName; }
+    // Why this copy cannot reach a running one or be reached by a later one; empty when it can.
+    QString problem() const { return m_problem; }
 
     // Asks a running copy on the same data file to bring its window to the front. True when one
     // answered that it did.
     bool askRunningCopyToRaise();
-    // The same, tried again and again for about waitMs: a copy that has just taken the data file
-    // is about to listen.
-    bool handOverWithin(int waitMs);
 
     // Starts answering later starts; a socket left by a copy that died is replaced. Call it once
     // the data file is open: its lock keeps a living holder of the name from being replaced.
@@ -54,6 +57,7 @@ signals:
 private:
     void answer(QLocalSocket* socket);
 
+    QString m_problem;
     QString m_serverName;
     QLocalServer* m_server = nullptr;
 };

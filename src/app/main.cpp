@@ -10,15 +10,19 @@
 
 int main(int argc, char* argv[])
 {
+    // File names stay the bytes the user gave; the rest is read as text.
+    QByteArrayList nativeArguments;
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
+        nativeArguments << QByteArray(argv[i]);
         arguments << QString::fromLocal8Bit(argv[i]);
+    }
     // A request from a shell or a script needs neither a window nor a display.
     if (crvn::cli::wantsCommandLine(arguments)) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return crvn::cli::run(arguments, crvn::DataFile::defaultNativePath(), out, err);
+        return crvn::cli::run(nativeArguments, crvn::DataFile::defaultNativePath(), out, err);
     }
     crvn::prepareEnvironment();
     QApplication app(argc, argv);

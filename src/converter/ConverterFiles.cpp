@@ -42,7 +42,7 @@ void warn(QWidget* parent, const QString& text)
 
 } // namespace
 
-void exportToFile(QWidget* parent, const ConverterText& converter)
+void exportToFile(QWidget* parent, const ConverterText& converter, const QByteArray& dataFilePath)
 {
     const ExportedText exported = exportConverterText(converter);
     if (!exported.faults.empty()) {
@@ -57,7 +57,9 @@ void exportToFile(QWidget* parent, const ConverterText& converter)
     if (path.isEmpty())
         return;
     converterFolder() = QFileInfo(path).absolutePath();
-    if (const FileResult written = writeWholeFile(path, exported.text); !written.ok) {
+    if (const FileResult written =
+            writeWholeFile(QFile::encodeName(path), exported.text, dataFilePath);
+        !written.ok) {
         warn(parent, QStringLiteral("The converter could not be written to\n%1\n\n%2")
                          .arg(QDir::toNativeSeparators(path), written.error));
     }
@@ -71,7 +73,7 @@ std::optional<ConverterText> importFromFile(QWidget* parent)
         return std::nullopt;
     converterFolder() = QFileInfo(path).absolutePath();
     // One byte over the limit is enough to refuse a file that is far too large.
-    const FileResult read = readWholeFile(path, kTextSizeLimit + 1);
+    const FileResult read = readWholeFile(QFile::encodeName(path), kTextSizeLimit + 1);
     if (!read.ok) {
         warn(parent, QStringLiteral("The file\n%1\ncannot be read:\n\n%2")
                          .arg(QDir::toNativeSeparators(path), read.error));

@@ -56,16 +56,35 @@ bool isEmptyRow(const UnitRecord& unit)
            unitLeftOut(readShownFlag(unit.flag), false);
 }
 
+QString hexDigits(char32_t c, int least)
+{
+    return QString::number(uint(c), 16).toUpper().rightJustified(least, QLatin1Char('0'));
+}
+
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+") + hexDigits(c, 4);
+}
+
 // Each character once, quoted, with its code point: "😀" (U+1F600).
 QString namedCharacters(const QString& characters)
 {
     QStringList named;
     for (const char32_t c : characters.toUcs4())
-        named
-            << QStringLiteral("\"%1\" (U+%2)")
-                   .arg(QString::fromUcs4(&c, 1),
-                        QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        named << QStringLiteral("\"%1\" (%2)")
+                     .arg(escapedText(QString::fromUcs4(&c, 1)), codePoint(c));
     return named.join(QStringLiteral(", "));
+}
+
+// The code points of the control characters in text, each once in order of appearance.
+QStringList controlCodePoints(const QString& text)
+{
+    QStringList found;
+    for (const char32_t c : text.toUcs4()) {
+        if (isControlCharacter(c) && !found.contains(codePoint(c)))
+            found << codePoint(c);
+    }
+    return found;
 }
 
 // Faults of a text that goes into a field of the data file of the given width.
@@ -73,14 +92,21 @@ void checkStoredText(std::vector<TextFault>& faults, int line, const QString& wh
                      const QString& text, int width)
 {
     const QString stored = storableText(text);
+    const QString shown = escapedText(text);
+    if (const QStringList controls = controlCodePoints(text); !controls.isEmpty()) {
+        faults.push_back({line, QStringLiteral("the %1 \"%2\" holds control characters, which "
+                                               "are no text: %3")
+                                    .arg(what, shown, controls.join(QStringLiteral(", ")))});
+        return;
+    }
     if (stored.size() > width)
         faults.push_back(
             {line, QStringLiteral("the %1 \"%2\" is longer than %3 characters (%4)")
-                       .arg(what, text, QString::number(width), QString::number(stored.size()))});
+                       .arg(what, shown, QString::number(width), QString::number(stored.size()))});
     if (const QString bad = unstorableCharacters(stored); !bad.isEmpty())
         faults.push_back(
             {line, QStringLiteral("the %1 \"%2\" holds characters the data file cannot store: %3")
-                       .arg(what, text, namedCharacters(bad))});
+                       .arg(what, shown, namedCharacters(bad))});
 }
 
 } // namespace
@@ -249,8 +275,8 @@ ParsedConverter parseConverterText(const QByteArray& utf8)
         ConverterText::Unit unit;
         const QString flag = fields[0].trimmed();
         if (flag != QLatin1String("0") && flag != QLatin1String("1"))
-            faults.push_back(
-                {lineNumber, QStringLiteral("the shown flag \"%1\" is neither 0 nor 1").arg(flag)});
+            faults.push_back({lineNumber, QStringLiteral("the shown flag \"%1\" is neither 0 nor 1")
+                                              .arg(escapedText(flag))});
         unit.shown = flag == QLatin1String("1");
         const QString name = fields[1].trimmed();
         checkStoredText(faults, lineNumber, QStringLiteral("name"), name, field::kName);
@@ -260,12 +286,12 @@ ParsedConverter parseConverterText(const QByteArray& utf8)
             faults.push_back({lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is not a "
                                                          "number in the plain form (digits, "
                                                          "\".\" as decimal point, no grouping)")
-                                              .arg(unit.factor, name)});
+                                              .arg(escapedText(unit.factor), escapedText(name))});
         else if (unit.factor.size() > field::kValue)
-            faults.push_back(
-                {lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is longer "
-                                            "than %3 characters")
-                                 .arg(unit.factor, name, QString::number(field::kValue))});
+            faults.push_back({lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is longer "
+                                                         "than %3 characters")
+                                              .arg(unit.factor, escapedText(name),
+                                                   QString::number(field::kValue))});
         text.units.push_back(unit);
     }
 
@@ -309,6 +335,26 @@ std::vector<UnitRecord> blockOf(const ConverterText& converter)
         }
     }
     return block;
+}
+
+bool isControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+QString escapedText(const QString& text)
+{
+    QString escaped;
+    for (const char32_t c : text.toUcs4()) {
+        if (!isControlCharacter(c))
+            escaped += QString::fromUcs4(&c, 1);
+        else if (c <= 0xFF)
+            escaped += QStringLiteral("\\x") + hexDigits(c, 2);
+        else
+            escaped += QStringLiteral("\\u") + hexDigits(c, 4);
+    }
+    return escaped;
 }
 
 QString faultReport(const std::vector<TextFault>& faults)

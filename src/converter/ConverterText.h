@@ -78,6 +78,15 @@ ExportedText exportConverterText(const ConverterText& converter);
 // rows, the rows after them blank, as the shipped file leaves unused rows.
 std::vector<UnitRecord> blockOf(const ConverterText& converter);
 
+// Characters that no title or name may hold, for they act on a terminal or on the text around
+// them rather than stand for themselves: control characters (C0, DEL, C1) and the bidirectional
+// overrides and isolates (U+202A..U+202E, U+2066..U+2069).
+bool isControlCharacter(char32_t c);
+
+// The text with each such character written as an escape ("\x1B", "\u202E"), so that a name or
+// a title from a file that another program wrote can be shown on a terminal as it is.
+QString escapedText(const QString& text);
+
 // One message listing every fault with its line ("Line 4: ..."), one fault a line, for the sheet
 // and the command line alike.
 QString faultReport(const std::vector<TextFault>& faults);

@@ -484,7 +484,7 @@ void GeneralConverter::ExportConverter_Click()
     const auto converter = m_sheet.isConfiguring() ? std::optional(m_sheet.text())
                                                    : readConverterText(m_file, m_sheet.converter());
     if (converter)
-        exportToFile(window(), *converter);
+        exportToFile(window(), *converter, m_file.nativePath());
 }
 
 void GeneralConverter::ImportConverter_Click()

@@ -43,7 +43,9 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
 // (99.99999999999997 -> "100"), trailing zeros dropped, no grouping, the locale's decimal
 // separator, "0.5" with a leading zero, "-" for negatives, -0 as "0". Magnitudes from 1e-4 up to
 // below 1e15 are written in full; others in exponent form: "1.5E+20", "1E-05", "-2.5E-07"
-// (sign always, at least two exponent digits). NaN and infinities give the empty text.
+// (sign always, at least two exponent digits). A magnitude whose 15 digits would round past the
+// largest double gets the few more digits that read back as itself ("1.7976931348623157E+308").
+// NaN and infinities give the empty text.
 QString generalForm(double value, const QLocale& locale = QLocale());
 
 // Number conversion, for what users type and what the program shows (value boxes, calculator

@@ -33,7 +33,9 @@ struct Significant {
     int exponent = 0;
 };
 
-Significant significant(double value)
+// The significant digits of value, rounded to 15 (precision 14 after the first), or as few as read
+// back as value itself (shortest).
+Significant significant(double value, bool shortest = false)
 {
     Significant s;
     s.negative = std::signbit(value);
@@ -43,8 +45,10 @@ Significant significant(double value)
         return s;
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
+    const auto result = shortest ? std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                                 std::chars_format::scientific)
+                                 : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                                 std::chars_format::scientific, 14);
     const std::string_view text(buffer, result.ptr);
     const auto e = text.find('e');
     for (char c : text.substr(0, e)) {
@@ -152,11 +156,19 @@ QString twoDigitExponent(int exponent)
     return out;
 }
 
+// The first 15 digits of the largest double, whose exponent is 308: a 15-digit form beyond them
+// lies past it.
+constexpr std::string_view kLargestDigits = "179769313486231";
+
 QString generalText(double value, const LocaleFacts& facts)
 {
     if (!std::isfinite(value))
         return QString();
-    const Significant s = significant(value);
+    Significant s = significant(value);
+    // Rounded to 15 digits, the largest doubles would pass the largest of all and read back as no
+    // number: they keep the digits that read back as themselves.
+    if (s.exponent == 308 && s.digits > kLargestDigits)
+        s = significant(value, true);
     QString out;
     if (s.negative)
         out += u'-';

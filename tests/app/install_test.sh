@@ -16,6 +16,8 @@ test -f "$prefix/corvane2002.svg"
 grep -qx "Exec=$prefix/Crvnw" "$prefix/corvane2002.desktop"
 grep -qx "Icon=$prefix/corvane2002.svg" "$prefix/corvane2002.desktop"
 cmp -s "$prefix/corvane2002.desktop" "$tmp/applications/corvane2002.desktop"
+# The installed program loads no library from the folder it is started in.
+cmake -DFILES="$prefix/Crvnw" -P "$(dirname "$0")/../../tools/CheckRunpath.cmake"
 
 # A reinstall never overwrites the user's converters.
 printf 'MINE' | dd of="$prefix/Crvn.cvd" bs=1 seek=3000 conv=notrunc status=none

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace crvn;
 using crvn::test::ProgramFolder;
 
@@ -95,8 +98,11 @@ private slots:
     void wrongRequests();
     void lists();
     void helpAndVersion();
-    void everyBuiltInConverterTravelsThroughTextUnchanged();
+    void builtInConvertersTravelThroughTextUnchanged_data();
+    void builtInConvertersTravelThroughTextUnchanged();
     void importChangesTheConverterOnlyWhenTheFileIsSound();
+    void exportTargets_data();
+    void exportTargets();
     void besideARunningCopy();
     void missingDataFile();
 
@@ -139,6 +145,15 @@ void CommandLineTest::conversions_data()
         << QStringList{"--convert", "1234.5", "km", "m"} << de << "1234500";
     QTest::newRow("German desktop: a fraction")
         << QStringList{"--convert", "1", "in", "m"} << de << "0.0254";
+    QTest::newRow("the largest double reads back")
+        << QStringList{"--convert", "1.7976931348623157e308", "m", "m"} << en
+        << "1.7976931348623157E+308";
+    QTest::newRow("the largest double, negative, on a German desktop")
+        << QStringList{"--convert", "-1.7976931348623157e308", "m", "m"} << de
+        << "-1.7976931348623157E+308";
+    QTest::newRow("15 digits where they stay below the largest double")
+        << QStringList{"--convert", "1.797693134862315e308", "m", "m"} << en
+        << "1.79769313486231E+308";
     QTest::newRow("tiny results in exponent form")
         << QStringList{"--convert", "1", "nm", "km"} << en << "1E-12";
 }
@@ -226,6 +241,9 @@ void CommandLineTest::lists()
     // A hidden unit is listed and marked.
     folder.data().setUnit(6, 2, QStringLiteral("0"), QStringLiteral("Decimetre (dm)"),
                           QStringLiteral("10"));
+    // A name that another program wrote with control characters is listed escaped.
+    folder.data().setUnit(6, 48, QStringLiteral("1"), QStringLiteral("Red\x1b[31m\x7f"),
+                          QStringLiteral("7\x1b[2J"));
 
     const Run converters = run(folder.program(), {"--list"});
     QCOMPARE(converters.exitCode, 0);
@@ -243,6 +261,7 @@ void CommandLineTest::lists()
         QCOMPARE(rows.value(0), QStringLiteral("Metre (m)\t1"));
         QCOMPARE(rows.value(2), QStringLiteral("Decimetre (dm)\t10\thidden"));
         QVERIFY(rows.contains(QStringLiteral("Inch (in)\t39.37007874015748")));
+        QCOMPARE(rows.constLast(), QStringLiteral("Red\\x1B[31m\\x7F\t7\\x1B[2J"));
     }
 }
 
@@ -265,36 +284,47 @@ void CommandLineTest::helpAndVersion()
     }
 }
 
-// Export and import of every built-in converter leave the data file as it was, byte for byte,
-// through a file and through the standard output and input alike.
-void CommandLineTest::everyBuiltInConverterTravelsThroughTextUnchanged()
+// Export and import leave the data file as it was, byte for byte, through a file, through the
+// standard output and input, and through a device; the core's tests take every built-in converter
+// through its text.
+void CommandLineTest::builtInConvertersTravelThroughTextUnchanged_data()
 {
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<QString>("way"); // "file", "-" or a device
+    QTest::newRow("Area by a file") << 1 << "file";
+    QTest::newRow("Length by a file") << 6 << "file";
+    QTest::newRow("group 2 by a file") << 33 << "file";
+    QTest::newRow("standard output and input") << 20 << "-";
+    QTest::newRow("a device") << 11 << "/dev/stdout";
+}
+
+void CommandLineTest::builtInConvertersTravelThroughTextUnchanged()
+{
+    QFETCH(int, converter);
+    QFETCH(QString, way);
     ProgramFolder folder(m_shipped);
     const QByteArray before = folder.bytes();
-    const QList<int> converters = convertersWithTitles(folder.dataPath());
-    QVERIFY(converters.size() >= 30);
+    const QString number = QString::number(converter);
     const QString text = QDir(folder.dir()).filePath(QStringLiteral("converter.txt"));
-    for (const int n : converters) {
-        const QString number = QString::number(n);
-        const Run exported = run(folder.program(), {"--export", number, text});
-        QCOMPARE(exported.exitCode, 0);
-        QCOMPARE(exported.err, QString());
-        const Run toOutput = run(folder.program(), {"--export", number, "-"});
-        QCOMPARE(toOutput.out.toUtf8(), readAll(text));
-        if (n == converters.first()) {
-            // A device is written in place, never replaced by a file.
-            const Run toDevice = run(folder.program(), {"--export", number, "/dev/stdout"});
-            QCOMPARE(toDevice.out.toUtf8(), readAll(text));
-            QVERIFY(!QFileInfo(QStringLiteral("/dev/stdout")).isFile());
-        }
 
-        const Run imported = run(folder.program(), {"--import", number, text});
-        QCOMPARE(imported.err, QString());
-        QCOMPARE(imported.exitCode, 0);
-        const Run fromInput = run(folder.program(), {"--import", number, "-"}, readAll(text));
-        QCOMPARE(fromInput.exitCode, 0);
-        QVERIFY2(folder.bytes() == before, qPrintable(QStringLiteral("converter %1").arg(n)));
+    const Run exported =
+        run(folder.program(), {"--export", number, way == QLatin1String("file") ? text : way});
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.exitCode, 0);
+    QByteArray shared = readAll(text);
+    if (way != QLatin1String("file")) {
+        // Written in place, never replaced by a file.
+        QVERIFY(!QFileInfo(way).isFile());
+        shared = exported.out.toUtf8();
     }
+    QVERIFY(shared.startsWith("Corvane converter 1\n"));
+
+    const Run imported = way == QLatin1String("file")
+                             ? run(folder.program(), {"--import", number, text})
+                             : run(folder.program(), {"--import", number, "-"}, shared);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY(folder.bytes() == before);
     QVERIFY(!QFile::exists(folder.dataPath() + QLatin1String("-journal")));
 }
 
@@ -335,9 +365,93 @@ void CommandLineTest::importChangesTheConverterOnlyWhenTheFileIsSound()
     QVERIFY2(refused.err.contains(QString::number(line)), qPrintable(refused.err));
     QCOMPARE(folder.bytes(), before);
 
+    // Nor is a file whose names would act on the terminal; the report shows them escaped.
+    QByteArray escaping = length;
+    escaping.replace("Inch (in)", "Inch\x1b]0;owned\x07");
+    QVERIFY(writeAll(text, escaping));
+    const Run controls = run(folder.program(), {"--import", "100", text});
+    QCOMPARE(controls.exitCode, 2);
+    QVERIFY2(controls.err.contains(QLatin1String("\"Inch\\x1B]0;owned\\x07\" holds control "
+                                                 "characters, which are no text: U+001B, U+0007")),
+             qPrintable(controls.err));
+    QVERIFY(!controls.err.contains(QLatin1Char('\x1b')));
+    QCOMPARE(folder.bytes(), before);
+
     const Run missing = run(folder.program(), {"--import", "100", text + QLatin1String(".none")});
     QCOMPARE(missing.exitCode, 1);
     QCOMPARE(folder.bytes(), before);
+}
+
+// Export never writes over the data file or its journal, by whatever name it reaches them; any
+// other name is written as the very bytes given.
+void CommandLineTest::exportTargets_data()
+{
+    QTest::addColumn<QByteArray>("target"); // in the program's folder
+    QTest::addColumn<QByteArray>("link");   // made a link to this, in the same folder, first
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+
+    const QString dataFile = QStringLiteral("it is the program's data file");
+    const QString journal = QStringLiteral("it is the journal of the program's data file");
+    QTest::newRow("the data file") << QByteArray("Crvn.cvd") << QByteArray() << 1 << dataFile;
+    QTest::newRow("a link to the data file")
+        << QByteArray("length.txt") << QByteArray("Crvn.cvd") << 1 << dataFile;
+    QTest::newRow("the data file by a longer way")
+        << QByteArray("prefix/../Crvn.cvd") << QByteArray() << 1 << dataFile;
+    QTest::newRow("the journal's path")
+        << QByteArray("Crvn.cvd-journal") << QByteArray() << 1 << journal;
+    QTest::newRow("a link to the journal's path")
+        << QByteArray("length.txt") << QByteArray("Crvn.cvd-journal") << 1 << journal;
+    QTest::newRow("a name that is not UTF-8")
+        << QByteArray("out\xff.txt") << QByteArray() << 0 << QString();
+}
+
+void CommandLineTest::exportTargets()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, link);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    ProgramFolder folder(m_shipped);
+    const QByteArray dir = QFile::encodeName(folder.dir());
+    QVERIFY(QDir(folder.dir()).mkdir(QStringLiteral("prefix")));
+    if (!link.isEmpty())
+        QCOMPARE(::symlink(link.constData(), (dir + '/' + target).constData()), 0);
+    // A data file for its owner's eyes only: what the export makes is no more open.
+    QVERIFY(QFile::setPermissions(folder.dataPath(), QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = folder.bytes();
+
+    // The name goes to the program as bytes, through the shell: printf makes them from octal.
+    QByteArray escaped;
+    for (const char c : target)
+        escaped += QByteArray("\\") + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+    QProcess process;
+    process.setProcessEnvironment(shellEnvironment());
+    process.setWorkingDirectory(folder.dir() + QLatin1String("/prefix"));
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec \"$0\" --export 6 \"$1/$(printf \"$2\")\""),
+                   folder.program(), folder.dir(), QString::fromLatin1(escaped)});
+    QVERIFY(process.waitForFinished(test::kStartWaitMs));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    if (told.isEmpty())
+        QCOMPARE(err, QString());
+    else
+        QVERIFY2(err.contains(told), qPrintable(err));
+    QCOMPARE(folder.bytes(), before);
+    QVERIFY(!QFile::exists(folder.dataPath() + QLatin1String("-journal")));
+    if (exitCode == 0) {
+        struct stat written {
+        };
+        QCOMPARE(::stat((dir + '/' + target).constData(), &written), 0);
+        QVERIFY(written.st_size > 0);
+        QCOMPARE(written.st_mode & 077, mode_t(0));
+        // Not under the name that the bytes would read as text.
+        QVERIFY(!QFile::exists(QDir(folder.dir()).filePath(QFile::decodeName(target))));
+        // Qt itself cannot name the file to remove it with the folder.
+        QCOMPARE(::unlink((dir + '/' + target).constData()), 0);
+    }
 }
 
 // While the program runs on the data file, the command line reads it, and refuses to write it.

@@ -11,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace crvn;
 using namespace crvn::test;
@@ -26,6 +29,30 @@ namespace
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// Runs a command as the unprivileged user "nobody", as another user of this machine would.
+bool runAsAnotherUser(const QStringList& command)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                              QStringLiteral("--clear-groups")} +
+                      command);
+    return process.waitForFinished(kStartWaitMs) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Why another user cannot be had here; empty when one can.
+QString noOtherUser()
+{
+    if (::getuid() != 0)
+        return QStringLiteral(
+            "another user's files need a second user id, which only root can take");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv is not installed");
+    return {};
 }
 
 } // namespace
@@ -191,6 +218,124 @@ private slots:
         QCOMPARE(next->exitCode(), 0);
         QCOMPARE(changedRecords(before, folder.bytes()), QList<int>{rec::kPlacement});
         QVERIFY(!QFile::exists(socket));
+    }
+
+    // Where the socket lies, and what another user can do to its place: a start never waits on
+    // it, the data file's lock still keeps a second copy from the file, and a second copy that
+    // cannot reach the first says why.
+    void socketPlace_data()
+    {
+        QTest::addColumn<bool>("runtimeSet"); // XDG_RUNTIME_DIR set, to a folder not the user's
+        QTest::addColumn<QString>("taken");   // what another user has put in the way
+        QTest::addColumn<QString>("problem"); // what the second start says; empty: it hands over
+        QTest::newRow("no XDG_RUNTIME_DIR: a folder of the user's own")
+            << false << QString() << QString();
+        QTest::newRow("XDG_RUNTIME_DIR another user's, the socket's name taken in it")
+            << true << QStringLiteral("name") << QString();
+        QTest::newRow("the user's folder taken by another user")
+            << false << QStringLiteral("folder") << QStringLiteral("belongs to another user");
+        QTest::newRow("a link in place of the user's folder")
+            << false << QStringLiteral("link") << QStringLiteral("is not a folder");
+    }
+    void socketPlace()
+    {
+        QFETCH(bool, runtimeSet);
+        QFETCH(QString, taken);
+        QFETCH(QString, problem);
+        if (!taken.isEmpty() && !noOtherUser().isEmpty())
+            QSKIP(qPrintable(noOtherUser()));
+        ProgramFolder folder;
+        // A temporary folder that every user may write, as /tmp is; short, as a socket's path
+        // must be.
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/crvn-XXXXXX"));
+        QVERIFY(::chmod(native(shared.path()).constData(), 01777) == 0);
+        const QString runtime = shared.filePath(QStringLiteral("runtime"));
+        const QString own = shared.filePath(QStringLiteral("corvane2002-%1").arg(::getuid()));
+        ScopedEnvironment environment;
+        environment.set("TMPDIR", native(shared.path()));
+        environment.set("XDG_RUNTIME_DIR",
+                        runtimeSet ? std::optional(native(runtime)) : std::nullopt);
+        QProcessEnvironment programs = programEnvironment();
+        programs.insert(QStringLiteral("TMPDIR"), shared.path());
+        if (runtimeSet)
+            programs.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        else
+            programs.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+
+        const QString socketName =
+            QFileInfo(SingleInstance::serverNameFor(
+                          SingleInstance::canonicalPath(native(folder.dataPath()))))
+                .fileName();
+        QVERIFY(QDir(own).removeRecursively()); // made by the look at the name
+        if (taken == QLatin1String("name")) {
+            QVERIFY(runAsAnotherUser(
+                {QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("777"), runtime}));
+            QVERIFY(runAsAnotherUser(
+                {QStringLiteral("touch"), runtime + QLatin1Char('/') + socketName}));
+        } else if (taken == QLatin1String("folder")) {
+            QVERIFY(runAsAnotherUser(
+                {QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("777"), own}));
+        } else if (taken == QLatin1String("link")) {
+            QVERIFY(runAsAnotherUser({QStringLiteral("ln"), QStringLiteral("-s"),
+                                      shared.filePath(QStringLiteral("elsewhere")), own}));
+        }
+
+        // The first copy starts whatever stands in the way.
+        SingleInstance instance(native(folder.dataPath()));
+        StartUp started = startUp(native(folder.dataPath()), &instance);
+        QVERIFY(started.window);
+        connectInstance(instance, *started.window);
+        const QByteArray before = folder.bytes();
+        if (problem.isEmpty()) {
+            QVERIFY(instance.isListening());
+            QCOMPARE(QFileInfo(instance.serverName()).path(), own);
+            struct stat info {
+            };
+            QCOMPARE(::lstat(native(own).constData(), &info), 0);
+            QVERIFY(S_ISDIR(info.st_mode));
+            QCOMPARE(info.st_uid, ::getuid());
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+            // A second start hands over to it.
+            auto again = startProgram(folder.program(), programs);
+            QVERIFY(waitForEnd(*again, kStartWaitMs));
+            QCOMPARE(again->exitCode(), 0);
+        } else {
+            QVERIFY(!instance.isListening());
+            QVERIFY2(instance.problem().contains(problem), qPrintable(instance.problem()));
+            // A second start cannot reach the first, and says why.
+            SingleInstance second(native(folder.dataPath()));
+            QString text;
+            closeNextModal(&text);
+            const StartUp refused = startUp(native(folder.dataPath()), &second);
+            QVERIFY(!refused.window);
+            QCOMPARE(refused.exitCode, 2);
+            QCOMPARE(text, dataFileHeldMessage(folder.dataPath(), second.problem()));
+            QVERIFY2(text.contains(own) && text.contains(problem), qPrintable(text));
+        }
+        QCOMPARE(folder.bytes(), before);
+        started.window->close();
+    }
+
+    // An import from the command line holds the data file for a second or two: a window started
+    // meanwhile waits for it, and then opens.
+    void startWaitsForAnotherProcessToLetGo()
+    {
+        ProgramFolder folder;
+        QProcess holder;
+        holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), folder.dataPath(),
+                                               QStringLiteral("sleep"), QStringLiteral("1")});
+        QVERIFY(holder.waitForStarted());
+        // Once it holds the file, the lock keeps this process out.
+        QTRY_VERIFY([&] {
+            DataFile probe;
+            return probe.open(folder.dataPath()).status == DataFile::OpenStatus::Locked;
+        }());
+        SingleInstance instance(native(folder.dataPath()));
+        StartUp started = startUp(native(folder.dataPath()), &instance);
+        QVERIFY(started.window);
+        QCOMPARE(started.exitCode, 0);
+        QVERIFY(instance.isListening());
+        QVERIFY(holder.waitForFinished(kStartWaitMs));
     }
 
     void twoCopiesStartedTogetherLeaveOne()

@@ -185,6 +185,7 @@ private slots:
     void faultyFileChangesNothing();
     void importIsOfferedInConfigureModeOnly();
     void failedWriteIsReported();
+    void exportNeverReplacesTheDataFile();
 };
 
 void TestConverterExchange::exportWritesTheStoredConverter_data()
@@ -435,6 +436,24 @@ void TestConverterExchange::failedWriteIsReported()
     const QString report = boxes.texts().constLast();
     QVERIFY2(report.contains(QStringLiteral("/dev/full")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("No space left on device")), qPrintable(report));
+}
+
+// The data file, here reached through a link, is refused with the reason; not a byte of it changes.
+void TestConverterExchange::exportNeverReplacesTheDataFile()
+{
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QString link = f.file(QStringLiteral("Length.txt"));
+    QVERIFY(QFile::link(f.data.path(), link));
+    const QByteArray before = f.data.bytes();
+    FileDialogAnswer dialog(link);
+    MessageBoxAnswer boxes(QMessageBox::Yes); // replace the "existing file", then the report
+    QVERIFY(realKeyClick(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(dialog.dialogs(), 1);
+    QVERIFY(!boxes.texts().isEmpty());
+    const QString report = boxes.texts().constLast();
+    QVERIFY2(report.contains(QStringLiteral("it is the program's data file")), qPrintable(report));
+    QCOMPARE(f.data.bytes(), before);
 }
 
 QTEST_MAIN(TestConverterExchange)

@@ -53,6 +53,8 @@ private slots:
     void readStopsAtTheLastUnitThatIsNotBlank();
     void eachFaultIsReportedWithItsLine_data();
     void eachFaultIsReportedWithItsLine();
+    void controlCharactersAreNoText_data();
+    void controlCharactersAreNoText();
     void severalFaultsAreReportedTogether();
     void editorHabitsAreTolerated_data();
     void editorHabitsAreTolerated();
@@ -258,6 +260,59 @@ void ConverterTextTest::eachFaultIsReportedWithItsLine()
     const ParsedConverter parsed = parseConverterText(text);
     QVERIFY(!parsed.converter);
     QCOMPARE(faultReport(parsed.faults), report);
+}
+
+// A shared file must not carry what would act on a terminal or turn the text around it; the report
+// names each such character by its code point and never holds it raw.
+void ConverterTextTest::controlCharactersAreNoText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("report");
+
+    const QByteArray head = lines({"Corvane converter 1", "title\tT", "decimal\tDefault"});
+    const QString noText = QStringLiteral(" holds control characters, which are no text: ");
+    QTest::newRow("escape sequence in a name")
+        << head + "1\tRed\x1b[31m metre\t1\n"
+        << "Line 4: the name \"Red\\x1B[31m metre\"" + noText + "U+001B";
+    QTest::newRow("terminal title sequence in a title")
+        << lines({"Corvane converter 1", "title\t\x1b]0;owned\x07Length", "decimal\tDefault"})
+        << "Line 2: the title \"\\x1B]0;owned\\x07Length\"" + noText + "U+001B, U+0007";
+    QTest::newRow("NUL and carriage return inside a name")
+        << head + QByteArray("1\ta\0b\rc\t1\n", 10)
+        << "Line 4: the name \"a\\x00b\\x0Dc\"" + noText + "U+0000, U+000D";
+    QTest::newRow("DEL") << head + "1\tMetre\x7f\t1\n"
+                         << "Line 4: the name \"Metre\\x7F\"" + noText + "U+007F";
+    QTest::newRow("C1 control sequence introducer")
+        << head + "1\t\xc2\x9b"
+                  "2J Metre\t1\n"
+        << "Line 4: the name \"\\x9B2J Metre\"" + noText + "U+009B";
+    QTest::newRow("right-to-left override in a title")
+        << lines({"Corvane converter 1",
+                  "title\tLength \xe2\x80\xae"
+                  "txt.exe",
+                  "decimal\tDefault"})
+        << "Line 2: the title \"Length \\u202Etxt.exe\"" + noText + "U+202E";
+    QTest::newRow("left-to-right embedding and an isolate")
+        << head + "1\t\xe2\x80\xaaMetre\xe2\x81\xa6\t1\n"
+        << "Line 4: the name \"\\u202AMetre\\u2066\"" + noText + "U+202A, U+2066";
+    QTest::newRow("pop directional isolate")
+        << head + "0\tFoot\xe2\x81\xa9\t0.3048\n"
+        << "Line 4: the name \"Foot\\u2069\"" + noText + "U+2069";
+    QTest::newRow("escape in the decimal choice")
+        << lines({"Corvane converter 1", "title\tT", "decimal\t2\x1b[2J"})
+        << "Line 3: the \"Decimal\" choice \"2\\x1B[2J\"" + noText + "U+001B";
+}
+
+void ConverterTextTest::controlCharactersAreNoText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, report);
+    const ParsedConverter parsed = parseConverterText(text);
+    QVERIFY(!parsed.converter);
+    const QString told = faultReport(parsed.faults);
+    QCOMPARE(told, report);
+    for (const char32_t c : told.toUcs4())
+        QVERIFY2(!isControlCharacter(c) || c == U'\n', qPrintable(escapedText(told)));
 }
 
 void ConverterTextTest::severalFaultsAreReportedTogether()

@@ -85,7 +85,14 @@ private slots:
             {"small negative", -2.5e-7, "-2.5E-07", "-2,5E-07"},
             {"just below 1e-4", 0.000099, "9.9E-05", "9,9E-05"},
             {"three-digit exponent", 1.25e300, "1.25E+300", "1,25E+300"},
-            {"largest double", DBL_MAX, "1.79769313486232E+308", "1,79769313486232E+308"},
+            {"largest double: more digits, as 15 would pass it", DBL_MAX, "1.7976931348623157E+308",
+             "1,7976931348623157E+308"},
+            {"largest double, negative", -DBL_MAX, "-1.7976931348623157E+308",
+             "-1,7976931348623157E+308"},
+            {"just below: 15 would still pass it", 1.7976931348623155e308,
+             "1.7976931348623155E+308", "1,7976931348623155E+308"},
+            {"the largest that 15 digits hold", 1.797693134862315e308, "1.79769313486231E+308",
+             "1,79769313486231E+308"},
             {"smallest denormal", 5e-324, "4.94065645841247E-324", "4,94065645841247E-324"},
         };
         for (const Row& r : rows) {
@@ -103,10 +110,8 @@ private slots:
         // The empty pattern and unknown patterns give the same.
         QCOMPARE(fmt::formatNumber(value, QString(), l), expected);
         QCOMPARE(fmt::formatNumber(value, u"General Number"_qs, l), expected);
-        // And the text reads back as the same 15-digit value (but for the largest doubles, whose
-        // 15-digit form lies beyond the largest double).
-        if (std::fabs(value) > 1.7976931348623e308)
-            return;
+        // And the text reads back as the same value, to 15 digits (the largest doubles, which
+        // take more, exactly).
         const auto back = fmt::toNumber(expected, l);
         QVERIFY(back.has_value());
         QCOMPARE(fmt::generalForm(*back, l), expected);

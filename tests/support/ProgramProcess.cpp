@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 #include <signal.h>
 
 namespace crvn::test
@@ -70,19 +72,17 @@ std::unique_ptr<QProcess> startProgram(const QString& program,
 bool waitUntilAnswering(const QByteArray& nativeDataPath, int waitMs,
                         const QProcessEnvironment& environment)
 {
-    // The socket's place follows XDG_RUNTIME_DIR; look where the program's environment has it.
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    if (environment.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-        qputenv("XDG_RUNTIME_DIR",
-                QFile::encodeName(environment.value(QStringLiteral("XDG_RUNTIME_DIR"))));
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
+    // The socket's place follows XDG_RUNTIME_DIR and the temporary folder; look where the
+    // program's environment has it.
+    ScopedEnvironment place;
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const QString key = QString::fromLatin1(name);
+        place.set(name, environment.contains(key)
+                            ? std::optional(QFile::encodeName(environment.value(key)))
+                            : std::nullopt);
+    }
     SingleInstance instance(nativeDataPath);
-    if (hadRuntime)
-        qputenv("XDG_RUNTIME_DIR", oldRuntime);
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
+    place.restore();
 
     const QDeadlineTimer deadline(waitMs);
     while (!deadline.hasExpired()) {
@@ -91,6 +91,35 @@ bool waitUntilAnswering(const QByteArray& nativeDataPath, int waitMs,
         QTest::qWait(100);
     }
     return false;
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    restore();
+}
+
+void ScopedEnvironment::set(const char* name, const std::optional<QByteArray>& value)
+{
+    if (std::none_of(m_saved.begin(), m_saved.end(),
+                     [name](const Saved& saved) { return saved.name == name; })) {
+        m_saved.push_back(
+            {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+    }
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+void ScopedEnvironment::restore()
+{
+    for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+        if (saved->value)
+            qputenv(saved->name.constData(), *saved->value);
+        else
+            qunsetenv(saved->name.constData());
+    }
+    m_saved.clear();
 }
 
 bool waitForEnd(QProcess& process, int waitMs)

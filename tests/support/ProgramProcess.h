@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The built program run as a process of its own, as a user starts it.
 namespace crvn::test
@@ -50,6 +52,26 @@ startProgram(const QString& program, const QProcessEnvironment& environment = pr
 // looked for where the given environment's copy would make it.
 bool waitUntilAnswering(const QByteArray& nativeDataPath, int waitMs,
                         const QProcessEnvironment& environment = programEnvironment());
+
+// Sets or unsets variables of this process's environment, and puts back what they were at the
+// end of its life (or at restore).
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment();
+    void set(const char* name, const std::optional<QByteArray>& value);
+    void restore();
+
+private:
+    struct Saved {
+        QByteArray name;
+        std::optional<QByteArray> value;
+    };
+    std::vector<Saved> m_saved;
+};
 
 // Waits for the process to end (without blocking this process's event loop); kills it when it
 // does not end in time. True when it ended by itself.
