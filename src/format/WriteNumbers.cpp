@@ -41,7 +41,7 @@ Significant significant(double value, bool shortest = false)
     s.negative = std::signbit(value);
     if (value == 0) {
         s.negative = false;
-        s.digits = "0";
+        s.digits.assign(1, '0');
         return s;
     }
     char buffer[64];
@@ -97,7 +97,7 @@ Fixed fixed(const Significant& s, int decimals)
         if (s.digits.size() > integerDigits)
             f.fraction = s.digits.substr(integerDigits);
     } else {
-        f.integer = "0";
+        f.integer.assign(1, '0');
         f.fraction = std::string(std::size_t(-s.exponent - 1), '0') + s.digits;
     }
     if (f.fraction.size() > std::size_t(decimals)) {
