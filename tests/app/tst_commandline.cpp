@@ -1,13 +1,14 @@
 #include "converter/ConverterRecords.h"
 #include "core/Navigation.h"
 #include "store/DataFile.h"
+#include "store/Journal.h"
 #include "support/ProgramProcess.h"
 #include "support/TestDataFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,8 @@ private slots:
     void exportTargets_data();
     void exportTargets();
     void besideARunningCopy();
+    void journalBeforeReading_data();
+    void journalBeforeReading();
     void missingDataFile();
 
 private:
@@ -470,6 +473,57 @@ void CommandLineTest::besideARunningCopy()
     QVERIFY2(refused.err.contains(QLatin1String("the program is running on the data file")),
              qPrintable(refused.err));
     QCOMPARE(folder.bytes(), before);
+}
+
+void CommandLineTest::journalBeforeReading_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told"); // on the error output; empty for nothing
+    QTest::newRow("cut-off save of this file") << "cut save" << 0 << "";
+    QTest::newRow("journal of another file") << "other file" << 1 << "was set aside as";
+    QTest::newRow("named pipe") << "pipe" << 1 << "A named pipe stands where";
+}
+
+// Before a command reads, the journal of a save cut off in this file is put back; anything else
+// at the journal's path stops the command with exit status 1 and is told, never waited on, and
+// nothing of it reaches the file.
+void CommandLineTest::journalBeforeReading()
+{
+    QFETCH(QString, planted);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    ProgramFolder folder(m_shipped);
+    const QString journal = folder.dataPath() + QLatin1String(DataFile::kJournalSuffix);
+    const QByteArray before = folder.bytes();
+    const int title = rec::kConverterTitle(6);
+    const RawRecord cut = encode(UnitRecord{QStringLiteral("1"), QStringLiteral("Cut"), {}});
+    if (planted == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    } else {
+        Journal written = planted == QLatin1String("cut save") ? test::journalFor(folder.dataPath())
+                                                               : Journal{};
+        RawRecord old{};
+        std::copy_n(before.constData() + (title - 1) * kRecordSize, kRecordSize, old.begin());
+        written.entries.push_back({title, old, cut});
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(encodeJournal(written)) > 0);
+        f.close();
+        folder.data().setRecord(title, cut);
+    }
+    const QByteArray planted_ = folder.bytes();
+    const Run done = run(folder.program(), {"--list", "6"});
+    QCOMPARE(done.exitCode, exitCode);
+    if (told.isEmpty()) {
+        QCOMPARE(done.err, QString());
+        QCOMPARE(folder.bytes(), before);
+        QVERIFY(!QFile::exists(journal));
+    } else {
+        QVERIFY2(done.err.contains(told) && done.err.contains(journal), qPrintable(done.err));
+        QCOMPARE(done.out, QString());
+        QCOMPARE(folder.bytes(), planted_);
+    }
 }
 
 void CommandLineTest::missingDataFile()

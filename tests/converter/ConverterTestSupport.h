@@ -14,7 +14,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

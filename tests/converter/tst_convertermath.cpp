@@ -3,7 +3,7 @@
 
 #include "converter/ConverterMath.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn::converter;
 

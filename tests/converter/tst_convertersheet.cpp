@@ -4,7 +4,7 @@
 #include "converter/ConverterSheet.h"
 #include "format/Format.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using namespace crvn::converter;

@@ -9,7 +9,7 @@
 #include "store/DataFile.h"
 #include "support/TestDataFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace crvn;
 using namespace crvn::converter;
@@ -72,8 +72,7 @@ void ConverterTextTest::builtInRoundTripIsByteIdentical()
 {
     QFETCH(int, converter);
     const QString shipped = test::shippedDataFile();
-    if (shipped.isEmpty())
-        QSKIP("the shipped data file was not built");
+    QVERIFY2(!shipped.isEmpty(), "the shipped data file was not built");
     test::TestDataFile data(shipped);
     const QByteArray original = blockBytes(data.bytes(), converter);
     QVERIFY(original.trimmed().size() > 0);

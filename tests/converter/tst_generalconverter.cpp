@@ -649,8 +649,7 @@ void TestGeneralConverter::openingConvertersChangesOnlyPlacement()
 void TestGeneralConverter::shippedConvertersConvert()
 {
     const QString shipped = shippedDataFile();
-    if (shipped.isEmpty())
-        QSKIP("the shipped data file has not been built");
+    QVERIFY2(!shipped.isEmpty(), "the shipped data file was not built");
     TestDataFile file(shipped);
     const QByteArray before = file.bytes();
     {
