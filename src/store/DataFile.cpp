@@ -384,10 +384,12 @@ bool DataFile::putBack(const Journal& journal, bool* applies)
     const qint64 size = m_file.size();
     *applies = size >= std::min(journal.sizeBefore, journal.sizeAfter) &&
                size <= std::max(journal.sizeBefore, journal.sizeAfter);
+    if (!*applies)
+        return false;
     std::vector<RawRecord> current;
     current.reserve(journal.entries.size());
     for (const Journal::Entry& entry : journal.entries) {
-        const auto now = *applies ? readRaw(entry.number) : std::nullopt;
+        const auto now = readRaw(entry.number);
         if (!now || (*now != entry.oldBytes && *now != entry.newBytes)) {
             *applies = false;
             return false;

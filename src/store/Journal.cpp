@@ -95,11 +95,14 @@ DecodedJournal decodeJournal(const QByteArray& bytes)
     if (journal.sizeBefore < 0 || journal.sizeAfter < 0)
         return {Kind::Foreign, {}};
     journal.entries.reserve(count);
+    std::vector<bool> listed(kRecordCount + 1, false);
     for (quint32 i = 0; i < count; ++i) {
         const qsizetype at = kHeadSize + qsizetype(i) * kEntrySize;
         const auto number = take<quint32>(bytes, at);
-        if (number < 1 || number > quint32(kRecordCount))
+        // A save never writes the header record, nor one record twice.
+        if (number <= quint32(rec::kHeader) || number > quint32(kRecordCount) || listed[number])
             return {Kind::Foreign, {}};
+        listed[number] = true;
         journal.entries.push_back(
             {int(number), recordAt(bytes, at + 4), recordAt(bytes, at + 4 + kRecordSize)});
     }

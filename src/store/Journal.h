@@ -36,7 +36,8 @@ struct DecodedJournal {
     enum class Kind {
         Whole,   // one whole journal of this format
         Torn,    // this format's start, cut off or damaged: written when its save was cut off
-        Foreign, // no journal of this format (another version, or not a journal at all)
+        Foreign, // no journal of this format (another version, not a journal at all, or one
+                 // that lists the header record or a record twice, as no save does)
     };
     Kind kind = Kind::Foreign;
     Journal journal;

@@ -501,8 +501,8 @@ void CommandLineTest::journalBeforeReading()
     if (planted == QLatin1String("pipe")) {
         QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
     } else {
-        Journal written = planted == QLatin1String("cut save") ? test::journalFor(folder.dataPath())
-                                                               : Journal{};
+        Journal written =
+            planted == QLatin1String("cut save") ? test::journalFor(folder.dataPath()) : Journal{};
         RawRecord old{};
         std::copy_n(before.constData() + (title - 1) * kRecordSize, kRecordSize, old.begin());
         written.entries.push_back({title, old, cut});

@@ -38,6 +38,8 @@ enum class Plant {
     JournalOfAnotherFile,
     JournalBeforeRestore,
     EarlierVersion,
+    HeaderInJournal,
+    LengthsDoNotFit,
     Torn,
 };
 
@@ -133,6 +135,22 @@ bool plant(Plant what, test::TestDataFile& data, const QString& otherPath)
         bytes.append(QByteArray(100, '\0'));
         return writeFile(journalOf(data), bytes);
     }
+    case Plant::HeaderInJournal: {
+        // Fits the file in every other way, but puts back a header that no save ever wrote.
+        Journal journal = test::journalFor(data.path());
+        RawRecord header{};
+        const QByteArray now = data.record(rec::kHeader);
+        std::copy_n(now.constData(), kRecordSize, header.begin());
+        journal.entries.push_back({rec::kHeader, blankRecord(), header});
+        return writeFile(journalOf(data), encodeJournal(journal));
+    }
+    case Plant::LengthsDoNotFit: {
+        // Names the file, but a length it never had: putting it back would cut the file short.
+        Journal journal = test::journalFor(data.path());
+        journal.sizeBefore = kRecordSize;
+        journal.sizeAfter = 0;
+        return writeFile(journalOf(data), encodeJournal(journal));
+    }
     case Plant::Torn: {
         data.setRecord(rec::kPercentTitle, unitBytes(QStringLiteral("new")));
         const QByteArray whole = encodeJournal(titleJournal(data.path()));
@@ -175,6 +193,8 @@ void addPlantRows()
     QTest::newRow("journal older than a restored backup")
         << int(Plant::JournalBeforeRestore) << 'a';
     QTest::newRow("journal of an earlier version") << int(Plant::EarlierVersion) << 'a';
+    QTest::newRow("journal that puts back the header") << int(Plant::HeaderInJournal) << 'a';
+    QTest::newRow("journal of another length") << int(Plant::LengthsDoNotFit) << 'a';
     QTest::newRow("torn journal") << int(Plant::Torn) << 'r';
 }
 
