@@ -266,9 +266,10 @@ void Percentage1::recalculate()
     }
 }
 
-void Percentage1::w1_Change(int)
+void Percentage1::w1_Change(int index)
 {
     recalculate();
+    showNumberText(*w1[index], fmt::readNumberText(w1[index]->text()));
 }
 
 void Percentage1::cmdClear_Click()

@@ -226,6 +226,8 @@ void GeneralConverter::showRow(int r)
     setTextIfChanged(UnitName[r], row.name);
     setTextIfChanged(UnitFactor[r], row.factor);
     setTextIfChanged(Conversn[r], row.value);
+    showNumberText(*Conversn[r],
+                   row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
     Check1[r]->setChecked(row.shown);
     setTextColour(UnitName[r], colourOf(row.ink, m_windowText));
     setTextColour(Conversn[r], colourOf(row.ink, m_windowText));
