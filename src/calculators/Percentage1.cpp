@@ -2,16 +2,20 @@
 #include "ui/AccessibleNames.h"
 
 #include "PercentageMath.h"
+#include "core/Product.h"
 #include "store/DataFile.h"
 #include "ui/Saving.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 using namespace crvn;
@@ -92,6 +96,7 @@ Percentage1::Percentage1(QWidget* parent, DataFile& file)
     connectControls();
     placeToolWindow(*this, kWidth, kHeight);
     Form_Load();
+    m_savedTable = tableTexts();
     Text1[0]->setFocus();
 }
 
@@ -281,13 +286,52 @@ void Percentage1::cmdClear_Click()
 
 void Percentage1::Command2_Click()
 {
+    saveTable();
+}
+
+QStringList Percentage1::tableTexts() const
+{
+    QStringList texts{UnitTitle->toPlainText(), Combo1->currentText()};
+    for (int i = 0; i < kRows; ++i)
+        texts << Text1[i]->text() << w1[i]->text();
+    return texts;
+}
+
+bool Percentage1::saveTable()
+{
     RecordChanges changes;
     changes.put(rec::kPercentTitle,
                 UnitRecord{QString(), UnitTitle->toPlainText(), Combo1->currentText()});
     for (int i = 0; i < kRows; ++i)
         changes.put(rec::kPercentFirstRow + i,
                     UnitRecord{QString(), Text1[i]->text(), w1[i]->text()});
-    saveRecords(this, m_file, changes);
+    if (saveRecords(this, m_file, changes) != SaveOutcome::Saved)
+        return false;
+    m_savedTable = tableTexts();
+    return true;
+}
+
+void Percentage1::closeEvent(QCloseEvent* event)
+{
+    // A second request while the question is up (the program's close, say) waits for its answer.
+    if (m_asking) {
+        event->ignore();
+        return;
+    }
+    if (tableTexts() != m_savedTable) {
+        const QScopedValueRollback asking(m_asking, true);
+        QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                        QStringLiteral("Save the percentage table?"),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveTable())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 void Percentage1::Command3_Click()
