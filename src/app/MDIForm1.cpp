@@ -288,6 +288,8 @@ void MDIForm1::MDIForm_Resize()
 
 void MDIForm1::SelectGroup(int group)
 {
+    if (!sheetMayChange())
+        return;
     m_groupNumber = group;
     EnableAllSlots();
     EnableAllGroups();
@@ -341,6 +343,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
 
 void MDIForm1::openConverter(int converter, int disabledSlot)
 {
+    if (!sheetMayChange())
+        return;
     m_converterNumber = converter;
     GeneralConverter* sheet = showConverterSheet();
     EnableAllSlots();
@@ -348,6 +352,11 @@ void MDIForm1::openConverter(int converter, int disabledSlot)
         m_slotButtons[disabledSlot - 1]->setEnabled(false);
     sheet->LoadConverter(converter);
     sheet->setFocus();
+}
+
+bool MDIForm1::sheetMayChange()
+{
+    return !m_sheet || m_sheet->offerToSaveEdits();
 }
 
 void MDIForm1::EnableAllSlots()
@@ -381,7 +390,7 @@ void MDIForm1::CustomToolBar_CaptionEdited(int group, const QString& caption)
 
 void MDIForm1::FindUnit_ConverterRequested(int converter, int unit)
 {
-    if (converter < 1 || converter > kConverterCount)
+    if (converter < 1 || converter > kConverterCount || !sheetMayChange())
         return;
     const int group = groupOfConverter(converter);
     SelectGroup(group);

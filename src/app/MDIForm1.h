@@ -120,6 +120,9 @@ private:
     void MDIForm_Resize();
     void MDIForm_Unload();
     void openConverter(int converter, int disabledSlot);
+    // Before the sheet shows another converter or the group changes: the sheet's unsaved edits
+    // are saved or given up. False when they stay (the user cancelled).
+    bool sheetMayChange();
     QWidget* createToolWindow(Tool tool);
 
     std::unique_ptr<crvn::DataFile> m_dataFile;
