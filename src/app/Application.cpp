@@ -9,7 +9,6 @@
 #include "ui/Saving.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QMessageBox>
@@ -22,37 +21,6 @@ namespace
 
 // Two copies started at the same moment: the one that took the data file is about to listen.
 constexpr int kHandOverWaitMs = 2000;
-
-// Stops the instance answering while the main window's close runs, before the close writes
-// and releases the data file: from then on the socket's name may belong to the next copy. A close
-// that the user cancels listens again.
-class ListenUntilClose : public QObject
-{
-public:
-    ListenUntilClose(QWidget& window, SingleInstance& instance)
-        : QObject(&window), m_window(window), m_instance(instance)
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &m_window || event->type() != QEvent::Close)
-            return false;
-        // The window's own close runs here, so that what follows knows how it ended (it may
-        // ask about unsaved edits in an event loop of its own on the way).
-        m_instance.stopListening();
-        static_cast<QObject&>(m_window).event(event);
-        if (!event->isAccepted())
-            m_instance.listen();
-        return true;
-    }
-
-private:
-    QWidget& m_window;
-    SingleInstance& m_instance;
-};
 
 } // namespace
 
@@ -115,7 +83,10 @@ void connectInstance(SingleInstance& instance, MDIForm1& window)
 {
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { bringToFront(window); });
-    new ListenUntilClose(window, instance);
+    // The instance answers while the close asks its questions, and stops only when the window
+    // closes for good, before the close writes and releases the data file: from then on the
+    // socket's name may belong to the next copy.
+    QObject::connect(&window, &MDIForm1::closing, &instance, &SingleInstance::stopListening);
 }
 
 void substituteClassicFonts()

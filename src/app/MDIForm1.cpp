@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -494,8 +496,9 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
-    // Converter edits not yet saved are offered for saving; Cancel keeps the program open.
-    if (!m_shutDown && m_sheet && !m_sheet->offerToSaveEdits()) {
+    // The other windows close first, each as its own close box closes it, while the data file
+    // is still open; a Cancel in any of their questions keeps the program open.
+    if (!m_shutDown && !closeOtherWindows()) {
         event->ignore();
         return;
     }
@@ -503,11 +506,29 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool MDIForm1::closeOtherWindows()
+{
+    // A close asked for while a question is up (a second click, SIGTERM) waits for its answer.
+    if (m_closing)
+        return false;
+    const QScopedValueRollback closing(m_closing, true);
+    // The windows that may ask come first, so that a Cancel leaves every window as it was.
+    QList<QPointer<QWidget>> windows{m_sheet.data(), toolWindow(Tool::Percentage)};
+    for (const auto& [tool, window] : m_tools)
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && !window->close())
+            return false;
+    }
+    return true;
+}
+
 void MDIForm1::MDIForm_Unload()
 {
     if (m_shutDown)
         return;
     m_shutDown = true;
+    emit closing();
 
     const twips::Rect r = restorableGeometry();
     WindowPlacementRecord placement = m_placementAtStart;
