@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QMessageBox>
@@ -27,37 +26,6 @@ namespace
 // or an import from the command line, which holds the file for a second or two.
 constexpr int kLockWaitMs = 5000;
 constexpr int kRetryPauseMs = 100;
-
-// Stops the instance answering while the main window's close runs, before the close writes
-// and releases the data file: from then on the socket's name may belong to the next copy. A close
-// that the user cancels listens again.
-class ListenUntilClose : public QObject
-{
-public:
-    ListenUntilClose(QWidget& window, SingleInstance& instance)
-        : QObject(&window), m_window(window), m_instance(instance)
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &m_window || event->type() != QEvent::Close)
-            return false;
-        // The window's own close runs here, so that what follows knows how it ended (it may
-        // ask about unsaved edits in an event loop of its own on the way).
-        m_instance.stopListening();
-        static_cast<QObject&>(m_window).event(event);
-        if (!event->isAccepted())
-            m_instance.listen();
-        return true;
-    }
-
-private:
-    QWidget& m_window;
-    SingleInstance& m_instance;
-};
 
 } // namespace
 
@@ -134,7 +102,10 @@ void connectInstance(SingleInstance& instance, MDIForm1& window)
 {
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { bringToFront(window); });
-    new ListenUntilClose(window, instance);
+    // The instance answers while the close asks its questions, and stops only when the window
+    // closes for good, before the close writes and releases the data file: from then on the
+    // socket's name may belong to the next copy.
+    QObject::connect(&window, &MDIForm1::closing, &instance, &SingleInstance::stopListening);
 }
 
 void substituteClassicFonts()

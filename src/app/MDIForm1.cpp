@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -280,6 +282,8 @@ void MDIForm1::MDIForm_Resize()
 
 void MDIForm1::SelectGroup(int group)
 {
+    if (!sheetMayChange())
+        return;
     m_groupNumber = group;
     EnableAllSlots();
     EnableAllGroups();
@@ -333,6 +337,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
 
 void MDIForm1::openConverter(int converter, int disabledSlot)
 {
+    if (!sheetMayChange())
+        return;
     m_converterNumber = converter;
     GeneralConverter* sheet = showConverterSheet();
     EnableAllSlots();
@@ -340,6 +346,11 @@ void MDIForm1::openConverter(int converter, int disabledSlot)
         m_slotButtons[disabledSlot - 1]->setEnabled(false);
     sheet->LoadConverter(converter);
     sheet->setFocus();
+}
+
+bool MDIForm1::sheetMayChange()
+{
+    return !m_sheet || m_sheet->offerToSaveEdits();
 }
 
 void MDIForm1::EnableAllSlots()
@@ -373,7 +384,7 @@ void MDIForm1::CustomToolBar_CaptionEdited(int group, const QString& caption)
 
 void MDIForm1::FindUnit_ConverterRequested(int converter, int unit)
 {
-    if (converter < 1 || converter > kConverterCount)
+    if (converter < 1 || converter > kConverterCount || !sheetMayChange())
         return;
     const int group = groupOfConverter(converter);
     SelectGroup(group);
@@ -477,8 +488,9 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
-    // Converter edits not yet saved are offered for saving; Cancel keeps the program open.
-    if (!m_shutDown && m_sheet && !m_sheet->offerToSaveEdits()) {
+    // The other windows close first, each as its own close box closes it, while the data file
+    // is still open; a Cancel in any of their questions keeps the program open.
+    if (!m_shutDown && !closeOtherWindows()) {
         event->ignore();
         return;
     }
@@ -486,11 +498,29 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool MDIForm1::closeOtherWindows()
+{
+    // A close asked for while a question is up (a second click, SIGTERM) waits for its answer.
+    if (m_closing)
+        return false;
+    const QScopedValueRollback closing(m_closing, true);
+    // The windows that may ask come first, so that a Cancel leaves every window as it was.
+    QList<QPointer<QWidget>> windows{m_sheet.data(), toolWindow(Tool::Percentage)};
+    for (const auto& [tool, window] : m_tools)
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && !window->close())
+            return false;
+    }
+    return true;
+}
+
 void MDIForm1::MDIForm_Unload()
 {
     if (m_shutDown)
         return;
     m_shutDown = true;
+    emit closing();
 
     const twips::Rect r = restorableGeometry();
     const WindowPlacementRecord placement =

@@ -103,6 +103,9 @@ public:
     QPushButton* Command20 = nullptr;
 
 signals:
+    // Emitted once every other window has closed and the window closes for good, before
+    // shutdown writes the placement and closes the data file.
+    void closing();
     // Emitted when shutdown has written the placement and closed the data file.
     void closed();
 
@@ -120,6 +123,12 @@ private:
     void MDIForm_Resize();
     void MDIForm_Unload();
     void openConverter(int converter, int disabledSlot);
+    // Before the sheet shows another converter or the group changes: the sheet's unsaved edits
+    // are saved or given up. False when they stay (the user cancelled).
+    bool sheetMayChange();
+    // Closes every other open window through its own close, as its close box does: the clocks
+    // store their entries, a window with unsaved edits asks. False when one of them stays open.
+    bool closeOtherWindows();
     QWidget* createToolWindow(Tool tool);
 
     std::unique_ptr<crvn::DataFile> m_dataFile;
@@ -127,6 +136,7 @@ private:
     int m_groupNumber = 1;
     int m_converterNumber = 0;
     bool m_shutDown = false;
+    bool m_closing = false; // the other windows are being closed
 
     std::array<QPushButton*, 21> m_slotButtons{};
     std::array<QPushButton*, 8> m_groupButtons{};

@@ -3,15 +3,19 @@
 
 #include "PercentageMath.h"
 #include "PercentageRecords.h"
+#include "core/Product.h"
 #include "ui/Saving.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 using namespace crvn;
@@ -92,6 +96,7 @@ Percentage1::Percentage1(QWidget* parent, DataFile& file)
     connectControls();
     placeToolWindow(*this, kWidth, kHeight);
     Form_Load();
+    m_savedTable = tableTexts();
     Text1[0]->setFocus();
 }
 
@@ -265,9 +270,10 @@ void Percentage1::recalculate()
     }
 }
 
-void Percentage1::w1_Change(int)
+void Percentage1::w1_Change(int index)
 {
     recalculate();
+    showNumberText(*w1[index], fmt::readNumberText(w1[index]->text()));
 }
 
 void Percentage1::cmdClear_Click()
@@ -279,11 +285,51 @@ void Percentage1::cmdClear_Click()
 
 void Percentage1::Command2_Click()
 {
+    saveTable();
+}
+
+QStringList Percentage1::tableTexts() const
+{
+    QStringList texts{UnitTitle->toPlainText(), Combo1->currentText()};
+    for (int i = 0; i < kRows; ++i)
+        texts << Text1[i]->text() << w1[i]->text();
+    return texts;
+}
+
+bool Percentage1::saveTable()
+{
     std::array<percentage::Row, kRows> rows;
     for (int i = 0; i < kRows; ++i)
         rows[i] = {Text1[i]->text(), w1[i]->text()};
-    saveRecords(this, m_file,
-                percentage::tableChanges({UnitTitle->toPlainText(), Combo1->currentText()}, rows));
+    const RecordChanges changes =
+        percentage::tableChanges({UnitTitle->toPlainText(), Combo1->currentText()}, rows);
+    if (saveRecords(this, m_file, changes) != SaveOutcome::Saved)
+        return false;
+    m_savedTable = tableTexts();
+    return true;
+}
+
+void Percentage1::closeEvent(QCloseEvent* event)
+{
+    // A second request while the question is up (the program's close, say) waits for its answer.
+    if (m_asking) {
+        event->ignore();
+        return;
+    }
+    if (tableTexts() != m_savedTable) {
+        const QScopedValueRollback asking(m_asking, true);
+        QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                        QStringLiteral("Save the percentage table?"),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveTable())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 void Percentage1::Command3_Click()

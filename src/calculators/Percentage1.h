@@ -2,6 +2,7 @@
 
 #include "calculators/PercentageMath.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -56,6 +57,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Rows typed since the table was opened or last saved are offered for saving first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
@@ -63,6 +66,12 @@ private:
     void connectControls();
     void Form_Load();
     void recalculate();
+    // What Save writes: the title, the decimal choice, then each row's name and weight.
+    QStringList tableTexts() const;
+    // Writes records 2..26; false when they did not reach the disk (the user has been told).
+    bool saveTable();
 
     crvn::DataFile& m_file;
+    QStringList m_savedTable; // as the records hold it
+    bool m_asking = false;    // the question about unsaved rows is up
 };

@@ -25,22 +25,22 @@ std::optional<double> decibelsFromLinear(double value)
     return decibels;
 }
 
-std::optional<QString> linearTextFor(const QString& dbmText, const QLocale& locale)
+QString linearTextFor(const QString& dbmText, const QLocale& locale)
 {
     const auto decibels = fmt::toNumber(dbmText, locale);
     if (!decibels)
-        return std::nullopt;
+        return QString();
     const auto value = linearFromDecibels(*decibels);
     if (!value)
         return QString(); // no stale value of an earlier number stays in the box
     return fmt::generalForm(*value, locale);
 }
 
-std::optional<QString> decibelTextFor(const QString& linearText, const QLocale& locale)
+QString decibelTextFor(const QString& linearText, const QLocale& locale)
 {
     const auto value = fmt::toNumber(linearText, locale);
     if (!value)
-        return std::nullopt;
+        return QString();
     const auto decibels = decibelsFromLinear(*value);
     if (!decibels)
         return kErrorText;

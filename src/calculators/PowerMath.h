@@ -20,12 +20,11 @@ std::optional<double> decibelsFromLinear(double value);
 inline const QString kErrorText = QStringLiteral("Error");
 
 // The new text of the "dB" box after the "dBm" box holds dbmText: the plain value, or the empty
-// text when the power overflows; none when dbmText is not a number and the "dB" box keeps its
-// text.
-std::optional<QString> linearTextFor(const QString& dbmText, const QLocale& locale = QLocale());
+// text when the power overflows or dbmText is not a number (no value of an earlier text stays).
+QString linearTextFor(const QString& dbmText, const QLocale& locale = QLocale());
 
-// The new text of the "dBm" box after the "dB" box holds linearText: the decibel value, or
-// "Error" for 0 and negative values; none when linearText is not a number.
-std::optional<QString> decibelTextFor(const QString& linearText, const QLocale& locale = QLocale());
+// The new text of the "dBm" box after the "dB" box holds linearText: the decibel value, "Error"
+// for 0 and negative values, or the empty text when linearText is not a number.
+QString decibelTextFor(const QString& linearText, const QLocale& locale = QLocale());
 
 } // namespace crvn::power

@@ -81,8 +81,13 @@ const Steps& stepsFrom(Scale edited)
 
 Texts convertFrom(Scale edited, Texts texts, const QLocale& locale)
 {
-    if (!fmt::isNumeric(texts[int(edited)], locale))
+    if (!fmt::isNumeric(texts[int(edited)], locale)) {
+        for (int i = 0; i < int(texts.size()); ++i) {
+            if (i != int(edited))
+                texts[i].clear();
+        }
         return texts;
+    }
     for (const Step& step : stepsFrom(edited)) {
         // Every operand is the edited box or a box an earlier step has just written; an operand
         // left empty by an earlier step that overflowed makes this result unknown as well.

@@ -24,7 +24,8 @@ double celsiusFromFahrenheit(double f);
 double celsiusFromKelvin(double k);
 double celsiusFromRankine(double r);
 
-// Converts from the edited box. When its text is not a number nothing changes. Otherwise the
+// Converts from the edited box. When its text is not a number the other three boxes are
+// emptied, so that none shows the value of an earlier text. Otherwise the
 // three steps of the edited scale run in order; each reads its operand from the texts as they
 // stand at that moment (so a value an earlier step wrote is read back from its general form) and
 // writes its result in the general form. A result that cannot be shown (it overflows, or its

@@ -111,15 +111,17 @@ bool frmNonlinearPower::eventFilter(QObject* watched, QEvent* event)
 
 void frmNonlinearPower::dBm_KeyUp()
 {
-    if (const auto text = power::linearTextFor(dBm->text()))
-        dB->setText(*text);
+    dB->setText(power::linearTextFor(dBm->text()));
+    showNumberText(*dBm, fmt::readNumberText(dBm->text()));
+    showNumberText(*dB, fmt::NumberText::Number);
     m_typed.seen(*dB);
 }
 
 void frmNonlinearPower::dB_KeyUp()
 {
-    if (const auto text = power::decibelTextFor(dB->text()))
-        dBm->setText(*text);
+    dBm->setText(power::decibelTextFor(dB->text()));
+    showNumberText(*dB, fmt::readNumberText(dB->text()));
+    showNumberText(*dBm, fmt::NumberText::Number);
     m_typed.seen(*dBm);
 }
 
@@ -127,6 +129,7 @@ void frmNonlinearPower::Command2_Click()
 {
     for (QLineEdit* box : {dB, dBm}) {
         box->clear();
+        showNumberText(*box, fmt::NumberText::OnItsWay);
         m_typed.seen(*box);
     }
 }

@@ -155,6 +155,8 @@ void frmTemperature::convertFrom(temperature::Scale edited)
     for (int i = 0; i < 4; ++i) {
         if (i != int(edited) && after[i] != before[i])
             boxes[i]->setText(after[i]);
+        showNumberText(*boxes[i],
+                       i == int(edited) ? fmt::readNumberText(before[i]) : fmt::NumberText::Number);
         m_typed.seen(*boxes[i]);
     }
 }
@@ -183,6 +185,7 @@ void frmTemperature::Command1_Click()
 {
     for (QLineEdit* box : {C, F, K, R}) {
         box->clear();
+        showNumberText(*box, fmt::NumberText::OnItsWay);
         m_typed.seen(*box);
     }
 }

@@ -99,6 +99,7 @@ void ConverterSheet::type(int r, const QString& text)
 {
     m_rows[r].value = text;
     const auto typed = fmt::toNumber(text);
+    const bool neverANumber = !typed && fmt::readNumberText(text) == fmt::NumberText::NotANumber;
     const std::optional<double> editedFactor = factorOf(r);
     const QString numberPattern = pattern();
     const bool convertible = typed && editedFactor && *editedFactor != 0;
@@ -107,6 +108,7 @@ void ConverterSheet::type(int r, const QString& text)
         SheetRow& row = m_rows[i];
         if (row.factor.isEmpty())
             row.value.clear();
+        row.notANumber = i == r && neverANumber && !row.value.isEmpty();
 
         const std::optional<double>& factor = factorOf(i);
         const bool base = factor && *factor == 1;
@@ -114,7 +116,13 @@ void ConverterSheet::type(int r, const QString& text)
         if (base)
             row.factorInk = Ink::Red;
 
-        if (i == r || !factor || !convertible)
+        if (i == r || !factor)
+            continue;
+        if (!typed) {
+            row.value.clear();
+            continue;
+        }
+        if (!convertible)
             continue;
         // A result that is no finite number cannot be shown: the row is emptied rather than
         // left showing the value of an earlier text.

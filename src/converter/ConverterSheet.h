@@ -30,6 +30,7 @@ struct SheetRow {
     QString value;        // the value box
     Ink ink = Ink::Plain; // name and value
     Ink factorInk = Ink::Plain;
+    bool notANumber = false; // the value typed cannot become a number by typing more
 };
 
 class ConverterSheet
@@ -64,9 +65,11 @@ public:
 
     // Typing text into row r's value: every other row that has a number for a factor gets
     // factor x typed / factor(r) in the decimal choice's pattern, or is left empty when that is
-    // no finite number; a row without a factor is emptied. When the text or factor(r) is no
-    // number, or factor(r) is 0, the other rows keep their values. Row r keeps the text as typed.
-    // The typed row goes blue, the others black, the base unit (factor 1) red.
+    // no finite number; a row without a factor is emptied. When the text is no number (not yet,
+    // or never), every other row is emptied, so that none shows the value of an earlier text;
+    // one that typing more cannot mend marks row r (notANumber). When factor(r) is no number or
+    // 0, the other rows keep their values. Row r keeps the text as typed. The typed row goes
+    // blue, the others black, the base unit (factor 1) red.
     void type(int r, const QString& text);
 
     // Configure mode: each unit in its own row, as the stored records give it; title, choice

@@ -226,6 +226,8 @@ void GeneralConverter::showRow(int r)
     setTextIfChanged(UnitName[r], row.name);
     setTextIfChanged(UnitFactor[r], row.factor);
     setTextIfChanged(Conversn[r], row.value);
+    showNumberText(*Conversn[r],
+                   row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
     Check1[r]->setChecked(row.shown);
     setTextColour(UnitName[r], colourOf(row.ink, m_windowText));
     setTextColour(Conversn[r], colourOf(row.ink, m_windowText));
@@ -427,17 +429,25 @@ bool GeneralConverter::saveSheet()
 
 bool GeneralConverter::offerToSaveEdits()
 {
-    // Edits that the records already hold (saved, or typed back as they were) need no saving.
-    if (!m_sheet.hasUnsavedEdits() || holdsBlock(m_file, m_sheet.converter(), m_sheet.block()))
+    // A second request while the question is up waits for its answer.
+    if (m_asking)
+        return false;
+    // Edits that the records already hold (saved, or typed back as they were) need no saving; an
+    // import counts among the edits until it is saved.
+    const bool unsaved = m_sheet.hasUnsavedEdits() || m_sheet.isImported();
+    if (!unsaved || holdsBlock(m_file, m_sheet.converter(), m_sheet.block()))
         return true;
     const QPointer<GeneralConverter> alive(this);
+    m_asking = true;
     const QMessageBox::StandardButton answer = askToSaveConverter(window(), m_sheet.title());
     if (!alive)
         return true;
+    m_asking = false;
     switch (answer) {
     case QMessageBox::Save:
         return saveSheet();
     case QMessageBox::Discard:
+        LoadConverter(m_sheet.converter());
         return true;
     default:
         return false;
@@ -551,6 +561,10 @@ void GeneralConverter::Command4_Click()
 
 void GeneralConverter::closeEvent(QCloseEvent* event)
 {
+    if (!offerToSaveEdits()) {
+        event->ignore();
+        return;
+    }
     QMdiSubWindow::closeEvent(event);
     if (!event->isAccepted())
         return;

@@ -57,8 +57,10 @@ public:
     // The rows panel's top in twips (the sheet's own coordinates).
     int panelTopTwips() const { return m_panelTop; }
 
-    // Before the program closes: in configure mode with edits that are not stored, asks whether
-    // to save them and saves them when told to. False when the user cancels the closing.
+    // Before the sheet closes or another converter replaces what it shows: in configure mode
+    // with edits or an import that the records do not hold, asks whether to save them. Save
+    // stores them; Discard puts the stored converter back on the sheet (and its title on its
+    // slot). False when the user cancels, or the save did not reach the disk.
     bool offerToSaveEdits();
 
     // Handlers.
@@ -156,6 +158,7 @@ private:
     crvn::converter::ConverterSheet m_sheet;
     std::optional<crvn::converter::ConverterSheet::Mode> m_shownMode; // none before the first show
     bool m_showing = false; // the controls are being set from the model, not by the user
+    bool m_asking = false;  // the question about unsaved edits is up
     int m_panelTop = crvn::converter::kPanelHomeTop;
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     crvn::TextChangeGate m_valueGate; // a value box converts only when a key changed its text

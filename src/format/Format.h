@@ -84,6 +84,18 @@ std::optional<double> toStoredNumber(const QString& text, const QLocale& locale 
 // Numeric test: true exactly when toNumber succeeds.
 bool isNumeric(const QString& text, const QLocale& locale = QLocale());
 
+// What a text typed into a value box is on its way to, by the reading of toNumber:
+//   Number      toNumber reads it.
+//   OnItsWay    not yet a number, but the next keys may make it one: the empty text (blanks
+//               only), and a text that ends in a sign, a decimal or group separator or an
+//               exponent's "e" and reads once digits follow ("-", "+", "1e", "1e-", "1," in
+//               en_US, "1.000." in de_DE; "1," in de_DE is a number already).
+//   NotANumber  any other text: typing more cannot mend it ("12,345.6" in de_DE, "1,5" and
+//               "1 234" in en_US, "abc"). A group cut short ("1,5" in en_US) counts here, so
+//               that a decimal comma typed on an English desktop is shown as wrong at once.
+enum class NumberText { Number, OnItsWay, NotANumber };
+NumberText readNumberText(const QString& text, const QLocale& locale = QLocale());
+
 // Integer conversion: number conversion, rounded to a whole number (halves away from zero: 2.5 ->
 // 3, -2.5 -> -3); fails when the rounded value lies outside the int range.
 std::optional<int> toInteger(const QString& text, const QLocale& locale = QLocale());

@@ -343,6 +343,45 @@ bool isNumeric(const QString& text, const QLocale& locale)
     return toNumber(text, locale).has_value();
 }
 
+namespace
+{
+
+// Whether the text ends where digits are still to come: after a sign, a decimal or group
+// separator, or an exponent's mark.
+bool awaitsDigits(const QString& text, const LocaleFacts& facts)
+{
+    const QChar last = text.back();
+    if (last == u'-' || last == u'+' || last == u'.' || last == u'e' || last == u'E')
+        return true;
+    for (const QString& part :
+         {facts.decimalPoint, facts.groupSeparator, facts.negativeSign, facts.positiveSign}) {
+        if (!part.isEmpty() && text.endsWith(part))
+            return true;
+    }
+    return facts.groupSeparator.size() == 1 && isApostrophe(facts.groupSeparator.at(0)) &&
+           isApostrophe(last);
+}
+
+} // namespace
+
+NumberText readNumberText(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = withoutDirectionMarks(text).trimmed();
+    if (trimmed.isEmpty())
+        return NumberText::OnItsWay;
+    if (toNumber(trimmed, locale))
+        return NumberText::Number;
+    if (!awaitsDigits(trimmed, factsFor(locale)))
+        return NumberText::NotANumber;
+    // One digit ends a sign, a decimal separator or an exponent; a group separator needs a
+    // whole group.
+    for (const QLatin1StringView digits : {QLatin1StringView("0"), QLatin1StringView("000")}) {
+        if (toNumber(trimmed + digits, locale))
+            return NumberText::OnItsWay;
+    }
+    return NumberText::NotANumber;
+}
+
 std::optional<int> toInteger(const QString& text, const QLocale& locale)
 {
     const auto value = toNumber(text, locale);

@@ -160,6 +160,22 @@ void selectAllOnMouseFocus(QLineEdit& box)
     box.installEventFilter(new SelectAllOnMouseFocus(box));
 }
 
+void showNumberText(QLineEdit& box, fmt::NumberText kind)
+{
+    // A frame of its own rather than a colour of the text: the sheet's rows already speak
+    // through their text colours, and a frame reads on light and dark desktops alike.
+    static const QString frame = QStringLiteral("QLineEdit { border: 2px solid #e00000; }");
+    const bool mark = kind == fmt::NumberText::NotANumber;
+    const QString note =
+        mark ? QStringLiteral("Not a number in this desktop's format: ") + box.text() : QString();
+    if (box.toolTip() != note)
+        box.setToolTip(note);
+    if (box.accessibleDescription() != note)
+        box.setAccessibleDescription(note);
+    if (const QString sheet = mark ? frame : QString(); box.styleSheet() != sheet)
+        box.setStyleSheet(sheet);
+}
+
 void TextChangeGate::seen(const QLineEdit& box)
 {
     m_seen.insert(&box, box.text());

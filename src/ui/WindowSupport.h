@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/Format.h"
 #include "ui/Twips.h"
 
 #include <QFont>
@@ -56,6 +57,11 @@ void sendTab(QWidget& window);
 // already does: the click that focuses the box selects everything instead of placing the cursor,
 // unless the user drags out a selection of their own.
 void selectAllOnMouseFocus(QLineEdit& box);
+
+// Shows whether a value box holds a number: a text that typing more cannot make a number gets a
+// red frame, and the tooltip and accessible description "Not a number in this desktop's format:"
+// followed by the text; a number or a text on its way to one shows the box as it is.
+void showNumberText(QLineEdit& box, fmt::NumberText kind);
 
 // Tells whether a key release changed a box's text. A box's text is taken as seen when the box
 // gets the focus and whenever the window has acted on it; a release that leaves the text as seen

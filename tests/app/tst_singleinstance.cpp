@@ -9,8 +9,10 @@
 #include "support/ProgramProcess.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +169,55 @@ private slots:
         QVERIFY(!window.dataFile().isOpen());
         QVERIFY(!answeringWhenFreed);
         QVERIFY(!QFile::exists(instance.serverName()));
+    }
+
+    // While closing asks about unsaved edits, the copy still answers: a second start brings it
+    // forward and ends, and no second copy opens.
+    void secondStartDuringTheQuestionReachesTheRunningCopy()
+    {
+        ProgramFolder folder;
+        setUnits(folder.data(), 1, {{"1", "alpha", "1"}, {"1", "beta", "2"}});
+        SingleInstance instance(native(folder.dataPath()));
+        StartUp started = startUp(native(folder.dataPath()), &instance);
+        QVERIFY(started.window);
+        MDIForm1& window = *started.window;
+        connectInstance(instance, window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        clickSlot(window, 1);
+        GeneralConverter* sheet = window.converterSheet();
+        QVERIFY(sheet);
+        click(sheet->Command1);
+        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("edited")));
+        const QByteArray before = folder.bytes();
+
+        QString asked;
+        bool ended = false;
+        int exitCode = -1;
+        bool answering = false;
+        QTimer::singleShot(0, this, [&] {
+            QMessageBox* box = nullptr;
+            const bool up = QTest::qWaitFor([&box] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && box->isVisible();
+            });
+            if (!up)
+                return;
+            asked = box->text();
+            answering = instance.isListening();
+            auto again = startProgram(folder.program());
+            ended = waitForEnd(*again, kStartWaitMs);
+            exitCode = again->exitCode();
+            box->button(QMessageBox::Discard)->click();
+        });
+        QVERIFY(window.close());
+        QVERIFY2(asked.startsWith(QStringLiteral("Save changes to the converter")),
+                 qPrintable(asked));
+        QVERIFY(answering);
+        QVERIFY(ended);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!window.dataFile().isOpen());
+        QCOMPARE(changedRecords(before, folder.bytes()), QList<int>{rec::kPlacement});
     }
 
     void copyThatCannotBeReachedKeepsOthersFromWriting()

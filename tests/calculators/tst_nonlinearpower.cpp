@@ -41,8 +41,9 @@ private slots:
         QTest::addColumn<QString>("expected"); // the text of "dB" afterwards
         QTest::newRow("30") << "30"
                             << "1000";
+        // A text that is no number leaves no value of an earlier text behind.
         QTest::newRow("letters") << "abc"
-                                 << "before";
+                                 << "";
         // 10^308.3 overflows: "dB" is emptied rather than keep the value of "308".
         QTest::newRow("overflow empties the box") << "3083"
                                                   << "";
@@ -68,7 +69,7 @@ private slots:
         QTest::newRow("0") << "0"
                            << "Error";
         QTest::newRow("lone minus") << "-"
-                                    << "before";
+                                    << "";
     }
     void linearToDecibels()
     {
@@ -81,8 +82,8 @@ private slots:
         QCOMPARE(f.window->dB->text(), typed);
     }
 
-    // Typed with a real keyboard: a power that overflows empties "dB" (no stale value of an
-    // earlier number stays); a text that is no number leaves it as it is.
+    // Typed with a real keyboard: a power that overflows empties "dB", and so does a text that is
+    // no number: no stale value of an earlier number stays.
     void overflowEmptiesTheLinearBox_data()
     {
         QTest::addColumn<QString>("locale");
@@ -105,7 +106,7 @@ private slots:
                                                  << "";
         QTest::newRow("de_DE letters") << "de_DE"
                                        << "x"
-                                       << "1E+40";
+                                       << "";
     }
     void overflowEmptiesTheLinearBox()
     {
@@ -120,10 +121,10 @@ private slots:
         QVERIFY(test::realKeyClicks(typed));
         QCOMPARE(f.window->dB->text(), expected);
         QCOMPARE(f.window->dBm->text(), QStringLiteral("400") + typed);
-        // A lone minus on the way to a negative number leaves "dB" too; the number fills it.
+        // A lone minus on the way to a negative number empties "dB"; the number fills it.
         QVERIFY(test::realKeyClick(Qt::Key_A, Qt::ControlModifier));
         QVERIFY(test::realKeyClicks(QStringLiteral("-")));
-        QCOMPARE(f.window->dB->text(), expected);
+        QCOMPARE(f.window->dB->text(), QString());
         QVERIFY(test::realKeyClicks(QStringLiteral("10")));
         QCOMPARE(f.window->dB->text(),
                  locale == u"de_DE" ? QStringLiteral("0,1") : QStringLiteral("0.1"));
@@ -180,13 +181,12 @@ private slots:
         Fixture f;
         QTest::keyClicks(f.window->dB, QStringLiteral("0"));
         QCOMPARE(f.window->dBm->text(), QStringLiteral("Error"));
-        // Keys in "dBm" that leave it "Error" change nothing, and neither does a lone minus in
-        // "dB".
+        // Keys in "dBm" that leave it "Error" change nothing; a lone minus in "dB" empties it.
         QTest::keyClick(f.window->dBm, Qt::Key_End);
         QCOMPARE(f.window->dB->text(), QStringLiteral("0"));
         QTest::keyClick(f.window->dB, Qt::Key_Backspace);
         QTest::keyClicks(f.window->dB, QStringLiteral("-"));
-        QCOMPARE(f.window->dBm->text(), QStringLiteral("Error"));
+        QCOMPARE(f.window->dBm->text(), QString());
         QTest::keyClick(f.window->dB, Qt::Key_Backspace);
         QTest::keyClicks(f.window->dB, QStringLiteral("5"));
         QCOMPARE(f.window->dBm->text(), QStringLiteral("6.98970004336019"));

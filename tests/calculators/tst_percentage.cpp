@@ -231,9 +231,11 @@ private slots:
         QCOMPARE(unitOnDisk(f.data, 26).name.trimmed(), QStringLiteral("Water"));
         QCOMPARE(unitOnDisk(f.data, 26).value.trimmed(), QStringLiteral("0.5"));
 
-        // Closing, editing unsaved and reopening brings back the table as saved, recalculated.
+        // Closing, editing unsaved (and discarding it) and reopening brings back the table as
+        // saved, recalculated.
         QTest::keyClicks(f.window->w1[2], QStringLiteral("99"));
         const QByteArray saved = f.data.bytes();
+        const test::MessageBoxAnswer discard(QMessageBox::Discard);
         QTest::mouseClick(f.window->Command3, Qt::LeftButton);
         QTRY_VERIFY(!f.main->toolWindow(Tool::Percentage));
         QCOMPARE(f.data.bytes(), saved);
@@ -248,16 +250,74 @@ private slots:
         QCOMPARE(f.window->c1[2]->text(), QString());
     }
 
-    void closeBoxDoesNotSave()
+    // Rows typed since opening or the last Save are offered for saving when the window closes,
+    // by its Close, its close box or the main window's close; only Save writes them.
+    void closingAsksAboutUnsavedRows_data()
     {
+        QTest::addColumn<QString>("typed"); // a weight typed into row 1
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<QString>("closedBy");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        const int save = QMessageBox::Save, discard = QMessageBox::Discard,
+                  cancel = QMessageBox::Cancel;
+        for (const char* by : {"Close", "close box", "main window"}) {
+            const QString closedBy = QString::fromLatin1(by);
+            QTest::addRow("%s: Save", by)
+                << "5" << false << closedBy << save << true << true << true;
+            QTest::addRow("%s: Discard", by)
+                << "5" << false << closedBy << discard << true << true << false;
+            QTest::addRow("%s: Cancel", by)
+                << "5" << false << closedBy << cancel << true << false << false;
+        }
+        QTest::newRow("nothing typed")
+            << "" << false << "Close" << cancel << false << true << false;
+        QTest::newRow("typed and saved")
+            << "5" << true << "Close" << cancel << false << true << true;
+        QTest::newRow("typed back as it was")
+            << "5\b" << false << "Close" << cancel << false << true << false;
+    }
+    void closingAsksAboutUnsavedRows()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, savedFirst);
+        QFETCH(QString, closedBy);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
         Fixture f;
         const QByteArray before = f.data.bytes();
-        f.typeWeights({"5"});
-        f.window->close();
+        QTest::keyClicks(f.window->w1[0], typed);
+        if (savedFirst)
+            QTest::mouseClick(f.window->Command2, Qt::LeftButton);
+        QStringList texts;
+        {
+            const test::MessageBoxAnswer reply{QMessageBox::StandardButton(answer)};
+            if (closedBy == QLatin1String("Close"))
+                QTest::mouseClick(f.window->Command3, Qt::LeftButton);
+            else if (closedBy == QLatin1String("close box"))
+                f.window->close();
+            else
+                f.main->close();
+            texts = reply.texts();
+        }
+        QCOMPARE(texts, asked ? QStringList({u"Save the percentage table?"_qs}) : QStringList());
+        if (!closes) {
+            QVERIFY(f.window->isVisible());
+            QVERIFY(f.main->isVisible());
+            QCOMPARE(f.window->w1[0]->text(), typed);
+            QCOMPARE(f.data.bytes(), before);
+            return;
+        }
         QTRY_VERIFY(!f.main->toolWindow(Tool::Percentage));
-        QCOMPARE(f.data.bytes(), before);
-        f.open();
-        QCOMPARE(f.window->w1[0]->text(), QString());
+        QList<int> changed = test::changedRecords(before, f.data.bytes());
+        changed.removeAll(rec::kPlacement);
+        QCOMPARE(changed, written ? QList<int>({3}) : QList<int>());
+        if (written)
+            QCOMPARE(unitOnDisk(f.data, 3).value.trimmed(), typed);
     }
 
     // A save the system refuses says so once, with the system's text, and writes nothing.

@@ -8,20 +8,6 @@
 
 using namespace crvn;
 
-namespace
-{
-
-// A text function's answer as the box shows it: the new text, or `kept` when the box keeps its
-// text.
-const QString kKept = QStringLiteral("(kept)");
-
-QString shown(const std::optional<QString>& text)
-{
-    return text.value_or(kKept);
-}
-
-} // namespace
-
 class TestPowerMath : public QObject
 {
     Q_OBJECT
@@ -34,6 +20,8 @@ private slots:
     void decibelsToLinear();
     void linearToDecibels_data();
     void linearToDecibels();
+    void texts_data();
+    void texts();
 };
 
 void TestPowerMath::formulas()
@@ -71,11 +59,11 @@ void TestPowerMath::decibelsToLinear_data()
                          << "-10"
                          << "0.1";
     QTest::newRow("lone minus") << "en_US"
-                                << "-" << kKept;
+                                << "-" << "";
     QTest::newRow("letters") << "en_US"
-                             << "abc" << kKept;
+                             << "abc" << "";
     QTest::newRow("number then letters") << "en_US"
-                                         << "4000x" << kKept;
+                                         << "4000x" << "";
     QTest::newRow("3000") << "en_US"
                           << "3000"
                           << "1E+300";
@@ -108,7 +96,7 @@ void TestPowerMath::decibelsToLinear_data()
                                           << "4000"
                                           << "";
     QTest::newRow("de_DE letters") << "de_DE"
-                                   << "400x" << kKept;
+                                   << "400x" << "";
 }
 
 void TestPowerMath::decibelsToLinear()
@@ -117,7 +105,7 @@ void TestPowerMath::decibelsToLinear()
     QFETCH(QString, dbm);
     QFETCH(QString, db);
     QLocale::setDefault(QLocale(locale));
-    QCOMPARE(shown(power::linearTextFor(dbm)), db);
+    QCOMPARE(power::linearTextFor(dbm), db);
 }
 
 // The text of "dBm" for the text in "dB".
@@ -151,9 +139,9 @@ void TestPowerMath::linearToDecibels_data()
                         << "-5"
                         << "Error";
     QTest::newRow("lone minus") << "en_US"
-                                << "-" << kKept;
+                                << "-" << "";
     QTest::newRow("point") << "en_US"
-                           << "." << kKept;
+                           << "." << "";
     QTest::newRow("de_DE 0,5") << "de_DE"
                                << "0,5"
                                << "-3,01029995663981";
@@ -171,7 +159,58 @@ void TestPowerMath::linearToDecibels()
     QFETCH(QString, db);
     QFETCH(QString, dbm);
     QLocale::setDefault(QLocale(locale));
-    QCOMPARE(shown(power::decibelTextFor(db)), dbm);
+    QCOMPARE(power::decibelTextFor(db), dbm);
+}
+
+void TestPowerMath::texts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("linear");   // "dB" after typing into "dBm"
+    QTest::addColumn<QString>("decibels"); // "dBm" after typing into "dB"
+    QTest::newRow("en_US 1000") << "en_US"
+                                << "1000"
+                                << "1E+100"
+                                << "30";
+    QTest::newRow("en_US 0") << "en_US"
+                             << "0"
+                             << "1"
+                             << "Error";
+    QTest::newRow("en_US overflow") << "en_US"
+                                    << "3083"
+                                    << ""
+                                    << "34.8897352472651";
+    // A text that is no number leaves no value of an earlier text in the other box.
+    QTest::newRow("en_US lone minus") << "en_US"
+                                      << "-"
+                                      << ""
+                                      << "";
+    QTest::newRow("en_US empty") << "en_US"
+                                 << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("en_US decimal comma") << "en_US"
+                                         << "1,5"
+                                         << ""
+                                         << "";
+    QTest::newRow("de_DE decimal comma") << "de_DE"
+                                         << "0,5"
+                                         << "1,12201845430196"
+                                         << "-3,01029995663981";
+    QTest::newRow("de_DE English grouping") << "de_DE"
+                                            << "12,345.6"
+                                            << ""
+                                            << "";
+}
+
+void TestPowerMath::texts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, linear);
+    QFETCH(QString, decibels);
+    QCOMPARE(power::linearTextFor(typed, QLocale(locale)), linear);
+    QCOMPARE(power::decibelTextFor(typed, QLocale(locale)), decibels);
 }
 
 QTEST_MAIN(TestPowerMath)

@@ -123,11 +123,11 @@ private slots:
         QCOMPARE(f.texts(), (QStringList{"1", "33.8", "274.15", "493.47"}));
         QTest::keyClick(f.window->C, Qt::Key_2);
         QCOMPARE(f.texts(), (QStringList{"12", "53.6", "285.15", "513.27"}));
-        // Deleting the whole number leaves the values of the last number the box held.
+        // Deleting the whole number leaves no value of an earlier number behind.
         QTest::keyClick(f.window->C, Qt::Key_Backspace);
         QCOMPARE(f.texts(), (QStringList{"1", "33.8", "274.15", "493.47"}));
         QTest::keyClick(f.window->C, Qt::Key_Backspace);
-        QCOMPARE(f.texts(), (QStringList{"", "33.8", "274.15", "493.47"}));
+        QCOMPARE(f.texts(), (QStringList{"", "", "", ""}));
         // A key that changes nothing converts nothing: the other boxes are not rewritten from C.
         QTest::keyClicks(f.window->C, QStringLiteral("5"));
         QCOMPARE(f.window->F->text(), QStringLiteral("41"));
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(f.texts(), QStringList(fromFive.begin(), fromFive.end()));
     }
 
-    void textThatIsNoNumberChangesNothing_data()
+    void textThatIsNoNumberEmptiesTheOthers_data()
     {
         QTest::addColumn<int>("edited");
         QTest::addColumn<QString>("typed");
@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("letters in K") << int(Scale::Kelvin) << "abc";
         QTest::newRow("number then letter in R") << int(Scale::Rankine) << "5x";
     }
-    void textThatIsNoNumberChangesNothing()
+    void textThatIsNoNumberEmptiesTheOthers()
     {
         QFETCH(int, edited);
         QFETCH(QString, typed);
@@ -210,12 +210,10 @@ private slots:
         for (int i = 0; i < 4; ++i)
             f.box(Scale(i))->setText(before[i]);
         f.box(Scale(edited))->clear();
-        QStringList expected = before;
+        // No box keeps the value of an earlier text: "5" converts on its own key release, and
+        // "x" after it empties what it gave.
+        QStringList expected(4, QString());
         expected[edited] = typed;
-        if (typed == QLatin1String("5x")) {
-            // "5" converts on its own key release; "x" then leaves those values.
-            expected = QStringList{"-270.372222222222", "-454.67", "2.777777777778", "5x"};
-        }
         QTest::keyClicks(f.box(Scale(edited)), typed);
         QCOMPARE(f.texts(), expected);
     }

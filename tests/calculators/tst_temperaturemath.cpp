@@ -30,8 +30,10 @@ private slots:
     void eachStepReadsTheTextTheStepBeforeWrote();
     void overflowEmptiesTheBoxesThatCannotBeShown_data();
     void overflowEmptiesTheBoxesThatCannotBeShown();
-    void textThatIsNoNumberChangesNothing_data();
-    void textThatIsNoNumberChangesNothing();
+    void textThatIsNoNumberInAnyScaleEmptiesTheOthers_data();
+    void textThatIsNoNumberInAnyScaleEmptiesTheOthers();
+    void textThatIsNoNumberEmptiesTheOthers_data();
+    void textThatIsNoNumberEmptiesTheOthers();
 };
 
 void TestTemperatureMath::fahrenheitUsesTheFactorOnePointEight()
@@ -133,7 +135,7 @@ void TestTemperatureMath::overflowEmptiesTheBoxesThatCannotBeShown()
     QCOMPARE(asList(temperature::convertFrom(Scale(edited), texts)), expected);
 }
 
-void TestTemperatureMath::textThatIsNoNumberChangesNothing_data()
+void TestTemperatureMath::textThatIsNoNumberInAnyScaleEmptiesTheOthers_data()
 {
     QTest::addColumn<int>("edited");
     QTest::addColumn<QString>("typed");
@@ -144,14 +146,43 @@ void TestTemperatureMath::textThatIsNoNumberChangesNothing_data()
     QTest::newRow("empty") << int(Scale::Celsius) << "";
 }
 
-void TestTemperatureMath::textThatIsNoNumberChangesNothing()
+void TestTemperatureMath::textThatIsNoNumberInAnyScaleEmptiesTheOthers()
 {
     QFETCH(int, edited);
     QFETCH(QString, typed);
     temperature::Texts texts{QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("k"),
                              QStringLiteral("r")};
     texts[edited] = typed;
-    QCOMPARE(asList(temperature::convertFrom(Scale(edited), texts)), asList(texts));
+    temperature::Texts expected{};
+    expected[edited] = typed;
+    QCOMPARE(asList(temperature::convertFrom(Scale(edited), texts)), asList(expected));
+}
+
+void TestTemperatureMath::textThatIsNoNumberEmptiesTheOthers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed"); // into Fahrenheit, the others holding values of 100 C
+    QTest::newRow("en_US lone minus") << "en_US"
+                                      << "-";
+    QTest::newRow("en_US empty") << "en_US"
+                                 << "";
+    QTest::newRow("en_US decimal comma") << "en_US"
+                                         << "1,5";
+    QTest::newRow("en_US blank inside") << "en_US"
+                                        << "1 234";
+    QTest::newRow("de_DE English grouping") << "de_DE"
+                                            << "12,345.6";
+    QTest::newRow("fr_FR letters") << "fr_FR"
+                                   << "abc";
+}
+
+void TestTemperatureMath::textThatIsNoNumberEmptiesTheOthers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    const temperature::Texts after = temperature::convertFrom(
+        temperature::Scale::Fahrenheit, {"100", typed, "373.15", "671.67"}, QLocale(locale));
+    QCOMPARE(after, (temperature::Texts{"", typed, "", ""}));
 }
 
 QTEST_MAIN(TestTemperatureMath)

@@ -57,7 +57,8 @@ private slots:
     void clearKeepsHeadlineAndWritesNothing();
     void closingWritesRecordCutToFieldWidths_data();
     void closingWritesRecordCutToFieldWidths();
-    void programEndingWithWindowOpenWritesNothing();
+    void programEndingWithWindowOpenStoresTheEntries_data();
+    void programEndingWithWindowOpenStoresTheEntries();
     void worldClockButtonOpensWorldClock();
     void opensOneWindow();
     void openedFromSlotAndToolbar();
@@ -356,24 +357,44 @@ void TestFunClock::closingWritesRecordCutToFieldWidths()
     QCOMPARE(again->txtTime->text(), time.left(15).trimmed());
 }
 
-void TestFunClock::programEndingWithWindowOpenWritesNothing()
+void TestFunClock::programEndingWithWindowOpenStoresTheEntries_data()
 {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<test::Ending>("ending");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("en_US close box") << "en_US" << test::Ending::CloseBox << "1791/12/26";
+    QTest::newRow("en_US SIGTERM") << "en_US" << test::Ending::Sigterm << "12/26/1791";
+    QTest::newRow("de_DE close box") << "de_DE" << test::Ending::CloseBox << "26.12.1791";
+    QTest::newRow("de_DE SIGTERM") << "de_DE" << test::Ending::Sigterm << "1791/12/26";
+}
+
+// The program ended with the window open stores what its own Close stores, before the data file
+// is closed.
+void TestFunClock::programEndingWithWindowOpenStoresTheEntries()
+{
+    QFETCH(QString, locale);
+    QFETCH(test::Ending, ending);
+    QFETCH(QString, date);
+    QLocale::setDefault(QLocale(locale));
     m_file->set(rec::kPersonalClock, ClockRecord{QStringLiteral("Ada"), QStringLiteral("1965/5/26"),
                                                  QStringLiteral("00:00:00")});
     FunClock* w = open();
     QVERIFY(test::typeInto(w->txtName, QStringLiteral("Charles Babbage")));
-    QVERIFY(test::typeInto(w->txtDate, QStringLiteral("1791/12/26")));
+    QVERIFY(test::typeInto(w->txtDate, date));
+    QVERIFY(test::typeInto(w->txtTime, QStringLiteral("12:30:00")));
     const QByteArray before = m_file->bytes();
 
-    m_main->close();
+    QVERIFY(test::endProgram(*m_main, ending));
     m_main.reset();
-    const QList<int> changed = test::changedRecords(before, m_file->bytes());
-    QVERIFY(!changed.contains(rec::kPersonalClock));
-    QCOMPARE(m_file->record(rec::kPersonalClock), before.mid((rec::kPersonalClock - 1) * 60, 60));
+    QCOMPARE(test::changedRecords(before, m_file->bytes()),
+             QList<int>({rec::kPlacement, rec::kPersonalClock}));
+    const ClockRecord expected{QStringLiteral("Charles Babbage"), date, QStringLiteral("12:30:00")};
+    QCOMPARE(m_file->record(rec::kPersonalClock), QByteArray(encode(expected).data(), kRecordSize));
 
     FunClock* again = open();
-    QCOMPARE(again->txtName->text(), QStringLiteral("Ada"));
-    QCOMPARE(again->txtDate->text(), QStringLiteral("1965/5/26"));
+    QCOMPARE(again->txtName->text(), QStringLiteral("Charles Babbage"));
+    QCOMPARE(again->txtDate->text(), date);
+    QCOMPARE(again->txtTime->text(), QStringLiteral("12:30:00"));
 }
 
 void TestFunClock::worldClockButtonOpensWorldClock()

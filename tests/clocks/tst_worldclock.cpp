@@ -74,7 +74,8 @@ private slots:
     void malformedTextComesBackAndFormatWindowOpens();
     void ticksAndListChoicesUseStoredShifts();
     void closingWritesTextsAsTheyStand();
-    void programEndingWithWindowOpenWritesNothing();
+    void programEndingWithWindowOpenStoresTheZones_data();
+    void programEndingWithWindowOpenStoresTheZones();
     void displayFollowsLocale();
     void opensOneWindow();
 
@@ -393,8 +394,23 @@ void TestWorldClock::closingWritesTextsAsTheyStand()
     QCOMPARE(int(again->shift(9)), 570 - 60);
 }
 
-void TestWorldClock::programEndingWithWindowOpenWritesNothing()
+void TestWorldClock::programEndingWithWindowOpenStoresTheZones_data()
 {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<test::Ending>("ending");
+    QTest::newRow("en_US close box") << "en_US" << test::Ending::CloseBox;
+    QTest::newRow("en_US SIGTERM") << "en_US" << test::Ending::Sigterm;
+    QTest::newRow("de_DE close box") << "de_DE" << test::Ending::CloseBox;
+    QTest::newRow("de_DE SIGTERM") << "de_DE" << test::Ending::Sigterm;
+}
+
+// The program ended with the window open stores what closing the window stores, before the data
+// file is closed.
+void TestWorldClock::programEndingWithWindowOpenStoresTheZones()
+{
+    QFETCH(QString, locale);
+    QFETCH(test::Ending, ending);
+    QLocale::setDefault(QLocale(locale));
     m_file->set(rec::kZone(0), TextRecord{kParis});
     frmWorldClock* w = open();
     QVERIFY(w);
@@ -402,18 +418,17 @@ void TestWorldClock::programEndingWithWindowOpenWritesNothing()
     leave();
     enter(w->CurrentTimeZone, kParis);
     leave();
-    const QByteArray before = m_file->bytes();
 
-    m_main->close();
+    QVERIFY(test::endProgram(*m_main, ending));
     m_main.reset();
-    const QList<int> changed = test::changedRecords(before, m_file->bytes());
-    for (int n : {31, 32, 33, 34, 43, 44, 45, 46, 47, 48, 49})
-        QVERIFY2(!changed.contains(n), qPrintable(QString::number(n)));
+    const auto recordText = [this](int n) { return QString::fromLatin1(m_file->record(n)); };
+    QCOMPARE(recordText(rec::kZone(0)), kBombay.leftJustified(60));
+    QCOMPARE(recordText(rec::kCurrentZone), kParis.leftJustified(60));
 
     frmWorldClock* again = open();
     QVERIFY(again);
-    QCOMPARE(again->TimeZone[0]->currentText(), kParis);
-    QCOMPARE(again->CurrentTimeZone->currentText(), kPacific);
+    QCOMPARE(again->TimeZone[0]->currentText(), kBombay);
+    QCOMPARE(again->CurrentTimeZone->currentText(), kParis);
 }
 
 void TestWorldClock::displayFollowsLocale()

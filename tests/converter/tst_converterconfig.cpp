@@ -386,7 +386,12 @@ void TestConverterConfig::finishingAfterAChangeOfConverterStoresTheNewOne()
     GeneralConverter* sheet = main->converterSheet();
     click(sheet->Command1);
     QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("lost edit")));
-    clickSlot(*main, kFull);
+    {
+        // The edits of the converter left are offered for saving first; these are given up.
+        MessageBoxAnswer discard(QMessageBox::Discard);
+        clickSlot(*main, kFull);
+        QCOMPARE(discard.texts(), QStringList({u"Save changes to the converter \"Short\"?"_qs}));
+    }
     QVERIFY(sheet->isConfigureMode());
     QCOMPARE(sheet->UnitName[0]->text(), QStringLiteral("U 0"));
     QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("kept edit")));

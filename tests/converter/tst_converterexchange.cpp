@@ -144,6 +144,12 @@ void pickFromTitleMenu(GeneralConverter& sheet, const QString& action,
     QVERIFY(makeActive(window));
 }
 
+// The title that a converter's title record holds, trimmed.
+QString storedTitle(const TestDataFile& file, int converter)
+{
+    return QString::fromLatin1(file.record(rec::kConverterTitle(converter)).mid(2, 36)).trimmed();
+}
+
 struct SheetFixture {
     explicit SheetFixture(const QString& copyOf = shippedDataFile()) : data(copyOf) {}
     TestDataFile data;
@@ -186,6 +192,8 @@ private slots:
     void importIsOfferedInConfigureModeOnly();
     void failedWriteIsReported();
     void exportNeverReplacesTheDataFile();
+    void leavingTheSheetAsksAboutUnsavedEdits_data();
+    void leavingTheSheetAsksAboutUnsavedEdits();
 };
 
 void TestConverterExchange::exportWritesTheStoredConverter_data()
@@ -454,6 +462,114 @@ void TestConverterExchange::exportNeverReplacesTheDataFile()
     const QString report = boxes.texts().constLast();
     QVERIFY2(report.contains(QStringLiteral("it is the program's data file")), qPrintable(report));
     QCOMPARE(f.data.bytes(), before);
+}
+
+// Configure mode with a typed title or an imported converter on the Length sheet (slot 6), then
+// something that closes the sheet or puts another converter on it: the question, and after each
+// answer the records, the slot's caption and what the sheet shows.
+void TestConverterExchange::leavingTheSheetAsksAboutUnsavedEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");
+    const QList<std::pair<const char*, int>> answers = {{"Save", QMessageBox::Save},
+                                                        {"Discard", QMessageBox::Discard},
+                                                        {"Cancel", QMessageBox::Cancel}};
+    for (const char* edit : {"title", "import"}) {
+        for (const char* way : {"Close", "X", "slot", "group", "finder", "toolbar"}) {
+            for (const auto& [name, answer] : answers)
+                QTest::addRow("%s, %s, %s", edit, way, name)
+                    << QString::fromLatin1(edit) << QString::fromLatin1(way) << answer;
+        }
+    }
+}
+
+void TestConverterExchange::leavingTheSheetAsksAboutUnsavedEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QByteArray before = f.data.bytes();
+    click(f.sheet->Command1);
+    QString title = QStringLiteral("Brine");
+    if (edit == QLatin1String("title")) {
+        QVERIFY(typeInto(f.sheet->UnitTitle, title));
+    } else {
+        title = QStringLiteral("Mass");
+        const QString path = f.file(QStringLiteral("mass.txt"));
+        writeAll(path, shippedText(7));
+        FileDialogAnswer dialog(path);
+        QVERIFY(realKeyClick(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
+        QCOMPARE(dialog.dialogs(), 1);
+    }
+    QCOMPARE(f.main->slotButton(6)->text(), title);
+
+    QStringList asked;
+    {
+        MessageBoxAnswer reply{QMessageBox::StandardButton(answer)};
+        if (way == QLatin1String("Close"))
+            click(f.sheet->Command3);
+        else if (way == QLatin1String("X"))
+            click(f.sheet->Command4);
+        else if (way == QLatin1String("slot"))
+            clickSlot(*f.main, 9);
+        else if (way == QLatin1String("group"))
+            clickGroup(*f.main, 2);
+        else if (way == QLatin1String("toolbar"))
+            clickToolbar(*f.main, QStringLiteral("Pressure"));
+        else {
+            realClick(f.main->FindEntry);
+            auto* finder = f.main->toolWindow(Tool::Finder);
+            QVERIFY(finder);
+            QTRY_COMPARE(QApplication::activeWindow(), finder);
+            QVERIFY(realKeyClicks(QStringLiteral("kilopascal")));
+            QVERIFY(realKeyClick(Qt::Key_Return));
+        }
+        asked = reply.texts();
+    }
+    QCOMPARE(asked, QStringList({u"Save changes to the converter \"%1\"?"_qs.arg(title)}));
+
+    if (answer == QMessageBox::Cancel) {
+        // Everything stays as it was: the sheet with its edits, the slot still the current one.
+        QCOMPARE(f.data.bytes(), before);
+        QCOMPARE(f.main->converterSheet(), f.sheet);
+        QVERIFY(f.sheet->isVisible());
+        QVERIFY(f.sheet->isConfigureMode());
+        QCOMPARE(f.sheet->converterNumber(), 6);
+        QCOMPARE(f.sheet->UnitTitle->text(), title);
+        QCOMPARE(f.main->groupNumber(), 1);
+        QCOMPARE(f.main->slotButton(6)->text(), title);
+        QVERIFY(!f.main->slotButton(6)->isEnabled());
+        return;
+    }
+
+    const bool saved = answer == QMessageBox::Save;
+    const QString stored = saved ? title : QStringLiteral("Length");
+    QCOMPARE(storedTitle(f.data, 6), stored);
+    if (saved) {
+        for (const int record : changedRecords(before, f.data.bytes())) {
+            QVERIFY2(record >= rec::kConverterTitle(6) && record < rec::kConverterTitle(7),
+                     qPrintable(QString::number(record)));
+        }
+    } else {
+        QCOMPARE(f.data.bytes(), before);
+    }
+    if (way == QLatin1String("Close") || way == QLatin1String("X")) {
+        QTRY_VERIFY(!f.main->converterSheet());
+        QVERIFY(f.main->isSheetClosed());
+    } else if (way == QLatin1String("group")) {
+        QCOMPARE(f.main->groupNumber(), 2);
+        QCOMPARE(f.sheet->converterNumber(), 6);
+        QCOMPARE(f.sheet->UnitTitle->text(), stored);
+        clickGroup(*f.main, 1);
+    } else {
+        QCOMPARE(f.sheet->converterNumber(), 9);
+        QCOMPARE(f.sheet->UnitTitle->text(), storedTitle(f.data, 9));
+    }
+    QCOMPARE(f.main->groupNumber(), 1);
+    QCOMPARE(f.main->slotButton(6)->text(), stored);
 }
 
 QTEST_MAIN(TestConverterExchange)

@@ -108,6 +108,8 @@ private slots:
     void conversionSkipsWhatIsNoNumber();
     void resultThatCannotBeShownEmptiesItsRow_data();
     void resultThatCannotBeShownEmptiesItsRow();
+    void textThatIsNoNumberEmptiesTheResults_data();
+    void textThatIsNoNumberEmptiesTheResults();
     void inksAfterTyping();
     void configureShowsEveryUnitInItsRow();
     void typingAFactorShowsTheUnit();
@@ -256,12 +258,6 @@ void TestConverterSheet::conversionSkipsWhatIsNoNumber()
     sheet.type(4, QStringLiteral("5"));
     QCOMPARE(sheet.row(4).value, QStringLiteral("5"));
     QCOMPARE(column(sheet, &SheetRow::value, 3), before.mid(0, 3));
-    // A text that is no number, empty or a lone sign changes nothing either.
-    for (const char* text : {"-", "", "x"}) {
-        sheet.type(1, QString::fromLatin1(text));
-        QCOMPARE(sheet.row(0).value, before[0]);
-        QCOMPARE(sheet.row(2).value, before[2]);
-    }
     // A new choice waits for the next typed value.
     sheet.setDecimalChoice(QStringLiteral("5"));
     QCOMPARE(sheet.pattern(), QStringLiteral("##,##0.00000"));
@@ -286,14 +282,6 @@ void TestConverterSheet::resultThatCannotBeShownEmptiesItsRow_data()
         << "en_US"
         << "1e30"
         << "1e300" << QStringList({"1e300", "1.000 E302", "3.937 E301", "", ""});
-    QTest::newRow("en_US: a lone minus sign after 1e30")
-        << "en_US"
-        << "1e30"
-        << "-" << QStringList({"-", "1.000 E32", "3.937 E31", "", "1.000 E39"});
-    QTest::newRow("en_US: letters after 1e30")
-        << "en_US"
-        << "1e30"
-        << "abc" << QStringList({"abc", "1.000 E32", "3.937 E31", "", "1.000 E39"});
     QTest::newRow("en_US: back to a small number")
         << "en_US"
         << "1e300"
@@ -302,10 +290,6 @@ void TestConverterSheet::resultThatCannotBeShownEmptiesItsRow_data()
         << "de_DE"
         << "1e30"
         << "1e300" << QStringList({"1e300", "1,000 E302", "3,937 E301", "", ""});
-    QTest::newRow("de_DE: a lone minus sign after 1e30")
-        << "de_DE"
-        << "1e30"
-        << "-" << QStringList({"-", "1,000 E32", "3,937 E31", "", "1,000 E39"});
     QTest::newRow("de_DE: back to a small number")
         << "de_DE"
         << "1e300"
@@ -328,6 +312,58 @@ void TestConverterSheet::resultThatCannotBeShownEmptiesItsRow()
     sheet.type(0, first);
     sheet.type(0, second);
     QCOMPARE(column(sheet, &SheetRow::value, 5), expected);
+}
+
+void TestConverterSheet::textThatIsNoNumberEmptiesTheResults_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed"); // into the centimetre row, after "12345"
+    QTest::addColumn<bool>("marked");   // typing more cannot make it a number
+    QTest::newRow("en_US: empty") << "en_US"
+                                  << "" << false;
+    QTest::newRow("en_US: lone minus") << "en_US"
+                                       << "-" << false;
+    QTest::newRow("en_US: lone plus") << "en_US"
+                                      << "+" << false;
+    QTest::newRow("en_US: exponent to come") << "en_US"
+                                             << "1e" << false;
+    QTest::newRow("en_US: group to come") << "en_US"
+                                          << "1," << false;
+    QTest::newRow("en_US: decimal comma") << "en_US"
+                                          << "1,5" << true;
+    QTest::newRow("en_US: blank inside") << "en_US"
+                                         << "1 234" << true;
+    QTest::newRow("en_US: letters") << "en_US"
+                                    << "x" << true;
+    QTest::newRow("de_DE: English grouping") << "de_DE"
+                                             << "12,345.6" << true;
+    QTest::newRow("de_DE: lone minus") << "de_DE"
+                                       << "-" << false;
+    QTest::newRow("fr_FR: point after a comma") << "fr_FR"
+                                                << "1,5.2" << true;
+    QTest::newRow("de_CH: decimal comma") << "de_CH"
+                                          << "1,5" << true;
+}
+
+// No row keeps the value of an earlier text next to one that is no number; only the typed row is
+// marked, and only when typing more cannot mend it.
+void TestConverterSheet::textThatIsNoNumberEmptiesTheResults()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(bool, marked);
+    QLocale::setDefault(QLocale(locale));
+    ConverterSheet sheet = loaded(lengthUnits());
+    sheet.type(1, QStringLiteral("12345"));
+    QVERIFY(!sheet.row(0).value.isEmpty());
+    sheet.type(1, typed);
+    QCOMPARE(column(sheet, &SheetRow::value, 3), QStringList({"", typed, ""}));
+    QCOMPARE(sheet.row(1).notANumber, marked);
+    QCOMPARE(sheet.row(0).notANumber, false);
+    // The next number fills the rows again and lifts the mark.
+    sheet.type(1, QStringLiteral("100"));
+    QCOMPARE(sheet.row(0).value, QLocale().toString(1.0, 'f', 2));
+    QCOMPARE(sheet.row(1).notANumber, false);
 }
 
 void TestConverterSheet::inksAfterTyping()

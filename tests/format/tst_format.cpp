@@ -746,6 +746,81 @@ private slots:
         QCOMPARE(fmt::leadingNumber(text), expected);
     }
 
+    // What a value box's text is on its way to, per desktop: a number, a text the next keys may
+    // make one, or one that typing more cannot mend.
+    void readNumberText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<fmt::NumberText>("expected");
+        using enum fmt::NumberText;
+        const QString apostrophe = QString(QChar(0x2019));
+        struct Row {
+            const char* locale;
+            QString text;
+            fmt::NumberText expected;
+        };
+        const Row rows[] = {
+            // A trailing separator that the reading takes ("1." and "1," where they are the
+            // decimal separator) is a number already.
+            {"en_US", u""_qs, OnItsWay},
+            {"en_US", u"  "_qs, OnItsWay},
+            {"en_US", u"-"_qs, OnItsWay},
+            {"en_US", u"+"_qs, OnItsWay},
+            {"en_US", u"1e"_qs, OnItsWay},
+            {"en_US", u"1e-"_qs, OnItsWay},
+            {"en_US", u"1,"_qs, OnItsWay},
+            {"en_US", u"1."_qs, Number},
+            {"en_US", u"1,234,"_qs, OnItsWay},
+            {"en_US", u"1,234"_qs, Number},
+            {"en_US", u"12,345.6"_qs, Number},
+            {"en_US", u"1,5"_qs, NotANumber},
+            {"en_US", u"1 234"_qs, NotANumber},
+            {"en_US", u"1,23,"_qs, NotANumber},
+            {"en_US", u"abc"_qs, NotANumber},
+            {"en_US", u"1-"_qs, NotANumber},
+            {"en_US", u"--"_qs, NotANumber},
+            {"en_US", u"1e5e"_qs, NotANumber},
+            {"de_DE", u"-"_qs, OnItsWay},
+            {"de_DE", u"1,"_qs, Number},
+            {"de_DE", u"1."_qs, Number},
+            {"de_DE", u"1.000."_qs, OnItsWay},
+            {"de_DE", u"1."_qs, Number},
+            {"de_DE", u"1,5"_qs, Number},
+            {"de_DE", u"2.5"_qs, Number},
+            {"de_DE", u"1.234,5"_qs, Number},
+            {"de_DE", u"12,345.6"_qs, NotANumber},
+            {"de_DE", u"12,345."_qs, NotANumber},
+            {"de_DE", u"1,5,"_qs, NotANumber},
+            {"fr_FR", u"1,"_qs, Number},
+            {"fr_FR", u"1 234,5"_qs, Number},
+            {"fr_FR", u"1 234"_qs, Number},
+            {"fr_FR", u"1.5"_qs, Number},
+            {"fr_FR", u"1,5.2"_qs, NotANumber},
+            {"fr_FR", u"1 2"_qs, NotANumber},
+            {"fr_FR", u"1'234"_qs, NotANumber},
+            {"de_CH", u"1'"_qs, OnItsWay},
+            {"de_CH", u"1"_qs + apostrophe, OnItsWay},
+            {"de_CH", u"1'234.5"_qs, Number},
+            {"de_CH", u"1"_qs + apostrophe + u"234"_qs, Number},
+            {"de_CH", u"1,5"_qs, NotANumber},
+            {"de_CH", u"1'23"_qs, NotANumber},
+            {"de_CH", u"1.2.3"_qs, NotANumber},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s \"%s\"", row.locale, qPrintable(row.text))
+                << QString::fromLatin1(row.locale) << row.text << row.expected;
+    }
+    void readNumberText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(fmt::NumberText, expected);
+        const fmt::NumberText kind = fmt::readNumberText(text, QLocale(locale));
+        QCOMPARE(kind, expected);
+        QCOMPARE(kind == fmt::NumberText::Number, fmt::isNumeric(text, QLocale(locale)));
+    }
+
     // The C library's locale follows the environment once the application exists; nothing here
     // may depend on it.
     void independentOfCLocale()

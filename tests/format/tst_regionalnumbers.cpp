@@ -5,6 +5,8 @@
 #include "app/MDIForm1.h"
 #include "calculators/Percentage1.h"
 #include "calculators/frmLoan.h"
+#include "calculators/frmNonlinearPower.h"
+#include "calculators/frmTemperature.h"
 #include "converter/GeneralConverter.h"
 #include "format/Format.h"
 #include "support/RealInput.h"
@@ -46,6 +48,15 @@ QStringList valueTexts(const GeneralConverter& sheet, int rows)
     for (int r = 0; r < rows; ++r)
         texts << sheet.Conversn[r]->text();
     return texts;
+}
+
+// Whether a box is marked as holding a text that typing more cannot make a number.
+void verifyMark(const QLineEdit* box, const QString& typed, bool marked)
+{
+    const QString note = marked ? u"Not a number in this desktop's format: "_qs + typed : QString();
+    QCOMPARE(box->toolTip(), note);
+    QCOMPARE(box->accessibleDescription(), note);
+    QCOMPARE(!box->styleSheet().isEmpty(), marked);
 }
 
 } // namespace
@@ -102,6 +113,78 @@ private slots:
         QVERIFY(sheet);
         QVERIFY(typeInto(sheet->Conversn[row], typed));
         QCOMPARE(valueTexts(*sheet, 4), shown);
+    }
+
+    // Texts that are no number on a desktop, typed key by key over a number: no box shows a result
+    // of an earlier key next to them, in the sheet, the temperature and the dB/dBm converters;
+    // the typed box is marked when typing more cannot mend the text.
+    void textThatIsNoNumberShowsNoResult_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("marked");
+        struct Row {
+            const char* locale;
+            const char* typed;
+            bool marked;
+        };
+        const Row rows[] = {
+            {"en_US", "1,5", true},   {"en_US", "1 234", true},    {"en_US", "12.5x", true},
+            {"en_US", "-", false},    {"en_US", "1e", false},      {"en_US", "1,", false},
+            {"en_US", "+", false},    {"de_DE", "12,345.6", true}, {"de_DE", "1,5,", true},
+            {"de_DE", "-", false},    {"de_DE", "1e-", false},     {"fr_FR", "12,345.6", true},
+            {"fr_FR", "1,5.2", true}, {"fr_FR", "-", false},       {"de_CH", "1,5", true},
+            {"de_CH", "1'23", true},  {"de_CH", "1'", false},      {"de_CH", "1e", false},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s \"%s\"", row.locale, row.typed)
+                << QString::fromLatin1(row.locale) << QString::fromLatin1(row.typed) << row.marked;
+    }
+    void textThatIsNoNumberShowsNoResult()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, marked);
+        QLocale::setDefault(QLocale(locale));
+        TestDataFile file;
+        writeLength(file);
+        auto main = shownMainWindow(file);
+        QVERIFY(main);
+
+        realClick(main->slotButton(6));
+        GeneralConverter* sheet = main->converterSheet();
+        QVERIFY(sheet);
+        QVERIFY(typeInto(sheet->Conversn[1], u"12345"_qs));
+        QVERIFY(!sheet->Conversn[0]->text().isEmpty());
+        QVERIFY(typeInto(sheet->Conversn[1], typed));
+        QCOMPARE(valueTexts(*sheet, 4), QStringList({"", typed, "", ""}));
+        verifyMark(sheet->Conversn[1], typed, marked);
+        verifyMark(sheet->Conversn[0], QString(), false);
+
+        auto* temperature = openActiveTool<frmTemperature>(*main, Tool::Temperature);
+        QVERIFY(temperature);
+        QVERIFY(typeInto(temperature->F, u"12345"_qs));
+        QVERIFY(!temperature->C->text().isEmpty());
+        QVERIFY(typeInto(temperature->F, typed));
+        QCOMPARE(
+            QStringList({temperature->C->text(), temperature->K->text(), temperature->R->text()}),
+            QStringList(3, QString()));
+        verifyMark(temperature->F, typed, marked);
+
+        auto* power = openActiveTool<frmNonlinearPower>(*main, Tool::DbDbm);
+        QVERIFY(power);
+        for (const auto& [edited, result] :
+             {std::pair(power->dBm, power->dB), std::pair(power->dB, power->dBm)}) {
+            QVERIFY(typeInto(edited, u"12"_qs));
+            QVERIFY(!result->text().isEmpty());
+            QVERIFY(typeInto(edited, typed));
+            QCOMPARE(result->text(), QString());
+            verifyMark(edited, typed, marked);
+        }
+        // A number typed after it lifts the mark.
+        QVERIFY(typeInto(power->dB, u"1"_qs));
+        verifyMark(power->dB, QString(), false);
+        QCOMPARE(power->dBm->text(), u"0"_qs);
     }
 
     // German: 1234,5 m shows as 12.345 dm; the Tab that moves on to the decimetre box does not

@@ -65,6 +65,7 @@ inline void runEveryWritingAction(MDIForm1& main, const QString& tag, int slot =
 }
 
 // Counts the message boxes (and other modal windows) that show up while it lives, closing each.
+// A question whether to save unsaved edits is no message: it is answered Discard, uncounted.
 class ModalWatch : public QObject
 {
 public:
@@ -72,6 +73,11 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal);
+                    box && box->button(QMessageBox::Discard)) {
+                    box->button(QMessageBox::Discard)->click();
+                    return;
+                }
                 ++m_count;
                 if (auto* box = qobject_cast<QMessageBox*>(modal))
                     m_texts << box->text();

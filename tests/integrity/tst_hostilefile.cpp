@@ -1,5 +1,6 @@
 // Whatever the data file holds behind a valid magic: every converter and every window opens on
-// it without a crash or a message, and a run that saves nothing changes record 27 only.
+// it without a crash or a message, and a run that saves nothing changes record 27 only, beside
+// what the clocks left open store as the program closes.
 
 #include "IntegritySupport.h"
 #include "support/TestSupport.h"
@@ -87,7 +88,12 @@ void HostileFileTest::everyWindowOpensOnAnyContents()
     QByteArray padded = before;
     if (padded.size() < after.size())
         padded.append(QByteArray(after.size() - padded.size(), ' '));
-    const QList<int> changed = changedRecords(padded, after);
+    QList<int> changed = changedRecords(padded, after);
+    changed.removeIf([](int n) {
+        return n == rec::kPersonalClock || n == rec::kCurrentZone ||
+               (n >= rec::kZone(0) && n <= rec::kZone(2)) ||
+               (n >= rec::kZone(3) && n <= rec::kZone(9));
+    });
     QVERIFY(changed.isEmpty() || changed == QList<int>{rec::kPlacement});
     // The placement record's last 52 bytes go back as they were read.
     if (before.size() >= 27 * kRecordSize)

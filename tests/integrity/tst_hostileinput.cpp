@@ -284,8 +284,11 @@ void HostileInputTest::initTestCase()
 void HostileInputTest::cleanupTestCase()
 {
     qInfo("%d hostile texts entered", m_inputs);
-    if (m_main)
+    if (m_main) {
+        // Closing closes every window as its own close does; what they ask is answered.
+        ModalWatch watch;
         m_main->close();
+    }
     m_main.reset();
 }
 

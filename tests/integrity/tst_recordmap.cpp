@@ -160,31 +160,32 @@ void RecordMapTest::everyWritingActionChangesOnlyItsOwnRecords()
     step("world clock close", worldClockRecords(), {rec::kZone(5)}, [&] {
         auto* w = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
         QVERIFY(w);
-        w->TimeZone[5]->setEditText(QStringLiteral("Zone  +0300"));
+        // Well formed, so that the world clock opened again keeps it and writes it back as it is.
+        w->TimeZone[5]->setEditText(QStringLiteral("(GMT+03:00) Zone"));
         w->close();
     });
 
-    // Closing the main window writes the placement only: the clocks still open with edited
-    // boxes go without writing, and so does a converter with unsaved edits that the user
-    // chooses to discard.
-    step("main window close", {rec::kPlacement}, {rec::kPlacement}, [&] {
-        auto* clock = qobject_cast<FunClock*>(main->openTool(Tool::FunClock));
-        QVERIFY(clock);
-        QVERIFY(typeInto(clock->txtName, QStringLiteral("Bob"), Typing::Append));
-        auto* world = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
-        QVERIFY(world);
-        world->TimeZone[0]->setEditText(QStringLiteral("Other  -0500"));
-        QTest::mouseClick(main->slotButton(4), Qt::LeftButton);
-        QTest::mouseClick(main->converterSheet()->Command1, Qt::LeftButton);
-        QVERIFY(typeInto(main->converterSheet()->UnitTitle, QStringLiteral(" unsaved"),
-                         Typing::Append));
-        twips::Rect r = main->restorableGeometry();
-        r.left += 300;
-        main->setTwipsGeometry(r);
-        MessageBoxAnswer discard(QMessageBox::Discard);
-        QVERIFY(main->close());
-        QCOMPARE(discard.texts().size(), 1);
-    });
+    // Closing the main window closes the clocks as their own close does: they store their
+    // entries; the sheet's unsaved edits are discarded.
+    step("main window close", QSet<int>{rec::kPlacement, rec::kPersonalClock} | worldClockRecords(),
+         {rec::kPlacement, rec::kPersonalClock, rec::kZone(0)}, [&] {
+             auto* clock = qobject_cast<FunClock*>(main->openTool(Tool::FunClock));
+             QVERIFY(clock);
+             QVERIFY(typeInto(clock->txtName, QStringLiteral("Bob"), Typing::Append));
+             auto* world = qobject_cast<frmWorldClock*>(main->openTool(Tool::WorldClock));
+             QVERIFY(world);
+             world->TimeZone[0]->setEditText(QStringLiteral("Other  -0500"));
+             QTest::mouseClick(main->slotButton(4), Qt::LeftButton);
+             QTest::mouseClick(main->converterSheet()->Command1, Qt::LeftButton);
+             QVERIFY(typeInto(main->converterSheet()->UnitTitle, QStringLiteral(" unsaved"),
+                              Typing::Append));
+             twips::Rect r = main->restorableGeometry();
+             r.left += 300;
+             main->setTwipsGeometry(r);
+             MessageBoxAnswer discard(QMessageBox::Discard);
+             QVERIFY(main->close());
+             QCOMPARE(discard.texts().size(), 1);
+         });
 
     // Over the whole session: only records of the actions used, and record 1 untouched.
     const QSet<int> owned = converterBlock(2) | converterBlock(3) | range(35, 42) | range(2, 26) |

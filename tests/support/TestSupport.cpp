@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/MDIForm1.h"
+#include "app/TerminationSignals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace crvn::test
 {
@@ -58,6 +62,17 @@ void MessageBoxAnswer::answer()
         QTest::mouseClick(button, Qt::LeftButton);
     else
         box->reject();
+}
+
+bool endProgram(MDIForm1& main, Ending how)
+{
+    if (how == Ending::CloseBox)
+        return main.close() && !main.dataFile().isOpen();
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &main, [&main] { main.close(); });
+    if (!termination.isInstalled() || ::kill(::getpid(), SIGTERM) != 0)
+        return false;
+    return QTest::qWaitFor([&main] { return !main.dataFile().isOpen(); });
 }
 
 } // namespace crvn::test

@@ -18,6 +18,16 @@ namespace crvn::test
 // Builds the main window on a test data file, as start-up does.
 std::unique_ptr<MDIForm1> openMainWindow(const TestDataFile& data);
 
+// How a test ends the program while its windows are open.
+enum class Ending {
+    CloseBox, // the main window's close box
+    Sigterm,  // SIGTERM sent to this process, wired to the main window as the program wires it
+};
+
+// Ends the program as a user or the session does. True once the main window has closed and
+// given up the data file.
+bool endProgram(MDIForm1& main, Ending how);
+
 // Closes the modal dialog that shows up next (a message box), clicking its default button, and
 // returns its text through the pointer given, if any.
 void closeNextModal(QString* text = nullptr, QString* title = nullptr);
@@ -42,3 +52,4 @@ private:
 };
 
 } // namespace crvn::test
+Q_DECLARE_METATYPE(crvn::test::Ending)
