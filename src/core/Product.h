@@ -7,6 +7,8 @@ namespace crvn
 {
 
 inline const QString kApplicationTitle = QStringLiteral("Corvane 2002");
+// The desktop entry's and the AppStream metainfo's id: the window says which entry it belongs to.
+inline const QString kDesktopId = QStringLiteral("io.github.corvane.Corvane2002");
 inline const QString kVersionText = QStringLiteral("Version 4.00");
 inline const QString kWebAddress = QStringLiteral("https://www.corvane.example/");
 inline const QString kMailAddress = QStringLiteral("support@corvane.example");
