@@ -177,7 +177,12 @@ DataLocation dataLocation()
 
 UserCopy makeUserCopy(const DataLocation& location)
 {
-    if (location.shipped.isEmpty() || exists(location.path))
+    if (location.shipped.isEmpty())
+        return {UserCopy::Status::Present, {}};
+    // Whatever stands at the path is the user's to keep; opening it tells what it is.
+    struct stat info {
+    };
+    if (::lstat(location.path.constData(), &info) == 0)
         return {UserCopy::Status::Present, {}};
     if (errno != ENOENT)
         return failed(errno);
@@ -185,8 +190,6 @@ UserCopy makeUserCopy(const DataLocation& location)
     const QByteArray folder = directoryOf(location.path);
     if (!makeFolders(folder))
         return failed(errno);
-    struct stat info {
-    };
     if (::stat(folder.constData(), &info) != 0)
         return failed(errno);
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())

@@ -30,4 +30,7 @@ if [ ! -S "$runtime/wayland-crvn" ]; then
     cat "$runtime/weston.log" || true
     exit 77
 fi
+# As for the X11 start of the install test, strict string checks and leak checks are off in a
+# sanitizer build: the keyboard and Wayland client libraries are the system's, not this program's.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0:detect_leaks=0
 WAYLAND_DISPLAY=wayland-crvn QT_QPA_PLATFORM=wayland "$test_program"
