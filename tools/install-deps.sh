@@ -2,8 +2,14 @@
 # Installs the Debian packages that building, running and testing need, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools units xvfb xauth x11-utils
-          fonts-liberation ccache clang libclang-rt-14-dev)
+# The program itself runs natively on Wayland and speaks the desktop's language in Qt's own
+# buttons; the install test validates the desktop entry, the metainfo and the manual page, builds
+# the Debian package (dpkg-shlibdeps, file, fakeroot) and checks it with lintian; weston is the
+# headless Wayland compositor of the Wayland test; make builds with the Unix Makefiles generator.
+packages=(cmake ninja-build make g++ qt6-base-dev qt6-base-dev-tools units xvfb xauth x11-utils
+          fonts-liberation ccache clang libclang-rt-14-dev
+          qt6-wayland qt6-translations-l10n weston
+          desktop-file-utils appstream man-db dpkg-dev file fakeroot lintian)
 
 missing=()
 for p in "${packages[@]}"; do

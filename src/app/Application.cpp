@@ -12,8 +12,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QThread>
+#include <QTranslator>
 
 namespace crvn
 {
@@ -124,10 +127,27 @@ void prepareEnvironment()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-int runProgram(const QByteArray& nativeDataPath)
+bool installQtTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
+
+int runProgram(const DataLocation& location, const UserCopy& copy)
 {
     substituteClassicFonts();
+    installQtTranslations();
     QApplication::setWindowIcon(applicationIcon());
+    if (copy.status == UserCopy::Status::Failed) {
+        QMessageBox::critical(nullptr, kApplicationTitle, userCopyFailedMessage(location, copy));
+        return 2;
+    }
+    const QByteArray& nativeDataPath = location.path;
 
     // A copy already running on this data file comes to the front instead; this one ends
     // without opening the file.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DataLocation.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,9 +57,14 @@ void substituteClassicFonts();
 // found through PATH).
 void prepareEnvironment();
 
-// The whole program: a running copy on the same data file brought to the front instead, or
-// start-up, the main window shown, the event loop until it closes; SIGTERM and SIGHUP close it
-// as its close box does.
-int runProgram(const QByteArray& nativeDataPath);
+// Loads Qt's own translations for the desktop's language (the texts of its standard buttons and
+// dialogs) into the application, when the system holds them; false when it does not.
+bool installQtTranslations();
+
+// The whole program on the user's data file: the message when it could not be made from the
+// shipped one, a running copy on the same data file brought to the front instead, or start-up,
+// the main window shown, the event loop until it closes; SIGTERM and SIGHUP close it as its close
+// box does.
+int runProgram(const DataLocation& location, const UserCopy& copy);
 
 } // namespace crvn

@@ -592,7 +592,9 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
         out << helpText(program, nativeDataPath);
         return kDone;
     case Command::Version:
-        out << kApplicationTitle << ' ' << kVersionText << '\n';
+        out << kApplicationTitle << ' ' << kVersionText << '\n'
+            << kCopyrightLine << '\n'
+            << kLicenceLines << '\n';
         return kDone;
     default:
         break;

@@ -523,8 +523,10 @@ void MDIForm1::MDIForm_Unload()
     emit closing();
 
     const twips::Rect r = restorableGeometry();
-    const WindowPlacementRecord placement =
-        mainwindow::closingPlacement(m_placementAtStart, r.left, r.top, r.width, r.height);
+    const WindowPlacementRecord placement = mainwindow::closingPlacement(
+        m_placementAtStart, r.left, r.top, r.width, r.height,
+        platformReportsWindowPositions() ? mainwindow::Position::Known
+                                         : mainwindow::Position::Unknown);
     // Silent: the window's own placement is no user data worth a message at shutdown.
     m_dataFile->save(mainwindow::placementChanges(placement));
     m_dataFile->close();

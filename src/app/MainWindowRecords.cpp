@@ -35,13 +35,15 @@ WindowPlacementRecord blankPlacement()
 }
 
 WindowPlacementRecord closingPlacement(const WindowPlacementRecord& atStart, double left,
-                                       double top, double width, double height)
+                                       double top, double width, double height, Position position)
 {
     WindowPlacementRecord placement = atStart;
-    if (const auto v = asInt16(left))
-        placement.left = *v;
-    if (const auto v = asInt16(top))
-        placement.top = *v;
+    if (position == Position::Known) {
+        if (const auto v = asInt16(left))
+            placement.left = *v;
+        if (const auto v = asInt16(top))
+            placement.top = *v;
+    }
     if (const auto v = asInt16(width))
         placement.width = *v;
     if (const auto v = asInt16(height))

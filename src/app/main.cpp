@@ -1,9 +1,11 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "store/DataFile.h"
+#include "core/Product.h"
+#include "store/DataLocation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -17,15 +19,25 @@ int main(int argc, char* argv[])
         nativeArguments << QByteArray(argv[i]);
         arguments << QString::fromLocal8Bit(argv[i]);
     }
+    // The window and the command line work on the same data file: the one beside the program in
+    // portable use, else the user's own, made from the shipped one at the first start.
+    const crvn::DataLocation data = crvn::dataLocation();
+    const crvn::UserCopy copy = crvn::makeUserCopy(data);
     // A request from a shell or a script needs neither a window nor a display.
     if (crvn::cli::wantsCommandLine(arguments)) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return crvn::cli::run(nativeArguments, crvn::DataFile::defaultNativePath(), out, err);
+        if (copy.status == crvn::UserCopy::Status::Failed) {
+            err << QFileInfo(arguments.value(0)).fileName() << ": "
+                << crvn::userCopyFailedMessage(data, copy) << '\n';
+            return 1;
+        }
+        return crvn::cli::run(nativeArguments, data.path, out, err);
     }
     crvn::prepareEnvironment();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane 2002"));
-    return crvn::runProgram(crvn::DataFile::defaultNativePath());
+    QApplication::setApplicationName(crvn::kApplicationTitle);
+    QApplication::setDesktopFileName(crvn::kDesktopId);
+    return crvn::runProgram(data, copy);
 }

@@ -7,9 +7,22 @@ namespace crvn
 {
 
 inline const QString kApplicationTitle = QStringLiteral("Corvane 2002");
+// The desktop entry's and the AppStream metainfo's id: the window says which entry it belongs to.
+inline const QString kDesktopId = QStringLiteral("io.github.corvane.Corvane2002");
 inline const QString kVersionText = QStringLiteral("Version 4.00");
 inline const QString kWebAddress = QStringLiteral("https://www.corvane.example/");
 inline const QString kMailAddress = QStringLiteral("support@corvane.example");
+
+// The copyright and the licence, as --version gives them (the GNU form) and the About window
+// shows them; LICENSE at the source's root holds the licence's full text.
+inline const QString kCopyrightLine =
+    QStringLiteral("Copyright (C) 2002-2026 The Corvane 2002 developers");
+inline const QString kLicenceLines = QStringLiteral(
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.");
+inline const QString kLicenceNote =
+    QStringLiteral("Free software under the GNU General Public License, version 3 or later.");
 
 // What the disclaimer message says.
 inline QString disclaimerText()

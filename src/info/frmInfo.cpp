@@ -2,6 +2,7 @@
 
 #include "BuildDate.h"
 #include "core/Product.h"
+#include "store/DataFile.h"
 #include "ui/DesktopActions.h"
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
@@ -47,7 +48,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 } // namespace
 
-frmInfo::frmInfo(QWidget* frame) : QMdiSubWindow(nullptr), m_frame(frame)
+frmInfo::frmInfo(QWidget* frame, const DataFile& file)
+    : QMdiSubWindow(nullptr), m_frame(frame), m_dataPath(file.path())
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("About"));
@@ -92,6 +94,14 @@ void frmInfo::buildControls()
 
     Label1 = titleLabel(client, "Label1", QString());
     Label2 = titleLabel(client, "Label2", QStringLiteral("Version and Date"));
+    Label3 = new QLabel(
+        QStringLiteral("%1\n%2\nData file: %3").arg(kCopyrightLine, kLicenceNote, m_dataPath),
+        client);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(captionFont(8.25, false));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setWordWrap(true);
+    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Command6 =
         button(client, "Command6", QStringLiteral("E-mail: ") + kMailAddress, captionFont(9.75));
     Command3 = button(client, "Command3", QStringLiteral("Visit Our Web Site: ") + kWebAddress,
@@ -114,7 +124,9 @@ void frmInfo::buildControls()
     column->setSpacing(0);
     column->addWidget(Label1);
     column->addWidget(Label2);
-    column->addStretch(2);
+    column->addStretch(1);
+    column->addWidget(Label3);
+    column->addStretch(1);
     column->addWidget(Command6);
     column->addSpacing(twips::toPixels(180));
     column->addWidget(Command3);

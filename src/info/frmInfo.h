@@ -3,23 +3,30 @@
 #include "ui/Tool.h"
 
 #include <QMdiSubWindow>
+#include <QString>
 
 class QLabel;
+namespace crvn
+{
+class DataFile;
+}
 class QPushButton;
 
-// The About window, a child window of the main frame: product name, version and build date,
-// the support e-mail address and web site, the read-me and the disclaimer.
+// The About window, a child window of the main frame: product name, version and build date, the
+// copyright, the licence and the data file in use, the support e-mail address and web site, the
+// read-me and the disclaimer.
 class frmInfo : public QMdiSubWindow
 {
     Q_OBJECT
 
 public:
     // frame: the main window, which takes the window into its client area; the window places
-    // itself by the frame's size.
-    explicit frmInfo(QWidget* frame);
+    // itself by the frame's size. file: the open data file, whose path the window shows.
+    frmInfo(QWidget* frame, const crvn::DataFile& file);
 
     QLabel* Label1 = nullptr;        // product name
     QLabel* Label2 = nullptr;        // version line
+    QLabel* Label3 = nullptr;        // copyright, licence and the data file's path
     QPushButton* Command6 = nullptr; // e-mail
     QPushButton* Command3 = nullptr; // web site
     QPushButton* Command5 = nullptr; // More Info
@@ -46,5 +53,6 @@ private:
     void connectControls();
 
     QWidget* m_frame;
+    QString m_dataPath;
     bool m_loaded = false;
 };

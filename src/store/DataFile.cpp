@@ -2,9 +2,7 @@
 
 #include "WriteHook.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -161,23 +159,6 @@ bool renameWithoutReplacing(int folder, const QByteArray& name, const QByteArray
 DataFile::~DataFile()
 {
     close();
-}
-
-QByteArray DataFile::defaultNativePath()
-{
-    QByteArray executable(PATH_MAX + 1, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", executable.data(), executable.size());
-    if (length > 0 && length < executable.size()) {
-        executable.truncate(length);
-        return directoryOf(executable) + '/' + kFileName;
-    }
-    return QFile::encodeName(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFileName)));
-}
-
-QString DataFile::defaultPath()
-{
-    return QFile::decodeName(defaultNativePath());
 }
 
 bool DataFile::isValidMagic(const QString& magic)

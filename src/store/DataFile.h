@@ -77,10 +77,6 @@ public:
     DataFile& operator=(const DataFile&) = delete;
     ~DataFile();
 
-    // The data file beside the running executable, from the executable's path as the system
-    // gives it, byte for byte (a folder name need not be valid UTF-8).
-    static QByteArray defaultNativePath();
-    static QString defaultPath();
     static bool isValidMagic(const QString& magic);
 
     // Opens an existing regular file and checks its magic. A missing file is not created; a file

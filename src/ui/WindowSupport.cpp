@@ -103,6 +103,11 @@ void installDefaultButton(QWidget& scope, QAbstractButton& button)
     }
 }
 
+bool platformReportsWindowPositions()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void sendTab(QWidget& window)
 {
     QWidget* target = window.focusWidget();

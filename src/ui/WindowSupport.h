@@ -50,6 +50,10 @@ void keepAboveOwner(QWidget& window);
 // button of a window does. Works for top-level windows and for child windows of the main frame.
 void installDefaultButton(QWidget& scope, QAbstractButton& button);
 
+// Whether the platform tells where a top-level window stands. A Wayland compositor places windows
+// itself and reports no position, so a window's position there is no place to keep.
+bool platformReportsWindowPositions();
+
 // Sends one Tab keystroke to the window's focused control: the focus moves on as Tab moves it.
 void sendTab(QWidget& window);
 

@@ -1,28 +1,63 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary folder and starts the installed program under Xvfb: it must
-# find its data file beside it and show its main window; without the data file it shows only the
-# message and leaves no file behind. A second install keeps the user's data file.
+# Installs the build as `cmake --install` does, into a staging folder (DESTDIR) and under a
+# prefix, and checks the layout: the program in bin, the shipped data file in share/corvane2002,
+# the desktop entry, icon, metainfo and manual page where the desktop and man find them, nothing
+# else and nothing outside; the desktop entry and the metainfo pass their validators. Then the
+# installed program starts under Xvfb with a home folder of its own: it makes the user's data file
+# from the shipped one and shows its main window; without a shipped file it shows only the
+# message and leaves no file behind; a reinstall leaves the user's data file alone. Last, where
+# the tools are present, the Debian package is made and checked (tests/app/package_check.sh).
 set -euo pipefail
 build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+id=io.github.corvane.Corvane2002
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-prefix=$tmp/prefix
-export CRVN_DESKTOP_ENTRY_DIR=$tmp/applications
+chmod 755 "$tmp"
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
-test -x "$prefix/Crvnw"
-test "$(stat -c %s "$prefix/Crvn.cvd")" -eq 480000
-test -f "$prefix/corvane2002.svg"
-grep -qx "Exec=$prefix/Crvnw" "$prefix/corvane2002.desktop"
-grep -qx "Icon=$prefix/corvane2002.svg" "$prefix/corvane2002.desktop"
-cmp -s "$prefix/corvane2002.desktop" "$tmp/applications/corvane2002.desktop"
+# Installing reads nothing of, and writes nothing to, the home folder of whoever installs.
+mkdir -m 700 "$tmp/installer-home"
+stage=$tmp/stage
+prefix=/opt/corvane-test
+HOME=$tmp/installer-home DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+test -z "$(ls -A "$tmp/installer-home")"
+root=$stage$prefix
+
+expected="bin/Crvnw
+share/applications/$id.desktop
+share/corvane2002/Crvn.cvd
+share/icons/hicolor/scalable/apps/$id.svg
+share/man/man1/Crvnw.1
+share/metainfo/$id.metainfo.xml"
+actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$actual" != "$expected" ]; then
+    echo "installed files differ:"; diff <(echo "$expected") <(echo "$actual") || true; exit 1
+fi
+# Nothing outside the prefix.
+test "$(cd "$stage" && find . -mindepth 1 -maxdepth 1)" = "./opt"
+
+test -x "$root/bin/Crvnw"
+cmp "$root/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
+entry=$root/share/applications/$id.desktop
+grep -qx "Exec=$prefix/bin/Crvnw" "$entry"
+grep -qx "Icon=$id" "$entry"
+grep -qx "StartupWMClass=Crvnw" "$entry"
+report=$(desktop-file-validate "$entry" 2>&1) || { echo "$report"; exit 1; }
+[ -z "$report" ] || { echo "desktop-file-validate: $report"; exit 1; }
+# The id's capitals are the one remark of the pedantic check: the id is the project's own.
+report=$(appstreamcli validate --no-net --pedantic "$root/share/metainfo/$id.metainfo.xml" 2>&1) ||
+    { echo "$report"; exit 1; }
+remarks=$(echo "$report" | grep -E '^[EWIP]: ' | grep -v 'cid-contains-uppercase-letter' || true)
+[ -z "$remarks" ] || { echo "appstreamcli: $remarks"; exit 1; }
+# The manual page tells nothing of the build and reads without warnings.
+page=$root/share/man/man1/Crvnw.1
+! grep -qF -e "$build" -e "$source_dir" "$page"
+grep -q '^\.TH CRVNW 1 ' "$page"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
+[ -z "$warnings" ] || { echo "man: $warnings"; exit 1; }
 # The installed program loads no library from the folder it is started in.
-cmake -DFILES="$prefix/Crvnw" -P "$(dirname "$0")/../../tools/CheckRunpath.cmake"
-
-# A reinstall never overwrites the user's converters.
-printf 'MINE' | dd of="$prefix/Crvn.cvd" bs=1 seek=3000 conv=notrunc status=none
-cmake --install "$build" --prefix "$prefix" >/dev/null
-test "$(dd if="$prefix/Crvn.cvd" bs=1 skip=3000 count=4 status=none)" = MINE
+cmake -DFILES="$root/bin/Crvnw" -P "$source_dir/tools/CheckRunpath.cmake"
 
 # Which windows titled "Corvane 2002" the program shows within a few seconds: "main" for one at
 # least 640 pixels wide (the main window), "message" for a smaller one (the message box). In a
@@ -48,8 +83,27 @@ shown_window() {
     ' _ "$1"
 }
 
-test "$(shown_window "$prefix/Crvnw")" = main
-mv "$prefix/Crvn.cvd" "$tmp/saved.cvd"
-test "$(shown_window "$prefix/Crvnw")" = message
-test ! -e "$prefix/Crvn.cvd"
+# The user's own data file, made at the first start; the installed one stays as it was.
+mkdir -m 700 "$tmp/home"
+own=$tmp/home/.local/share/corvane2002/Crvn.cvd
+test "$(HOME=$tmp/home XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = main
+# The shipped file's bytes, but for the window's placement (record 27) written at the close.
+cmp -n 1560 "$own" "$build/Crvn.cvd.shipped"
+cmp -i 1620 "$own" "$build/Crvn.cvd.shipped"
+cmp "$root/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
+test ! -e "$root/bin/Crvn.cvd"
+
+# A reinstall never touches the user's converters.
+printf 'MINE' | dd of="$own" bs=1 seek=3000 conv=notrunc status=none
+HOME=$tmp/installer-home DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+test "$(dd if="$own" bs=1 skip=3000 count=4 status=none)" = MINE
+
+# Nothing shipped and no data file: the message, and no file left behind.
+mv "$root/share/corvane2002/Crvn.cvd" "$tmp/shipped.cvd"
+mkdir -m 700 "$tmp/home2"
+test "$(HOME=$tmp/home2 XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = message
+test ! -e "$root/bin/Crvn.cvd"
+test -z "$(ls -A "$tmp/home2")"
 echo "install and start: ok"
+
+"$here/package_check.sh" "$build"

@@ -283,7 +283,11 @@ void CommandLineTest::helpAndVersion()
     for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
         const Run version = run(folder.program(), {option});
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.out, QStringLiteral("Corvane 2002 Version 4.00\n"));
+        const QStringList lines = version.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("Corvane 2002 Version 4.00"));
+        QVERIFY(lines.value(1).startsWith(QLatin1String("Copyright (C) ")));
+        QVERIFY(version.out.contains(QLatin1String("GNU GPL version 3 or later")));
+        QVERIFY(version.out.endsWith(QLatin1String("to the extent permitted by law.\n")));
     }
 }
 

@@ -70,20 +70,28 @@ void TestMainWindowRecords::closingPlacement_data()
     QTest::addColumn<double>("top");
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("positionKnown");
     QTest::addColumn<QList<int>>("written"); // left, top, width, height
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    QTest::newRow("fits") << 900.0 << 750.0 << 12000.0 << 9000.0
+    QTest::newRow("fits") << 900.0 << 750.0 << 12000.0 << 9000.0 << true
                           << QList<int>{900, 750, 12000, 9000};
-    QTest::newRow("rounded") << 899.5 << -10.4 << 12000.49 << 9000.6
+    QTest::newRow("rounded") << 899.5 << -10.4 << 12000.49 << 9000.6 << true
                              << QList<int>{900, -10, 12000, 9001};
-    QTest::newRow("16-bit edges") << 32767.0 << -32768.0 << 32767.4 << -32768.4
+    QTest::newRow("16-bit edges") << 32767.0 << -32768.0 << 32767.4 << -32768.4 << true
                                   << QList<int>{32767, -32768, 32767, -32768};
     QTest::newRow("too far right and down")
-        << 45000.0 << 32768.0 << 9600.0 << 7485.0 << QList<int>{1234, 567, 9600, 7485};
-    QTest::newRow("too large") << 0.0 << 0.0 << 40000.0 << -40000.0 << QList<int>{0, 0, 8000, 6000};
-    QTest::newRow("no number") << nan << infinity << -infinity << nan
+        << 45000.0 << 32768.0 << 9600.0 << 7485.0 << true << QList<int>{1234, 567, 9600, 7485};
+    QTest::newRow("too large") << 0.0 << 0.0 << 40000.0 << -40000.0 << true
+                               << QList<int>{0, 0, 8000, 6000};
+    QTest::newRow("no number") << nan << infinity << -infinity << nan << true
                                << QList<int>{1234, 567, 8000, 6000};
+    // A Wayland compositor gives every window the position (0, 0) or what it likes: the stored
+    // position stays, the size is saved.
+    QTest::newRow("position unknown")
+        << -45.0 << -450.0 << 12000.0 << 9000.0 << false << QList<int>{1234, 567, 12000, 9000};
+    QTest::newRow("position unknown, size too large")
+        << 0.0 << 0.0 << 40000.0 << 9000.0 << false << QList<int>{1234, 567, 8000, 9000};
 }
 
 void TestMainWindowRecords::closingPlacement()
@@ -92,9 +100,12 @@ void TestMainWindowRecords::closingPlacement()
     QFETCH(double, top);
     QFETCH(double, width);
     QFETCH(double, height);
+    QFETCH(bool, positionKnown);
     QFETCH(QList<int>, written);
     const WindowPlacementRecord atStart = placement(1234, 567, 8000, 6000, kRest);
-    const WindowPlacementRecord p = mainwindow::closingPlacement(atStart, left, top, width, height);
+    const WindowPlacementRecord p = mainwindow::closingPlacement(
+        atStart, left, top, width, height,
+        positionKnown ? mainwindow::Position::Known : mainwindow::Position::Unknown);
     QCOMPARE((QList<int>{p.left, p.top, p.width, p.height}), written);
     QCOMPARE(p.rest, kRest);
 }

@@ -62,6 +62,13 @@ private slots:
         QCOMPARE(about->Label1->text(), QStringLiteral("Corvane 2002"));
         QCOMPARE(about->Label2->text(),
                  versionLine(programExecutablePath()).value_or(QStringLiteral("Version and Date")));
+        // The copyright, the licence and the data file in use, whole.
+        const QString notes = about->Label3->text();
+        QVERIFY(notes.contains(kCopyrightLine));
+        QVERIFY(notes.contains(QLatin1String("GNU General Public License, version 3 or later")));
+        QVERIFY2(notes.contains(m_main->dataFile().path()), qPrintable(notes));
+        QVERIFY(about->Label3->isVisible());
+        QVERIFY(about->Label3->geometry().bottom() < about->Command6->geometry().top());
         QCOMPARE(about->Command6->text(), QStringLiteral("E-mail: ") + kMailAddress);
         QCOMPARE(about->Command3->text(), QStringLiteral("Visit Our Web Site: ") + kWebAddress);
         QCOMPARE(about->Command5->text(), QStringLiteral("More Info"));
