@@ -1,0 +1,193 @@
+// The words of the command line, in-process on a copy of the shipped data file: which unit a
+// typed name means, and what is told when it means none or several. A wrong unit would give a
+// number that looks right, so the rows that must never answer come first.
+
+#include "app/CommandLine.h"
+#include "support/TestDataFile.h"
+
+#include <QTextStream>
+#include <QtTest>
+
+using namespace crvn;
+
+class CommandWordsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void words_data();
+    void words();
+
+private:
+    std::unique_ptr<test::TestDataFile> m_data;
+};
+
+void CommandWordsTest::initTestCase()
+{
+    m_data = test::shippedCopy();
+    QVERIFY2(m_data, "the shipped data file is not built");
+}
+
+void CommandWordsTest::words_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");      // exactly, without the line's end
+    QTest::addColumn<QStringList>("told"); // texts the error output holds; none: it is empty
+
+    const auto convert = [](std::initializer_list<const char*> words) {
+        QStringList arguments{QStringLiteral("--convert")};
+        for (const char* word : words)
+            arguments << QString::fromUtf8(word);
+        return arguments;
+    };
+
+    // Never a unit from inside a word, from another letter case, or from a qualifier.
+    QTest::newRow("never: inside a word (Slug)") << convert({"1", "lug", "kg"}) << 2 << QString()
+                                                 << QStringList{"no converter has a unit 'lug'"};
+    QTest::newRow("never: inside a symbol (mPa·s)")
+        << convert({"1", "mPa", "Pa"}) << 2 << QString()
+        << QStringList{"no unit is written 'mPa'", "letter case", "Megapascal (MPa)"};
+    QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 2 << QString()
+                                      << QStringList{"'Mm'", "Millimetre (mm)", "write mm"};
+    QTest::newRow("never: Ms for ms")
+        << convert({"1", "Ms", "s"}) << 2 << QString() << QStringList{"Millisecond (ms)"};
+    QTest::newRow("never: Mb for MB")
+        << convert({"1", "Mb", "kbit"}) << 2 << QString() << QStringList{"Megabyte (MB, 1000^2 B)"};
+    QTest::newRow("never: Ml for mL or ML") << convert({"1", "Ml", "L"}) << 2 << QString()
+                                            << QStringList{"Megalitre (ML)", "Millilitre (mL)"};
+    QTest::newRow("never: a qualifier (US)") << convert({"1", "US", "L"}) << 2 << QString()
+                                             << QStringList{"no converter has a unit 'US'"};
+    QTest::newRow("never: a qualifier (legacy)") << convert({"1", "legacy", "m"}) << 2 << QString()
+                                                 << QStringList{"no converter has a unit 'legacy'"};
+
+    // Case tells units apart only where it does.
+    QTest::newRow("case: MJ as written")
+        << convert({"1", "MJ", "kJ"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: mJ as written")
+        << convert({"1", "J", "mJ"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: ML is the megalitre")
+        << convert({"1", "ML", "L"}) << 0 << "1000000" << QStringList();
+    QTest::newRow("case: lower case where it tells nothing apart")
+        << convert({"1", "kwh", "mj"}) << 2 << QString()
+        << QStringList{"'mj' fits several units of Energy", "write MJ --converter 3",
+                       "write mJ --converter 3"};
+    QTest::newRow("case: any case of one unit")
+        << convert({"1", "KWH", "kJ"}) << 0 << "3600" << QStringList();
+
+    // The lowercase-l litre forms.
+    QTest::newRow("words: l and ml") << convert({"2", "l", "ml"}) << 0 << "2000" << QStringList();
+    QTest::newRow("words: µl") << convert({"1", "µl", "ml"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("words: ul") << convert({"1", "ul", "mL"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("words: the start of a word")
+        << convert({"1", "kilomet", "metre"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: an American spelling")
+        << convert({"1", "Kilometer", "m"}) << 0 << "1000" << QStringList();
+
+    // Defaults where one meaning is the norm, each with its note.
+    QTest::newRow("default: foot")
+        << convert({"1", "foot", "m"}) << 0 << "0.3048"
+        << QStringList{"note: 'foot' is taken as Foot (ft)", "'Foot (US survey, legacy)'"};
+    QTest::newRow("default: feet")
+        << convert({"10", "feet", "inches"}) << 0 << "120" << QStringList{"note: 'feet'"};
+    QTest::newRow("default: mile") << convert({"1", "mile", "km"}) << 0 << "1.609344"
+                                   << QStringList{"'Mile (US survey, legacy)'"};
+    QTest::newRow("default: acre") << convert({"1", "acre", "m²"}) << 0 << "4046.8564224"
+                                   << QStringList{"'Acre (US survey, legacy)'"};
+    QTest::newRow("default: gallon")
+        << convert({"1", "gallon", "l"}) << 0 << "3.785411784" << QStringList{"'Gallon (UK)'"};
+    QTest::newRow("default: cup") << convert({"1", "cup", "ml"}) << 0 << "236.5882365"
+                                  << QStringList{"'Cup (US legal, 240 mL)'",
+                                                 "'Cup (metric, 250 mL)'"};
+    QTest::newRow("default: tbsp")
+        << convert({"1", "tbsp", "tsp"}) << 0 << "3"
+        << QStringList{"'Tablespoon (metric, 15 mL)'", "'Teaspoon (metric, 5 mL)'"};
+    QTest::newRow("default: fl oz") << convert({"1", "fl oz", "mL"}) << 0 << "29.5735295625"
+                                    << QStringList{"'Fluid ounce (UK)'"};
+    QTest::newRow("default: Btu (IT)") << convert({"3", "kWh", "Btu"}) << 0 << "10236.4248993838"
+                                       << QStringList{"'Btu (thermochemical)'"};
+    QTest::newRow("default: hp") << convert({"1", "hp", "kW"}) << 0 << "0.74569987158227"
+                                 << QStringList{"'Horsepower (metric)'"};
+
+    // Refusals say what to type.
+    QTest::newRow("refused: ton") << convert({"1", "ton", "kg"}) << 2 << QString()
+                                  << QStringList{"'ton' fits several units of Mass",
+                                                 "write 'Ton (short)' --converter 7",
+                                                 "write 'Ton (long)' --converter 7"};
+    QTest::newRow("refused: calorie")
+        << convert({"1", "calorie", "J"}) << 2 << QString()
+        << QStringList{"write 'Calorie (IT)' --converter 3", "write kcal --converter 3"};
+    QTest::newRow("refused: what is written is taken")
+        << QStringList{"--convert", "1", "Ton (short)", "kg"} << 0 << "907.18474" << QStringList();
+
+    // Temperature, by the Temperature tool's formulas.
+    QTest::newRow("temperature: C to F")
+        << convert({"100", "C", "F"}) << 0 << "212" << QStringList();
+    QTest::newRow("temperature: F to C")
+        << convert({"-40", "°F", "°C"}) << 0 << "-40" << QStringList();
+    QTest::newRow("temperature: K to C")
+        << convert({"0", "kelvin", "celsius"}) << 0 << "-273.15" << QStringList();
+    QTest::newRow("temperature: R to C")
+        << convert({"671.67", "rankine", "degC"}) << 0 << "100" << QStringList();
+    QTest::newRow("temperature: 37 C")
+        << convert({"37", "degC", "fahrenheit"}) << 0 << "98.6" << QStringList();
+    QTest::newRow("temperature: F to R")
+        << convert({"0", "F", "R"}) << 0 << "459.67" << QStringList();
+    QTest::newRow("temperature: the degree sign of its own")
+        << convert({"100", "\u2103", "K"}) << 0 << "373.15" << QStringList();
+
+    // "--" ends the options.
+    QTest::newRow("--: a negative value") << QStringList{"--convert", "--", "-5", "m", "ft"} << 0
+                                          << "-16.4041994750656" << QStringList();
+    QTest::newRow("--: after the value")
+        << QStringList{"--convert", "-40", "--", "F", "C"} << 0 << "-40" << QStringList();
+    QTest::newRow("--: then too many") << QStringList{"--convert", "--", "1", "m", "ft", "in"} << 2
+                                       << QString() << QStringList{"unexpected argument 'in'"};
+
+    // Results in one form that reads back.
+    QTest::newRow("read-back: small")
+        << convert({"1", "nm", "km"}) << 0 << "1e-12" << QStringList();
+    QTest::newRow("read-back: large")
+        << convert({"1e26", "m", "m"}) << 0 << "1e+26" << QStringList();
+    QTest::newRow("read-back: the largest double")
+        << convert({"1.7976931348623157e308", "m", "m"}) << 0 << "1.7976931348623157e+308"
+        << QStringList();
+    QTest::newRow("read-back: 15 digits")
+        << convert({"1", "in", "mi"}) << 0 << "1.57828282828283e-05" << QStringList();
+}
+
+void CommandWordsTest::words()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, told);
+
+    QByteArrayList native{QByteArrayLiteral("corvane")};
+    for (const QString& argument : arguments)
+        native << argument.toUtf8();
+    QString outText;
+    QString errText;
+    QTextStream outStream(&outText);
+    QTextStream errStream(&errText);
+    const int code = cli::run(native, QFile::encodeName(m_data->path()), outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+
+    QCOMPARE(code, exitCode);
+    QCOMPARE(outText, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
+    if (told.isEmpty())
+        QCOMPARE(errText, QString());
+    for (const QString& text : told)
+        QVERIFY2(errText.contains(text), qPrintable(errText));
+    if (!out.isEmpty()) {
+        // What is printed reads back as a number.
+        bool ok = false;
+        out.toDouble(&ok);
+        QVERIFY(ok);
+    }
+}
+
+QTEST_GUILESS_MAIN(CommandWordsTest)
+#include "tst_commandwords.moc"
