@@ -9,6 +9,7 @@
 #include "core/Product.h"
 #include "format/Format.h"
 #include "store/DataFile.h"
+#include "store/ShippedAliases.h"
 #include "store/WholeFiles.h"
 
 #include <QFile>
@@ -237,7 +238,8 @@ class Session
 {
 public:
     Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
-        : m_file(file), m_out(out), m_err(err), m_program(program)
+        : m_file(file), m_out(out), m_err(err), m_program(program),
+          m_aliases(converter::UnitAliases::fromText(shippedAliasText()))
     {
         m_index.rebuild(file);
     }
@@ -270,6 +272,7 @@ private:
     QTextStream& m_out;
     QTextStream& m_err;
     QString m_program;
+    converter::UnitAliases m_aliases;
     UnitIndex m_index;
 };
 
@@ -291,7 +294,7 @@ void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
         }
         m_err << "  " << escapedText(unit->name) << "  (" << escapedText(unit->converterTitle)
               << ", converter " << unit->converter << "): write "
-              << shellQuoted(escapedText(converter::selectingText(m_index, *unit)))
+              << shellQuoted(escapedText(converter::selectingText(m_index, *unit, m_aliases)))
               << " --converter " << unit->converter << '\n';
     }
 }
@@ -347,7 +350,7 @@ std::optional<int> Session::converterNamed(const QString& name)
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 {
-    const converter::UnitLookup named = converter::lookUpUnit(m_index, query, converter);
+    const converter::UnitLookup named = converter::lookUpUnit(m_index, query, converter, m_aliases);
     if (named.units.size() == 1) {
         if (!named.note.isEmpty())
             tell(QStringLiteral("note: ") + named.note);
@@ -387,8 +390,8 @@ std::optional<int> Session::converterOfBoth(const QString& from, const QString& 
         if (entry.unit != -1)
             continue;
         const int n = entry.converter;
-        converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n);
-        converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n);
+        converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n, m_aliases);
+        converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n, m_aliases);
         fromUnits.insert(fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
         toUnits.insert(toUnits.end(), toHere.units.begin(), toHere.units.end());
         fromOtherCase.insert(fromOtherCase.end(), fromHere.otherCase.begin(),

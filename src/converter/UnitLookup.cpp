@@ -203,19 +203,30 @@ struct Query {
     bool mixedCase = false;
 };
 
-// How the query names the entry, if it does.
-std::optional<Naming> namingOf(const IndexedUnit& entry, const Query& query, bool& otherCase)
+// How the query names the entry, if it does. Its aliases come first in both lists of forms, so
+// that a form folded and the same form as written stand at the same place.
+std::optional<Naming> namingOf(const IndexedUnit& entry, const Query& query,
+                               const QStringList& aliases, bool& otherCase)
 {
-    const QStringList forms = wholeForms(entry.folded);
-    const auto whole = forms.indexOf(query.folded);
-    if (whole >= 0) {
-        // A query in mixed case is written as its unit is: "mPa" is no "MPa".
+    QStringList forms;
+    for (const QString& alias : aliases)
+        forms << foldForSearch(alias);
+    forms << wholeForms(entry.folded);
+    if (forms.contains(query.folded)) {
+        // A query in mixed case is written as its unit is: "mPa" is no "MPa". It is taken when
+        // one of the forms it matches differs from it in more than letter case, or not at all.
         if (!query.mixedCase)
             return Naming::Whole;
-        const QStringList written = wholeForms(keepingCase(entry.name));
-        otherCase = whole < written.size() && written[whole] != query.asWritten &&
-                    written[whole].compare(query.asWritten, Qt::CaseInsensitive) == 0;
-        return otherCase ? std::nullopt : std::optional(Naming::Whole);
+        const QStringList written = aliases + wholeForms(keepingCase(entry.name));
+        for (qsizetype i = 0; i < forms.size(); ++i) {
+            if (forms[i] != query.folded)
+                continue;
+            if (i >= written.size() || written[i] == query.asWritten ||
+                written[i].compare(query.asWritten, Qt::CaseInsensitive) != 0)
+                return Naming::Whole;
+        }
+        otherCase = true;
+        return std::nullopt;
     }
     // Word starts count in the name, not in its symbols: "mPa" does not start "mPa·s".
     if (!startsWords(baseOf(entry.folded), query.folded))
@@ -253,7 +264,28 @@ QStringList symbolsOf(const QString& name)
     return symbols;
 }
 
-UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter)
+UnitAliases UnitAliases::fromText(std::string_view text)
+{
+    UnitAliases table;
+    const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    for (const auto line : QStringView(all).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const QList<QStringView> parts = line.split(u'|');
+        if (parts.size() != 3)
+            continue;
+        QStringList& aliases = table.m_aliases[parts[0].toString() + u'\n' + parts[1].toString()];
+        for (const auto alias : parts[2].tokenize(u',', Qt::SkipEmptyParts))
+            aliases << alias.toString();
+    }
+    return table;
+}
+
+QStringList UnitAliases::of(const QString& converterTitle, const QString& unitName) const
+{
+    return m_aliases.value(converterTitle + u'\n' + unitName);
+}
+
+UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter,
+                      const UnitAliases& aliases)
 {
     UnitLookup found;
     const Query query{foldForSearch(text.simplified()), keepingCase(text), isMixedCase(text)};
@@ -270,7 +302,8 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         if (entry.converter != converter || entry.unit < 0)
             continue;
         bool otherCase = false;
-        if (const auto naming = namingOf(entry, query, otherCase))
+        const QStringList unitAliases = aliases.of(entry.converterTitle, entry.name);
+        if (const auto naming = namingOf(entry, query, unitAliases, otherCase))
             (*naming == Naming::Whole ? whole : starts).push_back(&entry);
         else if (otherCase)
             found.otherCase.push_back(&entry);
@@ -283,7 +316,8 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     }
     // A query written as another unit's symbol is that unit: "ML" is the megalitre, not "ml".
     const auto writtenAs = [&](const IndexedUnit* unit) {
-        return wholeForms(keepingCase(unit->name)).contains(query.asWritten);
+        return wholeForms(keepingCase(unit->name)).contains(query.asWritten) ||
+               aliases.of(unit->converterTitle, unit->name).contains(query.asWritten);
     };
     if (found.naming == Naming::Default && !writtenAs(found.units.front()) &&
         std::any_of(whole.begin(), whole.end(), writtenAs)) {
@@ -298,7 +332,7 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         for (const IndexedUnit& entry : index.entries()) {
             if (entry.converter == converter && entry.unit >= 0 && &entry != &chosen &&
                 wholeForms(entry.folded).value(1) == base)
-                others << QStringLiteral("'%1'").arg(selectingText(index, entry));
+                others << QStringLiteral("'%1'").arg(selectingText(index, entry, aliases));
         }
         if (!others.isEmpty() && defaultUnit->tellsOthers)
             found.note = QStringLiteral("'%1' is taken as %2; %3 %4")
@@ -325,10 +359,10 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     return found;
 }
 
-QString selectingText(const UnitIndex& index, const IndexedUnit& unit)
+QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const UnitAliases& aliases)
 {
     for (const QString& symbol : symbolsOf(unit.name)) {
-        const UnitLookup named = lookUpUnit(index, symbol, unit.converter);
+        const UnitLookup named = lookUpUnit(index, symbol, unit.converter, aliases);
         if (named.units.size() == 1 && named.units.front() == &unit)
             return symbol;
     }

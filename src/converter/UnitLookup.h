@@ -3,9 +3,12 @@
 #include "calculators/TemperatureMath.h"
 #include "converter/UnitSearch.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // Which unit a name that someone typed means, for the command line, where a wrong unit would
@@ -18,8 +21,23 @@ namespace crvn::converter
 // How a query names a unit, strongest first.
 enum class Naming {
     Default,   // a word with one meaning that is the norm ("foot": the international foot)
-    Whole,     // the whole name, the name before its parentheses, or a symbol in them
+    Whole,     // the whole name, the name before its parentheses, a symbol in them, an alias
     WordStart, // every word of the query starts a word of the name
+};
+
+// The words people type for units beside their names and symbols ("sqft", "Mbps", "lbs"), by
+// converter title and unit name.
+class UnitAliases
+{
+public:
+    UnitAliases() = default;
+    // From lines "CONVERTER TITLE|UNIT NAME|ALIAS,ALIAS,..." in UTF-8.
+    static UnitAliases fromText(std::string_view text);
+    // The aliases of a unit, empty when it has none.
+    QStringList of(const QString& converterTitle, const QString& unitName) const;
+
+private:
+    QHash<QString, QStringList> m_aliases; // by title and name, a line feed between
 };
 
 // The units of one converter that a query names, the strongest naming only.
@@ -39,11 +57,13 @@ struct UnitLookup {
 QStringList symbolsOf(const QString& name);
 
 // The units that the query names, in the given converter.
-UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter);
+UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter,
+                      const UnitAliases& aliases = {});
 
 // The shortest text that selects the unit in its converter: a symbol of its name when that alone
 // names it, otherwise its whole name.
-QString selectingText(const UnitIndex& index, const IndexedUnit& unit);
+QString selectingText(const UnitIndex& index, const IndexedUnit& unit,
+                      const UnitAliases& aliases = {});
 
 // The temperature scale that a word names ("C", "°F", "degF", "kelvin", "rankine").
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query);

@@ -76,6 +76,40 @@ void CommandWordsTest::words_data()
     QTest::newRow("case: any case of one unit")
         << convert({"1", "KWH", "kJ"}) << 0 << "3600" << QStringList();
 
+    // The words people type, from data/aliases.txt.
+    QTest::newRow("words: ug, not inside Slug")
+        << convert({"1", "ug", "ng"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: sq ft, not ft/s² (squared)")
+        << convert({"1", "sq ft", "sq m"}) << 0 << "0.09290304" << QStringList();
+    QTest::newRow("words: sqft and m2")
+        << convert({"1", "sqft", "m2"}) << 0 << "0.09290304" << QStringList();
+    QTest::newRow("words: caret forms")
+        << convert({"1", "ft^3", "in^3"}) << 0 << "1728" << QStringList();
+    QTest::newRow("words: cc") << convert({"1", "cc", "mL"}) << 0 << "1" << QStringList();
+    QTest::newRow("words: mcg") << convert({"1", "mcg", "mg"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("words: uF") << convert({"1", "uF", "nF"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: kph") << convert({"100", "kph", "mph"}) << 0 << "62.1371192237334"
+                                << QStringList();
+    QTest::newRow("words: kmh") << convert({"36", "kmh", "m/s"}) << 0 << "10" << QStringList();
+    QTest::newRow("words: mpg") << convert({"30", "mpg", "km/L"}) << 0 << "12.7543112229082"
+                                << QStringList();
+    QTest::newRow("words: Nm and ft-lb")
+        << convert({"1", "Nm", "ft-lb"}) << 0 << "0.737562149277265" << QStringList();
+    QTest::newRow("words: PS") << convert({"1", "PS", "W"}) << 0 << "735.49875" << QStringList();
+    QTest::newRow("words: lbs") << convert({"2", "lbs", "kg"}) << 0 << "0.90718474"
+                                << QStringList();
+    QTest::newRow("words: a plural")
+        << convert({"10", "days", "hours"}) << 0 << "240" << QStringList();
+    QTest::newRow("words: Mbps") << convert({"1", "Mbps", "kbps"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: MBps, case as written")
+        << convert({"1", "MBps", "Mbps"}) << 0 << "8" << QStringList();
+    QTest::newRow("words: mbps, where case tells them apart")
+        << convert({"1", "mbps", "kbps"}) << 2 << QString()
+        << QStringList{"'mbps' fits several units", "write Mbit/s --converter 19",
+                       "write MB/s --converter 19"};
+    QTest::newRow("words: Mb/s is no MB/s")
+        << convert({"1", "Mb/s", "kbit/s"}) << 0 << "1000" << QStringList();
+
     // The lowercase-l litre forms.
     QTest::newRow("words: l and ml") << convert({"2", "l", "ml"}) << 0 << "2000" << QStringList();
     QTest::newRow("words: µl") << convert({"1", "µl", "ml"}) << 0 << "0.001" << QStringList();
