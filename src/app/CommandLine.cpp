@@ -10,6 +10,7 @@
 #include "format/Format.h"
 #include "store/DataFile.h"
 #include "store/ShippedAliases.h"
+#include "store/ShippedEditions.h"
 #include "store/WholeFiles.h"
 
 #include <QFile>
@@ -213,6 +214,26 @@ OpenedFile openDataFile(const QByteArray& nativeDataPath, bool forWriting)
     if (!opened.error.isEmpty())
         opened.file.reset();
     return opened;
+}
+
+// The built-in converters of an earlier edition that the user never changed, brought up to this
+// edition as the window does at its start: in the file while no copy of the program holds it,
+// otherwise (or when the file may only be read) read as upgraded without writing.
+OpenedFile upToDateForReading(OpenedFile reader, const QByteArray& nativeDataPath)
+{
+    if (builtInConverterUpgrade(*reader.file).isEmpty())
+        return reader;
+    // Closing a descriptor of the file drops every lock this process holds on it, so the reader
+    // is closed before the writer takes the file, not after.
+    reader.file.reset();
+    OpenedFile writer = openDataFile(nativeDataPath, true);
+    if (writer.file && upgradeBuiltInConverters(*writer.file).ok)
+        return writer;
+    writer.file.reset();
+    reader = openDataFile(nativeDataPath, false);
+    if (reader.file)
+        reader.file->readAs(builtInConverterUpgrade(*reader.file));
+    return reader;
 }
 
 // A text as a shell reads it back: bare when it holds nothing a shell would take apart.
@@ -656,7 +677,16 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
         break;
     }
 
-    const OpenedFile opened = openDataFile(nativeDataPath, request.command == Command::Import);
+    const bool forWriting = request.command == Command::Import;
+    OpenedFile opened = openDataFile(nativeDataPath, forWriting);
+    if (!opened.file) {
+        err << program << ": " << opened.error << '\n';
+        return kFailed;
+    }
+    if (!forWriting)
+        opened = upToDateForReading(std::move(opened), nativeDataPath);
+    else
+        upgradeBuiltInConverters(*opened.file); // as the window does when it opens the file
     if (!opened.file) {
         err << program << ": " << opened.error << '\n';
         return kFailed;

@@ -3,12 +3,55 @@
 // number that looks right, so the rows that must never answer come first.
 
 #include "app/CommandLine.h"
+#include "store/Records.h"
+#include "store/ShippedEditions.h"
 #include "support/TestDataFile.h"
 
 #include <QTextStream>
 #include <QtTest>
 
 using namespace crvn;
+
+namespace
+{
+
+struct Answer {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Answer runIn(const QString& dataPath, const QStringList& arguments)
+{
+    QByteArrayList native{QByteArrayLiteral("corvane")};
+    for (const QString& argument : arguments)
+        native << argument.toUtf8();
+    Answer answer;
+    QTextStream out(&answer.out);
+    QTextStream err(&answer.err);
+    answer.code = cli::run(native, QFile::encodeName(dataPath), out, err);
+    out.flush();
+    err.flush();
+    return answer;
+}
+
+// The shipped data file with every built-in converter as the first edition shipped it.
+QByteArray firstEditionImage(const QString& shipped)
+{
+    test::TestDataFile file(shipped);
+    for (const ShippedBlock& block : shippedConverterBlocks()) {
+        if (block.edition != 1)
+            continue;
+        for (int i = 0; i < kConverterBlockRecords; ++i) {
+            RawRecord record;
+            std::copy_n(block.records.data() + i * kRecordSize, kRecordSize, record.data());
+            file.setRecord(rec::kConverterTitle(block.converter) + i, record);
+        }
+    }
+    return file.bytes();
+}
+
+} // namespace
 
 class CommandWordsTest : public QObject
 {
@@ -18,6 +61,8 @@ private slots:
     void initTestCase();
     void words_data();
     void words();
+    void earlierEditionReadAsUpgraded_data();
+    void earlierEditionReadAsUpgraded();
 
 private:
     std::unique_ptr<test::TestDataFile> m_data;
@@ -198,16 +243,10 @@ void CommandWordsTest::words()
     QFETCH(QString, out);
     QFETCH(QStringList, told);
 
-    QByteArrayList native{QByteArrayLiteral("corvane")};
-    for (const QString& argument : arguments)
-        native << argument.toUtf8();
-    QString outText;
-    QString errText;
-    QTextStream outStream(&outText);
-    QTextStream errStream(&errText);
-    const int code = cli::run(native, QFile::encodeName(m_data->path()), outStream, errStream);
-    outStream.flush();
-    errStream.flush();
+    const Answer answer = runIn(m_data->path(), arguments);
+    const int code = answer.code;
+    const QString& outText = answer.out;
+    const QString& errText = answer.err;
 
     QCOMPARE(code, exitCode);
     QCOMPARE(outText, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
@@ -221,6 +260,43 @@ void CommandWordsTest::words()
         out.toDouble(&ok);
         QVERIFY(ok);
     }
+}
+
+// A data file whose built-in converters are the first edition's, untouched: the command line
+// reads them as this edition has them (the symbol "ft" is this edition's), and writes the
+// upgrade only where the window would, while it may take the file.
+void CommandWordsTest::earlierEditionReadAsUpgraded_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("no copy holds the file: upgraded in the file") << false;
+    QTest::newRow("a file that may only be read: read as upgraded") << true;
+}
+
+void CommandWordsTest::earlierEditionReadAsUpgraded()
+{
+    QFETCH(bool, readOnly);
+    const QByteArray first = firstEditionImage(test::shippedDataFile());
+    QVERIFY(first != m_data->bytes());
+    std::unique_ptr<test::ReadOnlyDataFile> fixed;
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("Crvn.cvd"));
+    if (readOnly) {
+        fixed = std::make_unique<test::ReadOnlyDataFile>(first);
+        if (fixed->path().isEmpty())
+            QSKIP("no file can be made read-only here");
+        path = fixed->path();
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(first) == first.size());
+    }
+
+    const Answer answer = runIn(path, {"--convert", "3", "ft", "in"});
+    QCOMPARE(answer.err, QString());
+    QCOMPARE(answer.out, QStringLiteral("36\n"));
+    QCOMPARE(answer.code, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == m_data->bytes(), !readOnly);
 }
 
 QTEST_GUILESS_MAIN(CommandWordsTest)
