@@ -296,20 +296,26 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         std::find_if(kDefaults.begin(), kDefaults.end(), [&](const DefaultUnit& d) {
             return query.folded == QString::fromUtf8(d.word);
         });
+    const QString firstWord = query.folded.section(u' ', 0, 0);
     std::vector<const IndexedUnit*> whole;
     std::vector<const IndexedUnit*> starts;
     for (const IndexedUnit& entry : index.entries()) {
         if (entry.converter != converter || entry.unit < 0)
             continue;
         bool otherCase = false;
+        const bool isDefault =
+            defaultUnit != kDefaults.end() && entry.name == QString::fromUtf8(defaultUnit->unit);
         const QStringList unitAliases = aliases.of(entry.converterTitle, entry.name);
+        // Every form and every word start lies inside the folded name: most names are ruled
+        // out here, before any form of them is made.
+        if (!isDefault && unitAliases.isEmpty() && !entry.folded.contains(firstWord))
+            continue;
         if (const auto naming = namingOf(entry, query, unitAliases, otherCase))
             (*naming == Naming::Whole ? whole : starts).push_back(&entry);
         else if (otherCase)
             found.otherCase.push_back(&entry);
         // A default is a word, not a symbol in another letter case ("Ml" is no "ml").
-        if (defaultUnit != kDefaults.end() && !otherCase &&
-            entry.name == QString::fromUtf8(defaultUnit->unit)) {
+        if (isDefault && !otherCase) {
             found.units = {&entry};
             found.naming = Naming::Default;
         }
