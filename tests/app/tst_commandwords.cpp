@@ -98,8 +98,9 @@ void CommandWordsTest::words_data()
                                       << QStringList{"'Mm'", "Millimetre (mm)", "write mm"};
     QTest::newRow("never: Ms for ms")
         << convert({"1", "Ms", "s"}) << 2 << QString() << QStringList{"Millisecond (ms)"};
-    QTest::newRow("never: Mb for MB")
-        << convert({"1", "Mb", "kbit"}) << 2 << QString() << QStringList{"Megabyte (MB, 1000^2 B)"};
+    QTest::newRow("never: mb, megabit or megabyte")
+        << convert({"1", "mb", "kbit"}) << 2 << QString()
+        << QStringList{"Megabyte (MB, 1000^2 B)", "Megabit (Mbit, 1000^2 bit)"};
     QTest::newRow("never: Ml for mL or ML") << convert({"1", "Ml", "L"}) << 2 << QString()
                                             << QStringList{"Megalitre (ML)", "Millilitre (mL)"};
     QTest::newRow("never: a qualifier (US)") << convert({"1", "US", "L"}) << 2 << QString()
@@ -112,6 +113,10 @@ void CommandWordsTest::words_data()
         << convert({"1", "MJ", "kJ"}) << 0 << "1000" << QStringList();
     QTest::newRow("case: mJ as written")
         << convert({"1", "J", "mJ"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: Mb is the megabit")
+        << convert({"1", "Mb", "kbit"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: MB is the megabyte")
+        << convert({"1", "MB", "kbit"}) << 0 << "8000" << QStringList();
     QTest::newRow("case: ML is the megalitre")
         << convert({"1", "ML", "L"}) << 0 << "1000000" << QStringList();
     QTest::newRow("case: lower case where it tells nothing apart")
