@@ -3,6 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # Checks every project include in the sources against the layers (docs/architecture.md):
 #   core      includes core only
 #   editions  includes core and editions
+#   cli       includes core, editions and cli (the command line, without any of Qt's GUI)
 #   ui        includes core and ui
 #   windows   includes core, ui and the windows of its own folder (no other window, nothing of app/)
 #   app       includes anything
@@ -26,9 +27,10 @@ endforeach()
 
 set(allowed_core core)
 set(allowed_editions core editions)
+set(allowed_cli core editions cli)
 set(allowed_ui core ui)
 set(allowed_windows core ui windows)
-set(allowed_app core editions ui windows app)
+set(allowed_app core editions cli ui windows app)
 
 set(faults 0)
 foreach(file ${files})

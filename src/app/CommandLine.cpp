@@ -3,11 +3,14 @@
 #include "converter/ConverterMath.h"
 #include "converter/ConverterRecords.h"
 #include "converter/ConverterText.h"
+#include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
 #include "core/Navigation.h"
 #include "core/Product.h"
 #include "format/Format.h"
 #include "store/DataFile.h"
+#include "store/ShippedAliases.h"
+#include "store/ShippedEditions.h"
 #include "store/WholeFiles.h"
 
 #include <QFile>
@@ -69,8 +72,21 @@ Parsed parseArguments(const QStringList& arguments, const QByteArrayList& native
         {"--version", Command::Version, 0, 0}, {"-v", Command::Version, 0, 0}};
 
     Request request;
+    const CommandOption* current = nullptr;
+    bool optionsEnded = false; // after "--" every argument is an operand
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (argument == QLatin1String("--") && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (!current || request.operands.size() >= current->most)
+                return {std::nullopt, QStringLiteral("unexpected argument '%1'").arg(argument)};
+            request.operands << argument;
+            request.nativeOperands << native[i];
+            continue;
+        }
         if (argument == QLatin1String("--converter") ||
             argument.startsWith(QLatin1String("--converter="))) {
             if (request.converter)
@@ -94,20 +110,22 @@ Parsed parseArguments(const QStringList& arguments, const QByteArrayList& native
         if (request.command != Command::None)
             return {std::nullopt, QStringLiteral("give one command at a time")};
         request.command = option->command;
-        int taken = 0;
-        // A list's one optional operand is a name, never an option.
-        while (taken < option->most && i + 1 < arguments.size() &&
-               (taken < option->least || !arguments[i + 1].startsWith(QLatin1String("--")))) {
+        current = option;
+        // A list's one optional operand is a name, never an option; "--" ends the options.
+        while (request.operands.size() < option->most && i + 1 < arguments.size() &&
+               arguments[i + 1] != QLatin1String("--") &&
+               (request.operands.size() < option->least ||
+                !arguments[i + 1].startsWith(QLatin1String("--")))) {
             request.operands << arguments[++i];
             request.nativeOperands << native[i];
-            ++taken;
         }
-        if (taken < option->least)
-            return {std::nullopt, QStringLiteral("%1 needs %2")
-                                      .arg(argument, option->command == Command::Convert
-                                                         ? QStringLiteral("VALUE FROM TO")
-                                                         : QStringLiteral("N FILE"))};
     }
+    if (current && request.operands.size() < current->least)
+        return {std::nullopt,
+                QStringLiteral("%1 needs %2")
+                    .arg(QLatin1String(current->name), current->command == Command::Convert
+                                                           ? QStringLiteral("VALUE FROM TO")
+                                                           : QStringLiteral("N FILE"))};
     if (request.command == Command::None)
         return {std::nullopt, QStringLiteral("no command given")};
     if (request.converter && request.command != Command::Convert)
@@ -119,7 +137,7 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
 {
     return QStringLiteral(
                "Usage: %1 [COMMAND]\n"
-               "Without a command, %1 opens its window.\n"
+               "Without a command, Crvnw opens the program's window.\n"
                "\n"
                "Commands:\n"
                "  --convert VALUE FROM TO [--converter NAME]\n"
@@ -133,20 +151,27 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
                "                    standard input); a file with faults changes nothing\n"
                "  -h, --help        show this help\n"
                "  -v, --version     show the version\n"
+               "  --                end the options: what follows are operands (\"-5\")\n"
                "\n"
-               "Units are found as the finder of the window finds them: case and accents do not\n"
-               "matter, and a symbol will do (\"psi\", \"km/h\", \"kwh\"). A converter is named "
-               "by\n"
-               "its number (1..159) or its title. VALUE and the result are written with \".\"\n"
-               "as the decimal point and without grouping; the result has at most 15\n"
-               "significant digits.\n"
+               "A unit is named by its whole name, its name before the parentheses, a symbol\n"
+               "(\"psi\", \"km/h\", \"kWh\") or the start of its words; case and accents do not\n"
+               "matter, but where case tells units apart (mPa, MPa) it is taken as written.\n"
+               "Foot, inch, yard, mile and acre are the international ones; gallon, quart,\n"
+               "pint, cup, fluid ounce, tablespoon and teaspoon the US customary ones; Btu the\n"
+               "IT Btu, hp the mechanical horsepower: a note names the others. C, F, K and R\n"
+               "(also \"°F\", \"degF\", \"fahrenheit\") convert as the Temperature tool does.\n"
+               "A converter is named by its number (1..159) or its title. VALUE and the result\n"
+               "are written with \".\" as the decimal point and without grouping; the result\n"
+               "has at most 15 significant digits, in exponent form as 1e-06 or 1e+26.\n"
                "\n"
                "Example: %1 --convert 30 psi bar\n"
                "\n"
                "Data file: %2\n"
                "Exit status: 0 done, 1 failed (the data file or FILE could not be used),\n"
-               "2 a wrong request (arguments, an unknown or ambiguous name, faults in FILE).\n")
-        .arg(program, QFile::decodeName(nativeDataPath));
+               "2 a wrong request (arguments, an unknown or ambiguous name, faults in FILE).\n"
+               "\n"
+               "Report faults to %3 (%4).\n")
+        .arg(program, QFile::decodeName(nativeDataPath), kMailAddress, kWebAddress);
 }
 
 // The data file, opened to read or to write, or the reason it cannot be.
@@ -191,12 +216,51 @@ OpenedFile openDataFile(const QByteArray& nativeDataPath, bool forWriting)
     return opened;
 }
 
+// The built-in converters of an earlier edition that the user never changed, brought up to this
+// edition as the window does at its start: in the file while no copy of the program holds it,
+// otherwise (or when the file may only be read) read as upgraded without writing.
+OpenedFile upToDateForReading(OpenedFile reader, const QByteArray& nativeDataPath)
+{
+    if (builtInConverterUpgrade(*reader.file).isEmpty())
+        return reader;
+    // Closing a descriptor of the file drops every lock this process holds on it, so the reader
+    // is closed before the writer takes the file, not after.
+    reader.file.reset();
+    OpenedFile writer = openDataFile(nativeDataPath, true);
+    if (writer.file && upgradeBuiltInConverters(*writer.file).ok)
+        return writer;
+    writer.file.reset();
+    reader = openDataFile(nativeDataPath, false);
+    if (reader.file)
+        reader.file->readAs(builtInConverterUpgrade(*reader.file));
+    return reader;
+}
+
+// A text as a shell reads it back: bare when it holds nothing a shell would take apart.
+QString shellQuoted(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\p{L}\\p{N}_./%+:=-]+$"));
+    if (plain.match(text).hasMatch() && !text.startsWith(QLatin1Char('-')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// A result as the command line writes it: the general form, with a lowercase "e" in the
+// exponent, so that it reads back in a shell, a script or a spreadsheet alike.
+QString resultText(double value)
+{
+    return fmt::generalForm(value, QLocale::c()).replace(QLatin1Char('E'), QLatin1Char('e'));
+}
+
 // A session on the data file: the index of every converter and unit, and the streams.
 class Session
 {
 public:
     Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
-        : m_file(file), m_out(out), m_err(err), m_program(program)
+        : m_file(file), m_out(out), m_err(err), m_program(program),
+          m_aliases(converter::UnitAliases::fromText(shippedAliasText()))
     {
         m_index.rebuild(file);
     }
@@ -211,23 +275,25 @@ private:
     // The converter that a number or a title names; nothing (and the candidates told) when none
     // or several do.
     std::optional<int> converterNamed(const QString& name);
-    // The unit of a converter that the query finds best; nothing (and the candidates told) when
-    // none or several do.
+    // The one unit of a converter that the query names; nothing (and the candidates told, each
+    // with what selects it) when none or several do.
     const IndexedUnit* unitNamed(int converter, const QString& query);
-    // The units of a converter that the query finds equally well (one when it finds one best).
-    std::vector<const IndexedUnit*> bestUnits(int converter, const QString& query) const;
-    // Whether every converter of the list holds one best unit for each query, with the same
-    // factors in all of them: copies of one converter, which give one answer.
-    bool giveOneAnswer(const std::vector<int>& converters, const QString& from,
-                       const QString& to) const;
+    // The converter that holds both units, named best; nothing (and the candidates told) when
+    // none does, or several that would give different answers.
+    std::optional<int> converterOfBoth(const QString& from, const QString& to);
+    int convertTemperature(const QString& valueText, temperature::Scale from,
+                           temperature::Scale to);
     QString title(int converter) const;
     void tell(const QString& line) { m_err << m_program << ": " << line << '\n'; }
     void tellCandidates(const std::vector<const IndexedUnit*>& units);
+    // That a query names no unit as written, and the units it names in another letter case.
+    void tellOtherCase(const QString& query, const std::vector<const IndexedUnit*>& units);
 
     DataFile& m_file;
     QTextStream& m_out;
     QTextStream& m_err;
     QString m_program;
+    converter::UnitAliases m_aliases;
     UnitIndex m_index;
 };
 
@@ -243,12 +309,23 @@ QString Session::title(int converter) const
 void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
 {
     for (const IndexedUnit* unit : units) {
-        if (unit->unit < 0)
+        if (unit->unit < 0) {
             m_err << "  " << escapedText(unit->name) << "  (converter " << unit->converter << ")\n";
-        else
-            m_err << "  " << escapedText(unit->name) << "  (" << escapedText(unit->converterTitle)
-                  << ", converter " << unit->converter << ")\n";
+            continue;
+        }
+        m_err << "  " << escapedText(unit->name) << "  (" << escapedText(unit->converterTitle)
+              << ", converter " << unit->converter << "): write "
+              << shellQuoted(escapedText(converter::selectingText(m_index, *unit, m_aliases)))
+              << " --converter " << unit->converter << '\n';
     }
+}
+
+void Session::tellOtherCase(const QString& query, const std::vector<const IndexedUnit*>& units)
+{
+    tell(QStringLiteral("no unit is written '%1'; letter case tells units apart, and in "
+                        "another case it is:")
+             .arg(query));
+    tellCandidates(units);
 }
 
 std::optional<int> Session::converterNamed(const QString& name)
@@ -282,7 +359,7 @@ std::optional<int> Session::converterNamed(const QString& name)
                  .arg(name, m_program));
         return std::nullopt;
     }
-    tell(QStringLiteral("'%1' names several converters:").arg(name));
+    tell(QStringLiteral("'%1' names several converters; write its number:").arg(name));
     std::vector<const IndexedUnit*> tied;
     for (const auto& [score, entry] : matches) {
         if (score == matches[0].first)
@@ -292,66 +369,123 @@ std::optional<int> Session::converterNamed(const QString& name)
     return std::nullopt;
 }
 
-std::vector<const IndexedUnit*> Session::bestUnits(int converter, const QString& query) const
-{
-    const QString folded = converter::foldForSearch(query.simplified());
-    const std::vector<SearchHit> hits = m_index.search(query, converter);
-    for (const SearchHit& hit : hits) {
-        if (hit.entry->folded == folded)
-            return {hit.entry}; // the whole name, as written
-    }
-    std::vector<const IndexedUnit*> best;
-    for (const SearchHit& hit : hits) {
-        if (hit.score == hits.front().score)
-            best.push_back(hit.entry);
-    }
-    if (best.size() > 1) {
-        // Letter case tells some symbols apart ("MJ" and "mJ"): a tie goes to the one unit
-        // that holds the query as written.
-        const QRegularExpression asWritten(
-            QStringLiteral("(^|[^\\p{L}\\p{N}])%1($|[^\\p{L}\\p{N}])")
-                .arg(QRegularExpression::escape(query.simplified())));
-        std::vector<const IndexedUnit*> written;
-        std::copy_if(
-            best.begin(), best.end(), std::back_inserter(written),
-            [&](const IndexedUnit* unit) { return asWritten.match(unit->name).hasMatch(); });
-        if (written.size() == 1)
-            return written;
-    }
-    return best;
-}
-
 const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 {
-    const std::vector<const IndexedUnit*> best = bestUnits(converter, query);
-    if (best.size() == 1)
-        return best.front();
-    if (best.empty()) {
+    const converter::UnitLookup named = converter::lookUpUnit(m_index, query, converter, m_aliases);
+    if (named.units.size() == 1) {
+        if (!named.note.isEmpty())
+            tell(QStringLiteral("note: ") + named.note);
+        return named.units.front();
+    }
+    if (named.units.empty() && !named.otherCase.empty()) {
+        tellOtherCase(query, named.otherCase);
+        return nullptr;
+    }
+    if (named.units.empty()) {
         tell(QStringLiteral("%1 has no unit '%2'; %3 --list %4 shows its units")
                  .arg(title(converter), query, m_program)
                  .arg(converter));
         return nullptr;
     }
-    tell(QStringLiteral("'%1' fits several units of %2:").arg(query, title(converter)));
-    tellCandidates(best);
+    tell(QStringLiteral("'%1' fits several units of %2; choose one:").arg(query, title(converter)));
+    tellCandidates(named.units);
     return nullptr;
 }
 
-bool Session::giveOneAnswer(const std::vector<int>& converters, const QString& from,
-                            const QString& to) const
+std::optional<int> Session::converterOfBoth(const QString& from, const QString& to)
 {
-    std::optional<std::pair<QString, QString>> factors;
-    for (const int n : converters) {
-        const auto fromUnits = bestUnits(n, from);
-        const auto toUnits = bestUnits(n, to);
-        if (fromUnits.size() != 1 || toUnits.size() != 1)
-            return false;
-        const std::pair these{fromUnits.front()->factor, toUnits.front()->factor};
-        if (factors && *factors != these)
-            return false;
-        factors = these;
+    using converter::Naming;
+    const auto weight = [](Naming naming) { return naming == Naming::WordStart ? 1 : 0; };
+    struct Both {
+        int weight;
+        int converter;
+        converter::UnitLookup from;
+        converter::UnitLookup to;
+    };
+    std::vector<Both> both;
+    std::vector<const IndexedUnit*> fromUnits;
+    std::vector<const IndexedUnit*> toUnits;
+    std::vector<const IndexedUnit*> fromOtherCase;
+    std::vector<const IndexedUnit*> toOtherCase;
+    for (const IndexedUnit& entry : m_index.entries()) {
+        if (entry.unit != -1)
+            continue;
+        const int n = entry.converter;
+        converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n, m_aliases);
+        converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n, m_aliases);
+        fromUnits.insert(fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
+        toUnits.insert(toUnits.end(), toHere.units.begin(), toHere.units.end());
+        fromOtherCase.insert(fromOtherCase.end(), fromHere.otherCase.begin(),
+                             fromHere.otherCase.end());
+        toOtherCase.insert(toOtherCase.end(), toHere.otherCase.begin(), toHere.otherCase.end());
+        if (!fromHere.units.empty() && !toHere.units.empty())
+            both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
+                                std::move(fromHere), std::move(toHere)});
     }
-    return true;
+    if (both.empty()) {
+        if (fromUnits.empty() && !fromOtherCase.empty()) {
+            tellOtherCase(from, fromOtherCase);
+            return std::nullopt;
+        }
+        if (toUnits.empty() && !toOtherCase.empty()) {
+            tellOtherCase(to, toOtherCase);
+            return std::nullopt;
+        }
+        if (fromUnits.empty() || toUnits.empty()) {
+            tell(QStringLiteral("no converter has a unit '%1'").arg(fromUnits.empty() ? from : to));
+            return std::nullopt;
+        }
+        const auto fewest = [](std::vector<const IndexedUnit*>& units) {
+            if (int(units.size()) > kMostCandidates)
+                units.resize(kMostCandidates);
+        };
+        fewest(fromUnits);
+        fewest(toUnits);
+        tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
+        tellCandidates(fromUnits);
+        m_err << "'" << to << "' may be:\n";
+        tellCandidates(toUnits);
+        return std::nullopt;
+    }
+    std::stable_sort(both.begin(), both.end(),
+                     [](const Both& a, const Both& b) { return a.weight < b.weight; });
+    std::vector<const Both*> tied;
+    for (const Both& b : both) {
+        if (b.weight == both.front().weight)
+            tied.push_back(&b);
+    }
+    // Copies of one converter give one answer: each names one unit of the same factor.
+    const auto sameAnswer = [&](const Both* b) {
+        return b->from.units.size() == 1 && b->to.units.size() == 1 &&
+               b->from.units.front()->factor == tied.front()->from.units.front()->factor &&
+               b->to.units.front()->factor == tied.front()->to.units.front()->factor;
+    };
+    if (tied.size() > 1 && !std::all_of(tied.begin(), tied.end(), sameAnswer)) {
+        tell(QStringLiteral("'%1' and '%2' are units of several converters; choose one:")
+                 .arg(from, to));
+        for (const Both* b : tied)
+            m_err << "  " << title(b->converter) << "  (converter " << b->converter
+                  << "): add --converter " << b->converter << '\n';
+        return std::nullopt;
+    }
+    return both.front().converter;
+}
+
+int Session::convertTemperature(const QString& valueText, temperature::Scale from,
+                                temperature::Scale to)
+{
+    // The temperature window's own steps, from the scale given.
+    temperature::Texts texts;
+    texts[int(from)] = valueText;
+    texts = temperature::convertFrom(from, texts, QLocale::c());
+    const auto result = from == to ? fmt::toStoredNumber(valueText, QLocale::c())
+                                   : fmt::toNumber(texts[int(to)], QLocale::c());
+    if (!result) {
+        tell(QStringLiteral("%1 cannot be converted to that scale").arg(valueText));
+        return kFailed;
+    }
+    m_out << resultText(*result) << '\n';
+    return kDone;
 }
 
 int Session::convert(const QString& valueText, const QString& from, const QString& to,
@@ -364,73 +498,18 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
                  .arg(valueText));
         return kBadRequest;
     }
+    const auto fromScale = converter::temperatureScaleNamed(from);
+    const auto toScale = converter::temperatureScaleNamed(to);
+    if (!converterName && fromScale && toScale)
+        return convertTemperature(valueText, *fromScale, *toScale);
 
-    int converter = 0;
-    if (converterName) {
-        const auto named = converterNamed(*converterName);
-        if (!named)
-            return kBadRequest;
-        converter = *named;
-    } else {
-        // The converter in which both units are found best; a tie leaves the choice to the user.
-        const std::vector<SearchHit> fromHits = m_index.search(from);
-        const std::vector<SearchHit> toHits = m_index.search(to);
-        std::vector<std::pair<int, int>> both; // score, converter
-        for (int n = 1; n <= navigation::kConverterCount; ++n) {
-            const auto bestIn = [n](const std::vector<SearchHit>& hits) -> std::optional<int> {
-                for (const SearchHit& hit : hits) {
-                    if (hit.entry->converter == n && hit.entry->unit >= 0)
-                        return hit.score;
-                }
-                return std::nullopt;
-            };
-            const auto fromScore = bestIn(fromHits);
-            const auto toScore = bestIn(toHits);
-            if (fromScore && toScore)
-                both.emplace_back(*fromScore + *toScore, n);
-        }
-        std::stable_sort(both.begin(), both.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (both.empty()) {
-            const auto unitsOnly = [](const std::vector<SearchHit>& hits) {
-                std::vector<const IndexedUnit*> units;
-                for (const SearchHit& hit : hits) {
-                    if (hit.entry->unit >= 0 && int(units.size()) < kMostCandidates)
-                        units.push_back(hit.entry);
-                }
-                return units;
-            };
-            const auto fromUnits = unitsOnly(fromHits);
-            const auto toUnits = unitsOnly(toHits);
-            if (fromUnits.empty() || toUnits.empty()) {
-                tell(QStringLiteral("no converter has a unit '%1'")
-                         .arg(fromUnits.empty() ? from : to));
-                return kBadRequest;
-            }
-            tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
-            tellCandidates(fromUnits);
-            m_err << "'" << to << "' may be:\n";
-            tellCandidates(toUnits);
-            return kBadRequest;
-        }
-        std::vector<int> tied;
-        for (const auto& [score, n] : both) {
-            if (score == both[0].first)
-                tied.push_back(n);
-        }
-        if (tied.size() > 1 && !giveOneAnswer(tied, from, to)) {
-            tell(QStringLiteral("'%1' and '%2' are units of several converters; choose one with "
-                                "--converter:")
-                     .arg(from, to));
-            for (const int n : tied)
-                m_err << "  " << title(n) << "  (converter " << n << ")\n";
-            return kBadRequest;
-        }
-        converter = both[0].second;
-    }
+    std::optional<int> converter =
+        converterName ? converterNamed(*converterName) : converterOfBoth(from, to);
+    if (!converter)
+        return kBadRequest;
 
-    const IndexedUnit* fromUnit = unitNamed(converter, from);
-    const IndexedUnit* toUnit = fromUnit ? unitNamed(converter, to) : nullptr;
+    const IndexedUnit* fromUnit = unitNamed(*converter, from);
+    const IndexedUnit* toUnit = fromUnit ? unitNamed(*converter, to) : nullptr;
     if (!fromUnit || !toUnit)
         return kBadRequest;
     // Factors are read as the sheet reads them: the plain form first, then the desktop's.
@@ -449,7 +528,7 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
                  .arg(valueText, escapedText(fromUnit->name), escapedText(fromUnit->factor)));
         return kFailed;
     }
-    m_out << fmt::generalForm(*result, plain) << '\n';
+    m_out << resultText(*result) << '\n';
     return kDone;
 }
 
@@ -600,7 +679,16 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
         break;
     }
 
-    const OpenedFile opened = openDataFile(nativeDataPath, request.command == Command::Import);
+    const bool forWriting = request.command == Command::Import;
+    OpenedFile opened = openDataFile(nativeDataPath, forWriting);
+    if (!opened.file) {
+        err << program << ": " << opened.error << '\n';
+        return kFailed;
+    }
+    if (!forWriting)
+        opened = upToDateForReading(std::move(opened), nativeDataPath);
+    else
+        upgradeBuiltInConverters(*opened.file); // as the window does when it opens the file
     if (!opened.file) {
         err << program << ": " << opened.error << '\n';
         return kFailed;

@@ -1,11 +1,13 @@
 #include "FindUnit.h"
 
+#include "converter/UnitLookup.h"
 #include "core/GroupCaptionRecords.h"
 #include "core/Navigation.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -184,6 +186,24 @@ void FindUnit::FindText_Change()
             else if (std::tie(row.score, row.nameLength) < std::tie(same->score, same->nameLength))
                 *same = row;
         }
+        // A temperature scale names the Temperature tool, a decibel unit the dB/dBm converter,
+        // as well as their first name.
+        if (const CalculatorWord word = calculatorNamed(query); word != CalculatorWord::None) {
+            const Tool tool = word == CalculatorWord::Temperature ? Tool::Temperature : Tool::DbDbm;
+            const auto named = std::find_if(m_tools.begin(), m_tools.end(),
+                                            [&](const ToolName& n) { return n.tool == tool; });
+            const auto same = std::find_if(tools.begin(), tools.end(),
+                                           [&](const Row& r) { return r.tool == tool; });
+            if (named != m_tools.end()) {
+                Row row{0, named->name.size(), order++,
+                        named->name + kDash + QStringLiteral("tool"), ToolRow};
+                row.tool = tool;
+                if (same == tools.end())
+                    tools.push_back(row);
+                else
+                    *same = row;
+            }
+        }
         rows.insert(rows.end(), tools.begin(), tools.end());
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -208,6 +228,20 @@ void FindUnit::FindText_Change()
             FindResults);
         more->setData(KindRole, MoreRow);
         more->setFlags(Qt::NoItemFlags);
+    }
+    // An empty list says so, on screen and to a screen reader.
+    const QString nothing = rows.empty() && !folded.isEmpty()
+                                ? QStringLiteral("No unit matches \"%1\"").arg(query.simplified())
+                                : QString();
+    if (!nothing.isEmpty()) {
+        auto* none = new QListWidgetItem(nothing, FindResults);
+        none->setData(KindRole, MoreRow);
+        none->setFlags(Qt::NoItemFlags);
+    }
+    if (FindResults->accessibleDescription() != nothing) {
+        FindResults->setAccessibleDescription(nothing);
+        QAccessibleEvent told(FindResults, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&told);
     }
     if (shown > 0)
         FindResults->setCurrentRow(0);

@@ -187,17 +187,24 @@ private:
 
 QString foldForSearch(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    // ASCII has nothing to decompose, drop or spell out: most names only need their case folded.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     QString kept;
-    kept.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (isMark(c))
-            continue;
-        const QString spelled = spelledOut(c);
-        if (spelled.isEmpty())
-            kept.append(c);
-        else
-            kept.append(spelled);
+    if (ascii) {
+        kept = text;
+    } else {
+        const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+        kept.reserve(decomposed.size());
+        for (const QChar c : decomposed) {
+            if (isMark(c))
+                continue;
+            const QString spelled = spelledOut(c);
+            if (spelled.isEmpty())
+                kept.append(c);
+            else
+                kept.append(spelled);
+        }
     }
     QString folded = kept.toCaseFolded().simplified();
     folded.replace(QStringLiteral("meter"), QStringLiteral("metre"));
@@ -229,23 +236,36 @@ void UnitIndex::rebuild(DataFile& file)
         }
         return folded;
     };
+    // All the converters' records in one read; a blank record (most of them, in the converters
+    // nobody filled) holds no name, so it is not decoded.
+    constexpr int kBlockRecords = kRowCount + 1;
+    const auto all =
+        file.readRawRange(rec::kConverterTitle(1), navigation::kConverterCount * kBlockRecords);
+    const auto recordOf = [&](int converter, int index) -> std::optional<UnitRecord> {
+        if (!all)
+            return file.readUnit(rec::kConverterTitle(converter) + index);
+        const RawRecord& raw = (*all)[(converter - 1) * kBlockRecords + index];
+        if (std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
+            return UnitRecord{};
+        return decodeUnit(raw);
+    };
     for (int converter = 1; converter <= navigation::kConverterCount; ++converter) {
-        const auto title = readTitle(file, converter);
+        const auto title = recordOf(converter, 0);
         const QString titleText = title ? title->name.trimmed() : QString();
         if (!titleText.isEmpty()) {
             m_entries.push_back(IndexedUnit{converter, -1, titleText, titleText, QString(), true,
                                             foldForSearch(titleText)});
         }
-        const UnitRecords units = readUnitRecords(file, converter);
         for (int unit = 0; unit < kRowCount; ++unit) {
-            if (!units[unit])
+            const auto record = recordOf(converter, unit + 1);
+            if (!record)
                 continue;
-            const QString name = units[unit]->name.trimmed();
+            const QString name = record->name.trimmed();
             if (name.isEmpty())
                 continue;
-            const bool shown = !unitLeftOut(readShownFlag(units[unit]->flag), false);
+            const bool shown = !unitLeftOut(readShownFlag(record->flag), false);
             m_entries.push_back(IndexedUnit{converter, unit, name, titleText,
-                                            units[unit]->value.trimmed(), shown, symbolled(name)});
+                                            record->value.trimmed(), shown, symbolled(name)});
         }
     }
     m_classes.reserve(m_entries.size());

@@ -638,6 +638,8 @@ std::optional<RawRecord> DataFile::readRaw(int recordNumber)
 {
     if (!m_file.isOpen() || recordNumber < 1)
         return std::nullopt;
+    if (const auto given = m_readAs.find(recordNumber); given != m_readAs.end())
+        return given->second;
     const ReadScope scope(*this);
     if (!scope.isHeld())
         return std::nullopt;
@@ -652,6 +654,14 @@ std::optional<RawRecord> DataFile::readRaw(int recordNumber)
     if (got < 0)
         return std::nullopt;
     return record; // a short last record keeps blanks in its missing tail
+}
+
+void DataFile::readAs(const RecordChanges& changes)
+{
+    m_readAs.clear();
+    for (const auto& [number, record] : changes.records())
+        m_readAs[number] = record;
+    ++m_revision;
 }
 
 bool DataFile::writeRaw(int recordNumber, const RawRecord& record)
@@ -738,6 +748,9 @@ std::optional<std::vector<RawRecord>> DataFile::readRawRange(int first, int coun
     const qint64 wanted = std::min(qint64(count) * kRecordSize, size - offset);
     if (m_file.read(reinterpret_cast<char*>(records.data()), wanted) < 0)
         return std::nullopt;
+    for (auto given = m_readAs.lower_bound(first);
+         given != m_readAs.end() && given->first < first + count; ++given)
+        records[given->first - first] = given->second;
     return records;
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -136,6 +137,11 @@ public:
     // never written without its journal, but in a folder that may not be written.
     SaveResult save(const RecordChanges& changes, bool replaceUnstorable = false);
 
+    // Records read as given here instead of as the file holds them, for a reader that may not
+    // write what it would change (built-in converters read as upgraded beside a running copy).
+    // Nothing is written; a later readAs replaces these.
+    void readAs(const RecordChanges& changes);
+
     // Counts the record writes since the file was opened (and a switch to a replaced file), so
     // that whoever keeps what it read can tell when to read again.
     quint64 revision() const { return m_revision; }
@@ -176,6 +182,7 @@ private:
     quint64 m_revision = 0;
     // A journal whose undo failed: kept on disk, and put back before the next save.
     std::optional<Journal> m_pendingJournal;
+    std::map<int, RawRecord> m_readAs;
 };
 
 } // namespace crvn

@@ -44,18 +44,17 @@ std::optional<std::string_view> replacementFor(std::string_view inFile, int conv
     return now;
 }
 
-} // namespace
-
-EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedBlock> blocks,
-                                        int current)
+// The records of the upgrade, and the converters it replaces; nothing when the file cannot be
+// read.
+std::optional<RecordChanges> upgradeChanges(DataFile& file, std::span<const ShippedBlock> blocks,
+                                            int current, QList<int>& replaced)
 {
     static_assert(sizeof(RawRecord) == kRecordSize);
-    EditionUpgrade result;
     // One read for all the built-in blocks.
     const auto all =
         file.readRawRange(rec::kConverterTitle(1), kLastBuiltInConverter * kConverterBlockRecords);
     if (!all)
-        return {{}, false};
+        return std::nullopt;
     RecordChanges changes;
     for (int n = 1; n <= kLastBuiltInConverter; ++n) {
         const int first = rec::kConverterTitle(n);
@@ -66,12 +65,24 @@ EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedB
             continue;
         for (int i = 0; i < kConverterBlockRecords; ++i)
             changes.putRaw(first + i, recordOf(*now, i));
-        result.replaced << n;
+        replaced << n;
     }
+    return changes;
+}
+
+} // namespace
+
+EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedBlock> blocks,
+                                        int current)
+{
+    EditionUpgrade result;
+    const auto changes = upgradeChanges(file, blocks, current, result.replaced);
+    if (!changes)
+        return {{}, false};
     // Nothing matched: nothing written, no sync. Otherwise every converter is replaced or none.
-    if (changes.isEmpty())
+    if (changes->isEmpty())
         return result;
-    if (file.save(changes).status != SaveResult::Status::Saved)
+    if (file.save(*changes).status != SaveResult::Status::Saved)
         return {{}, false};
     return result;
 }
@@ -79,6 +90,16 @@ EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedB
 EditionUpgrade upgradeBuiltInConverters(DataFile& file)
 {
     return upgradeBuiltInConverters(file, shippedConverterBlocks(), currentEdition());
+}
+
+RecordChanges builtInConverterUpgrade(DataFile& file, QList<int>* replaced)
+{
+    QList<int> converters;
+    const auto changes =
+        upgradeChanges(file, shippedConverterBlocks(), currentEdition(), converters);
+    if (replaced)
+        *replaced = converters;
+    return changes.value_or(RecordChanges());
 }
 
 } // namespace crvn

@@ -41,4 +41,8 @@ EditionUpgrade upgradeBuiltInConverters(DataFile& file, std::span<const ShippedB
                                         int current);
 EditionUpgrade upgradeBuiltInConverters(DataFile& file);
 
+// The records that upgradeBuiltInConverters would write, without writing them (empty when the
+// file needs no upgrade or cannot be read), and the converters they replace.
+RecordChanges builtInConverterUpgrade(DataFile& file, QList<int>* replaced = nullptr);
+
 } // namespace crvn

@@ -25,10 +25,14 @@ test -z "$(ls -A "$tmp/installer-home")"
 root=$stage$prefix
 
 expected="bin/Crvnw
+bin/corvane
 share/applications/$id.desktop
+share/bash-completion/completions/Crvnw
+share/bash-completion/completions/corvane
 share/corvane2002/Crvn.cvd
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/Crvnw.1
+share/man/man1/corvane.1
 share/metainfo/$id.metainfo.xml"
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
@@ -50,14 +54,16 @@ report=$(appstreamcli validate --no-net --pedantic "$root/share/metainfo/$id.met
     { echo "$report"; exit 1; }
 remarks=$(echo "$report" | grep -E '^[EWIP]: ' | grep -v 'cid-contains-uppercase-letter' || true)
 [ -z "$remarks" ] || { echo "appstreamcli: $remarks"; exit 1; }
-# The manual page tells nothing of the build and reads without warnings.
-page=$root/share/man/man1/Crvnw.1
-! grep -qF -e "$build" -e "$source_dir" "$page"
-grep -q '^\.TH CRVNW 1 ' "$page"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
-[ -z "$warnings" ] || { echo "man: $warnings"; exit 1; }
-# The installed program loads no library from the folder it is started in.
-cmake -DFILES="$root/bin/Crvnw" -P "$source_dir/tools/CheckRunpath.cmake"
+# The manual pages tell nothing of the build and read without warnings.
+for name in Crvnw corvane; do
+    page=$root/share/man/man1/$name.1
+    ! grep -qF -e "$build" -e "$source_dir" "$page"
+    grep -q "^\.TH ${name^^} 1 " "$page"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
+    [ -z "$warnings" ] || { echo "man $name: $warnings"; exit 1; }
+done
+# The installed programs load no library from the folder they are started in.
+cmake -DFILES="$root/bin/Crvnw;$root/bin/corvane" -P "$source_dir/tools/CheckRunpath.cmake"
 
 # Which windows titled "Corvane 2002" the program shows within a few seconds: "main" for one at
 # least 640 pixels wide (the main window), "message" for a smaller one (the message box). In a

@@ -22,12 +22,16 @@ test -f "$deb"
 dpkg-deb -x "$deb" "$out/root"
 usr=$out/root/usr
 expected="usr/bin/Crvnw
+usr/bin/corvane
 usr/share/applications/$id.desktop
+usr/share/bash-completion/completions/Crvnw
+usr/share/bash-completion/completions/corvane
 usr/share/corvane2002/Crvn.cvd
 usr/share/doc/corvane2002/changelog.Debian.gz
 usr/share/doc/corvane2002/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/Crvnw.1.gz
+usr/share/man/man1/corvane.1.gz
 usr/share/metainfo/$id.metainfo.xml"
 actual=$(cd "$out/root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
@@ -36,7 +40,8 @@ fi
 cmp "$usr/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
 grep -qx "Exec=/usr/bin/Crvnw" "$usr/share/applications/$id.desktop"
 file -L "$usr/bin/Crvnw" | grep -q ', stripped'
-gzip -t "$usr/share/man/man1/Crvnw.1.gz" "$usr/share/doc/corvane2002/changelog.Debian.gz"
+file -L "$usr/bin/corvane" | grep -q ', stripped'
+gzip -t "$usr/share/man/man1/Crvnw.1.gz" "$usr/share/man/man1/corvane.1.gz" "$usr/share/doc/corvane2002/changelog.Debian.gz"
 grep -q '^License: GPL-3+' "$usr/share/doc/corvane2002/copyright"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6'
 dpkg-deb -f "$deb" Recommends | grep -q 'qt6-wayland'

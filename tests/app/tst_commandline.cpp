@@ -1,5 +1,6 @@
 #include "converter/ConverterRecords.h"
 #include "core/Navigation.h"
+#include "core/Product.h"
 #include "store/DataFile.h"
 #include "store/Journal.h"
 #include "support/ProgramProcess.h"
@@ -108,6 +109,7 @@ private slots:
     void journalBeforeReading_data();
     void journalBeforeReading();
     void missingDataFile();
+    void corvaneOnTheSameDataFile();
 
 private:
     QString m_shipped;
@@ -150,15 +152,17 @@ void CommandLineTest::conversions_data()
         << QStringList{"--convert", "1", "in", "m"} << de << "0.0254";
     QTest::newRow("the largest double reads back")
         << QStringList{"--convert", "1.7976931348623157e308", "m", "m"} << en
-        << "1.7976931348623157E+308";
+        << "1.7976931348623157e+308";
     QTest::newRow("the largest double, negative, on a German desktop")
         << QStringList{"--convert", "-1.7976931348623157e308", "m", "m"} << de
-        << "-1.7976931348623157E+308";
+        << "-1.7976931348623157e+308";
     QTest::newRow("15 digits where they stay below the largest double")
         << QStringList{"--convert", "1.797693134862315e308", "m", "m"} << en
-        << "1.79769313486231E+308";
+        << "1.79769313486231e+308";
     QTest::newRow("tiny results in exponent form")
-        << QStringList{"--convert", "1", "nm", "km"} << en << "1E-12";
+        << QStringList{"--convert", "1", "nm", "km"} << en << "1e-12";
+    QTest::newRow("a temperature on a German desktop")
+        << QStringList{"--convert", "37.5", "C", "F"} << de << "99.5";
 }
 
 void CommandLineTest::conversions()
@@ -194,9 +198,9 @@ void CommandLineTest::wrongRequests_data()
                        "Kilometre (km)"}
         << false;
     QTest::newRow("ambiguous unit")
-        << QStringList{"--convert", "1", "foot", "m", "--converter", "Length"} << 2
-        << QStringList{"'foot' fits several units of Length", "Foot (ft)",
-                       "Foot (US survey, legacy)"}
+        << QStringList{"--convert", "1", "ton", "kg", "--converter", "Mass"} << 2
+        << QStringList{"'ton' fits several units of Mass", "write 'Ton (short)' --converter 7",
+                       "write 'Ton (long)' --converter 7"}
         << false;
     QTest::newRow("unit not in the named converter")
         << QStringList{"--convert", "1", "psi", "m", "--converter", "Length"} << 2
@@ -279,6 +283,8 @@ void CommandLineTest::helpAndVersion()
         for (const char* command : {"--convert", "--converter", "--list", "--export", "--import"})
             QVERIFY2(help.out.contains(QLatin1String(command)), command);
         QVERIFY(help.out.contains(QDir::toNativeSeparators(folder.dataPath())));
+        QVERIFY(help.out.trimmed().endsWith(
+            QStringLiteral("Report faults to %1 (%2).").arg(kMailAddress, kWebAddress)));
     }
     for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
         const Run version = run(folder.program(), {option});
@@ -538,6 +544,30 @@ void CommandLineTest::missingDataFile()
     QCOMPARE(done.exitCode, 1);
     QVERIFY2(done.err.contains(QLatin1String("is missing")), qPrintable(done.err));
     QVERIFY(!QFile::exists(folder.dataPath()));
+}
+
+// corvane, the command line as a program of its own, answers as Crvnw does from the data file
+// beside it, without a display, and ends with the same exit codes.
+void CommandLineTest::corvaneOnTheSameDataFile()
+{
+    ProgramFolder folder(m_shipped);
+    const QString corvane = QDir(folder.dir()).filePath(QStringLiteral("corvane"));
+    QVERIFY(QFile::copy(QStringLiteral(CRVN_CORVANE), corvane));
+    const QByteArray before = folder.bytes();
+    for (const QStringList& arguments :
+         {QStringList{"--convert", "30", "psi", "bar"}, QStringList{"--convert", "1", "ton", "kg"},
+          QStringList{"--list", "Length"}, QStringList{"--convert", "1", "zorkmid", "m"}}) {
+        const Run mine = run(corvane, arguments);
+        const Run crvnw = run(folder.program(), arguments);
+        QCOMPARE(mine.exitCode, crvnw.exitCode);
+        QCOMPARE(mine.out, crvnw.out);
+        QVERIFY(mine.err.startsWith(QLatin1String("corvane: ")) || mine.err.isEmpty());
+        QCOMPARE(QString(mine.err).replace(QLatin1String("corvane"), QLatin1String("Crvnw")),
+                 crvnw.err);
+    }
+    QCOMPARE(run(corvane, {"--convert", "30", "psi", "bar"}).out,
+             QStringLiteral("2.06842718795051\n"));
+    QCOMPARE(folder.bytes(), before);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

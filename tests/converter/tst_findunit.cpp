@@ -199,6 +199,14 @@ private slots:
                            "Torr (Torr)" + dash + "Vacuum (Custom 1)",
                            "Torr (Torr)" + dash + "Vacuum (Custom 2, converter 60)",
                            "Torr (Torr)" + dash + "Vacuum (Custom 2, converter 61)"};
+        QTest::newRow("a temperature scale")
+            << "fahrenheit" << QStringList{"Temperature" + dash + "tool"};
+        QTest::newRow("a temperature symbol")
+            << "degC" << QStringList{"Temperature" + dash + "tool"};
+        QTest::newRow("a scale by its symbol and degree sign")
+            << QString::fromUtf8("°F") << QStringList{"Temperature" + dash + "tool"};
+        QTest::newRow("a decibel unit") << "dBm" << QStringList{"dB-dBm" + dash + "tool"};
+        QTest::newRow("nothing matches") << "zorkmid" << QStringList{"No unit matches \"zorkmid\""};
         QTest::newRow("whole word, then word start")
             << "rod 4"
             << QStringList{"Rod 4" + dash + "Old lengths", "Rod 41" + dash + "Old lengths"};
@@ -218,7 +226,10 @@ private slots:
         const QStringList rows = listed(*finder);
         QVERIFY(!afterOne.isEmpty());
         QCOMPARE(rows.mid(0, first.size()), first);
-        QCOMPARE(finder->FindResults->currentRow(), 0);
+        // An empty list says so on screen and to a screen reader, in a row that opens nothing.
+        const bool none = first.first().startsWith(QLatin1String("No unit matches"));
+        QCOMPARE(finder->FindResults->accessibleDescription(), none ? first.first() : QString());
+        QCOMPARE(finder->FindResults->currentRow(), none ? -1 : 0);
     }
 
     // Down and Up move in the list while the typing stays in the box; the row chosen opens.
@@ -378,7 +389,7 @@ private slots:
         FindUnit* finder = finderByCtrlF(*f.main);
         QVERIFY(finder);
         QVERIFY(realKeyClicks(QStringLiteral("smoot")));
-        QCOMPARE(finder->FindResults->count(), 0);
+        QCOMPARE(listed(*finder), QStringList{QStringLiteral("No unit matches \"smoot\"")});
 
         QVERIFY(makeActive(f.main.get()));
         clickGroup(*f.main, kFullGroup);

@@ -2,6 +2,7 @@
 // converters, hidden units and the index following the file's saves.
 
 #include "converter/ConverterRecords.h"
+#include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
 #include "store/DataFile.h"
 #include "support/TestDataFile.h"
@@ -28,6 +29,36 @@ class TestUnitSearch : public QObject
     Q_OBJECT
 
 private slots:
+    // The words that name a tool beside the converters: the temperature scales as people write
+    // them, and the decibel units; a lone letter is the start of too many words for a list.
+    void calculatorWords_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("word");
+        const int none = int(CalculatorWord::None);
+        const int temperature = int(CalculatorWord::Temperature);
+        const int decibel = int(CalculatorWord::Decibel);
+        QTest::newRow("fahrenheit") << "Fahrenheit" << temperature;
+        QTest::newRow("celsius") << "celsius" << temperature;
+        QTest::newRow("°F") << QString::fromUtf8("°F") << temperature;
+        QTest::newRow("℃, one character") << QString::fromUtf8("\u2103") << temperature;
+        QTest::newRow("degC") << "degC" << temperature;
+        QTest::newRow("kelvin") << "KELVIN" << temperature;
+        QTest::newRow("rankine") << "rankine" << temperature;
+        QTest::newRow("a lone letter") << "F" << none;
+        QTest::newRow("inside a word") << "fahren" << none;
+        QTest::newRow("dB") << "dB" << decibel;
+        QTest::newRow("dBm") << "dBm" << decibel;
+        QTest::newRow("mW") << "mW" << decibel;
+        QTest::newRow("a unit of another kind") << "psi" << none;
+    }
+    void calculatorWords()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, word);
+        QCOMPARE(int(calculatorNamed(query)), word);
+    }
+
     void folding_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,0 +1,400 @@
+#include "UnitLookup.h"
+
+#include "converter/ConverterText.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+
+namespace crvn::converter
+{
+
+namespace
+{
+
+// Words with one meaning that is the norm, and the unit they mean. The other units of the same
+// name are told in a note when the word is used.
+struct DefaultUnit {
+    const char* word;        // folded
+    const char* unit;        // the unit's name as the built-in converter holds it
+    bool tellsOthers = true; // false for a word that only one unit of the name is called
+};
+constexpr std::array kDefaults{
+    DefaultUnit{"foot", "Foot (ft)"},
+    DefaultUnit{"feet", "Foot (ft)"},
+    DefaultUnit{"inch", "Inch (in)"},
+    DefaultUnit{"inches", "Inch (in)"},
+    DefaultUnit{"yard", "Yard (yd)"},
+    DefaultUnit{"yards", "Yard (yd)"},
+    DefaultUnit{"mile", "Mile (mi)"},
+    DefaultUnit{"miles", "Mile (mi)"},
+    DefaultUnit{"acre", "Acre (international)"},
+    DefaultUnit{"acres", "Acre (international)"},
+    DefaultUnit{"gallon", "Gallon (US)"},
+    DefaultUnit{"gallons", "Gallon (US)"},
+    DefaultUnit{"gal", "Gallon (US)"},
+    DefaultUnit{"quart", "Quart (US liquid)"},
+    DefaultUnit{"quarts", "Quart (US liquid)"},
+    DefaultUnit{"qt", "Quart (US liquid)"},
+    DefaultUnit{"pint", "Pint (US liquid)"},
+    DefaultUnit{"pints", "Pint (US liquid)"},
+    DefaultUnit{"pt", "Pint (US liquid)"},
+    DefaultUnit{"cup", "Cup (US customary)"},
+    DefaultUnit{"cups", "Cup (US customary)"},
+    DefaultUnit{"fluid ounce", "Fluid ounce (US)"},
+    DefaultUnit{"fluid ounces", "Fluid ounce (US)"},
+    DefaultUnit{"fl oz", "Fluid ounce (US)"},
+    DefaultUnit{"floz", "Fluid ounce (US)"},
+    DefaultUnit{"tablespoon", "Tablespoon (US customary)"},
+    DefaultUnit{"tablespoons", "Tablespoon (US customary)"},
+    DefaultUnit{"tbsp", "Tablespoon (US customary)"},
+    DefaultUnit{"teaspoon", "Teaspoon (US customary)"},
+    DefaultUnit{"teaspoons", "Teaspoon (US customary)"},
+    DefaultUnit{"tsp", "Teaspoon (US customary)"},
+    DefaultUnit{"btu", "Btu (IT)"},
+    DefaultUnit{"hp", "Horsepower (mechanical)"},
+    DefaultUnit{"horsepower", "Horsepower (mechanical)"},
+    // The litre's symbol with a lowercase l, which letter case would otherwise leave between
+    // the millilitre and the megalitre.
+    DefaultUnit{"l", "Litre (L)", false},
+    DefaultUnit{"ml", "Millilitre (mL)", false},
+    DefaultUnit{"μl", "Microlitre (µL)", false},
+    DefaultUnit{"ul", "Microlitre (µL)", false},
+};
+
+// One-word parts of parentheses that qualify a name rather than name a unit.
+constexpr std::array kQualifiers{
+    "us",
+    "uk",
+    "it",
+    "international",
+    "metric",
+    "legacy",
+    "conventional",
+    "standard",
+    "thermochemical",
+    "mechanical",
+    "electric",
+    "boiler",
+    "oil",
+    "short",
+    "long",
+    "avoirdupois",
+    "cgs-esu",
+    "cgs-emu",
+    "julian",
+    "gregorian",
+    "scandinavian",
+    "postscript",
+    "australian",
+    "nato",
+    "iea",
+    "food",
+    "land",
+    "common",
+    "dry",
+    "liquid",
+};
+
+struct TemperatureWord {
+    const char* word; // folded
+    temperature::Scale scale;
+};
+constexpr std::array kTemperatureWords{
+    TemperatureWord{"c", temperature::Scale::Celsius},
+    TemperatureWord{"°c", temperature::Scale::Celsius},
+    TemperatureWord{"degc", temperature::Scale::Celsius},
+    TemperatureWord{"deg c", temperature::Scale::Celsius},
+    TemperatureWord{"celsius", temperature::Scale::Celsius},
+    TemperatureWord{"degree celsius", temperature::Scale::Celsius},
+    TemperatureWord{"degrees celsius", temperature::Scale::Celsius},
+    TemperatureWord{"centigrade", temperature::Scale::Celsius},
+    TemperatureWord{"f", temperature::Scale::Fahrenheit},
+    TemperatureWord{"°f", temperature::Scale::Fahrenheit},
+    TemperatureWord{"degf", temperature::Scale::Fahrenheit},
+    TemperatureWord{"deg f", temperature::Scale::Fahrenheit},
+    TemperatureWord{"fahrenheit", temperature::Scale::Fahrenheit},
+    TemperatureWord{"degree fahrenheit", temperature::Scale::Fahrenheit},
+    TemperatureWord{"degrees fahrenheit", temperature::Scale::Fahrenheit},
+    TemperatureWord{"k", temperature::Scale::Kelvin},
+    TemperatureWord{"kelvin", temperature::Scale::Kelvin},
+    TemperatureWord{"kelvins", temperature::Scale::Kelvin},
+    TemperatureWord{"r", temperature::Scale::Rankine},
+    TemperatureWord{"°r", temperature::Scale::Rankine},
+    TemperatureWord{"degr", temperature::Scale::Rankine},
+    TemperatureWord{"deg r", temperature::Scale::Rankine},
+    TemperatureWord{"rankine", temperature::Scale::Rankine},
+    TemperatureWord{"degree rankine", temperature::Scale::Rankine},
+    TemperatureWord{"degrees rankine", temperature::Scale::Rankine},
+};
+
+constexpr std::array kDecibelWords{"db", "dbm", "decibel", "decibels", "mw", "milliwatt"};
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+// The text as folding sees it, but with its letter case kept.
+QString keepingCase(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            kept.append(c);
+    }
+    return kept.simplified();
+}
+
+bool isMixedCase(const QString& text)
+{
+    const bool lower = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); });
+    const bool upper = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isUpper(); });
+    return lower && upper;
+}
+
+bool isQualifier(QStringView part)
+{
+    const QString folded = part.toString().toCaseFolded();
+    return std::any_of(kQualifiers.begin(), kQualifiers.end(),
+                       [&](const char* q) { return folded == QLatin1String(q); });
+}
+
+// The name before its parentheses.
+QString baseOf(const QString& name)
+{
+    const auto open = name.indexOf(u'(');
+    return open < 0 ? name : name.left(open).trimmed();
+}
+
+// The texts that name a unit whole: the name, the name before its parentheses, its symbols.
+QStringList wholeForms(const QString& name)
+{
+    QStringList forms{name};
+    const auto open = name.indexOf(u'(');
+    if (open < 0)
+        return forms;
+    forms << baseOf(name);
+    forms << symbolsOf(name);
+    return forms;
+}
+
+// Whether every word of the query starts a word of the name.
+bool startsWords(QStringView name, QStringView query)
+{
+    for (const auto word : query.tokenize(u' ', Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (qsizetype at = name.indexOf(word); at >= 0 && !found;
+             at = name.indexOf(word, at + 1)) {
+            found = at == 0 || !isWordChar(name[at - 1]) || !isWordChar(word.front());
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+struct Query {
+    QString folded;
+    QString asWritten; // folded but for letter case
+    bool mixedCase = false;
+};
+
+// How the query names the entry, if it does. Its aliases come first in both lists of forms, so
+// that a form folded and the same form as written stand at the same place.
+std::optional<Naming> namingOf(const IndexedUnit& entry, const Query& query,
+                               const QStringList& aliases, bool& otherCase)
+{
+    QStringList forms;
+    for (const QString& alias : aliases)
+        forms << foldForSearch(alias);
+    forms << wholeForms(entry.folded);
+    if (forms.contains(query.folded)) {
+        // A query in mixed case is written as its unit is: "mPa" is no "MPa". It is taken when
+        // one of the forms it matches differs from it in more than letter case, or not at all.
+        if (!query.mixedCase)
+            return Naming::Whole;
+        const QStringList written = aliases + wholeForms(keepingCase(entry.name));
+        for (qsizetype i = 0; i < forms.size(); ++i) {
+            if (forms[i] != query.folded)
+                continue;
+            if (i >= written.size() || written[i] == query.asWritten ||
+                written[i].compare(query.asWritten, Qt::CaseInsensitive) != 0)
+                return Naming::Whole;
+        }
+        otherCase = true;
+        return std::nullopt;
+    }
+    // Word starts count in the name, not in its symbols: "mPa" does not start "mPa·s".
+    if (!startsWords(baseOf(entry.folded), query.folded))
+        return std::nullopt;
+    if (query.mixedCase) {
+        const QString written = baseOf(keepingCase(entry.name));
+        otherCase = startsWords(written.toLower(), query.asWritten.toLower()) &&
+                    !startsWords(written, query.asWritten);
+        if (otherCase)
+            return std::nullopt;
+    }
+    return Naming::WordStart;
+}
+
+} // namespace
+
+QStringList symbolsOf(const QString& name)
+{
+    QStringList symbols;
+    const QStringView text(name);
+    qsizetype open = text.indexOf(u'(');
+    while (open >= 0) {
+        qsizetype close = text.indexOf(u')', open + 1);
+        if (close < 0)
+            close = text.size();
+        for (const auto part : text.mid(open + 1, close - open - 1).tokenize(u',')) {
+            const QStringView symbol = part.trimmed();
+            if (symbol.isEmpty() || symbol.contains(u' ') || symbol.front().isDigit() ||
+                isQualifier(symbol))
+                continue;
+            symbols << symbol.toString();
+        }
+        open = text.indexOf(u'(', close);
+    }
+    return symbols;
+}
+
+UnitAliases UnitAliases::fromText(std::string_view text)
+{
+    UnitAliases table;
+    const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    for (const auto line : QStringView(all).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const QList<QStringView> parts = line.split(u'|');
+        if (parts.size() != 3)
+            continue;
+        QStringList& aliases = table.m_aliases[parts[0].toString() + u'\n' + parts[1].toString()];
+        for (const auto alias : parts[2].tokenize(u',', Qt::SkipEmptyParts))
+            aliases << alias.toString();
+    }
+    return table;
+}
+
+QStringList UnitAliases::of(const QString& converterTitle, const QString& unitName) const
+{
+    return m_aliases.value(converterTitle + u'\n' + unitName);
+}
+
+UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter,
+                      const UnitAliases& aliases)
+{
+    UnitLookup found;
+    const Query query{foldForSearch(text.simplified()), keepingCase(text), isMixedCase(text)};
+    if (query.folded.isEmpty())
+        return found;
+
+    const auto defaultUnit =
+        std::find_if(kDefaults.begin(), kDefaults.end(), [&](const DefaultUnit& d) {
+            return query.folded == QString::fromUtf8(d.word);
+        });
+    const QString firstWord = query.folded.section(u' ', 0, 0);
+    std::vector<const IndexedUnit*> whole;
+    std::vector<const IndexedUnit*> starts;
+    for (const IndexedUnit& entry : index.entries()) {
+        if (entry.converter != converter || entry.unit < 0)
+            continue;
+        bool otherCase = false;
+        const bool isDefault =
+            defaultUnit != kDefaults.end() && entry.name == QString::fromUtf8(defaultUnit->unit);
+        const QStringList unitAliases = aliases.of(entry.converterTitle, entry.name);
+        // Every form and every word start lies inside the folded name: most names are ruled
+        // out here, before any form of them is made.
+        if (!isDefault && unitAliases.isEmpty() && !entry.folded.contains(firstWord))
+            continue;
+        if (const auto naming = namingOf(entry, query, unitAliases, otherCase))
+            (*naming == Naming::Whole ? whole : starts).push_back(&entry);
+        else if (otherCase)
+            found.otherCase.push_back(&entry);
+        // A default is a word, not a symbol in another letter case ("Ml" is no "ml").
+        if (isDefault && !otherCase) {
+            found.units = {&entry};
+            found.naming = Naming::Default;
+        }
+    }
+    // A query written as another unit's symbol is that unit: "ML" is the megalitre, not "ml".
+    const auto writtenAs = [&](const IndexedUnit* unit) {
+        return wholeForms(keepingCase(unit->name)).contains(query.asWritten) ||
+               aliases.of(unit->converterTitle, unit->name).contains(query.asWritten);
+    };
+    if (found.naming == Naming::Default && !writtenAs(found.units.front()) &&
+        std::any_of(whole.begin(), whole.end(), writtenAs)) {
+        found.units.clear();
+        found.naming = Naming::WordStart;
+    }
+    if (found.naming == Naming::Default) {
+        // Its namesakes are told, with what selects them.
+        const IndexedUnit& chosen = *found.units.front();
+        const QString base = wholeForms(chosen.folded).value(1);
+        QStringList others;
+        for (const IndexedUnit& entry : index.entries()) {
+            if (entry.converter == converter && entry.unit >= 0 && &entry != &chosen &&
+                wholeForms(entry.folded).value(1) == base)
+                others << QStringLiteral("'%1'").arg(selectingText(index, entry, aliases));
+        }
+        if (!others.isEmpty() && defaultUnit->tellsOthers)
+            found.note = QStringLiteral("'%1' is taken as %2; %3 %4")
+                             .arg(text.simplified(), escapedText(chosen.name),
+                                  others.size() == 1 ? QStringLiteral("the other is written")
+                                                     : QStringLiteral("the others are written"),
+                                  others.join(QStringLiteral(", ")));
+        return found;
+    }
+    if (!whole.empty()) {
+        // Where letter case tells units apart ("MJ", "mJ"), the one written as the query wins.
+        if (whole.size() > 1) {
+            std::vector<const IndexedUnit*> written;
+            std::copy_if(whole.begin(), whole.end(), std::back_inserter(written), writtenAs);
+            if (!written.empty())
+                whole = written;
+        }
+        found.units = whole;
+        found.naming = Naming::Whole;
+        return found;
+    }
+    found.units = starts;
+    found.naming = Naming::WordStart;
+    return found;
+}
+
+QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const UnitAliases& aliases)
+{
+    for (const QString& symbol : symbolsOf(unit.name)) {
+        const UnitLookup named = lookUpUnit(index, symbol, unit.converter, aliases);
+        if (named.units.size() == 1 && named.units.front() == &unit)
+            return symbol;
+    }
+    return unit.name;
+}
+
+std::optional<temperature::Scale> temperatureScaleNamed(const QString& query)
+{
+    const QString folded = foldForSearch(query.simplified());
+    for (const TemperatureWord& word : kTemperatureWords) {
+        if (folded == QString::fromUtf8(word.word))
+            return word.scale;
+    }
+    return std::nullopt;
+}
+
+CalculatorWord calculatorNamed(const QString& query)
+{
+    const QString folded = foldForSearch(query.simplified());
+    // A lone letter is the start of too many words to mean a temperature scale in a list.
+    if (folded.size() > 1 && temperatureScaleNamed(query))
+        return CalculatorWord::Temperature;
+    if (std::any_of(kDecibelWords.begin(), kDecibelWords.end(),
+                    [&](const char* word) { return folded == QLatin1String(word); }))
+        return CalculatorWord::Decibel;
+    return CalculatorWord::None;
+}
+
+} // namespace crvn::converter

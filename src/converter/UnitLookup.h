@@ -1,0 +1,76 @@
+#pragma once
+
+#include "calculators/TemperatureMath.h"
+#include "converter/UnitSearch.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Which unit a name that someone typed means, for the command line, where a wrong unit would
+// give a wrong number that looks right. Only a whole name, a symbol, a word people use for the
+// unit, or the start of a word counts, never a match inside a word; where letter case tells
+// units apart (mPa and MPa, mm and Mm), a query written in mixed case must match as written.
+namespace crvn::converter
+{
+
+// How a query names a unit, strongest first.
+enum class Naming {
+    Default,   // a word with one meaning that is the norm ("foot": the international foot)
+    Whole,     // the whole name, the name before its parentheses, a symbol in them, an alias
+    WordStart, // every word of the query starts a word of the name
+};
+
+// The words people type for units beside their names and symbols ("sqft", "Mbps", "lbs"), by
+// converter title and unit name.
+class UnitAliases
+{
+public:
+    UnitAliases() = default;
+    // From lines "CONVERTER TITLE|UNIT NAME|ALIAS,ALIAS,..." in UTF-8.
+    static UnitAliases fromText(std::string_view text);
+    // The aliases of a unit, empty when it has none.
+    QStringList of(const QString& converterTitle, const QString& unitName) const;
+
+private:
+    QHash<QString, QStringList> m_aliases; // by title and name, a line feed between
+};
+
+// The units of one converter that a query names, the strongest naming only.
+struct UnitLookup {
+    std::vector<const IndexedUnit*> units; // one when the query names one unit
+    Naming naming = Naming::WordStart;
+    // When a default chose the unit: what else the word may mean and how to write that.
+    QString note;
+    // Units that the query would name in another letter case ("MPa" for "mPa"), when it names
+    // none as written.
+    std::vector<const IndexedUnit*> otherCase;
+};
+
+// The symbols in a name's parentheses: each comma-separated part that is one word and no
+// qualifier ("Atmosphere (standard, atm)" has "atm"; "Gallon (US)" and "Year (common, 365 days)"
+// have none).
+QStringList symbolsOf(const QString& name);
+
+// The units that the query names, in the given converter.
+UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter,
+                      const UnitAliases& aliases = {});
+
+// The shortest text that selects the unit in its converter: a symbol of its name when that alone
+// names it, otherwise its whole name.
+QString selectingText(const UnitIndex& index, const IndexedUnit& unit,
+                      const UnitAliases& aliases = {});
+
+// The temperature scale that a word names ("C", "°F", "degF", "kelvin", "rankine").
+std::optional<temperature::Scale> temperatureScaleNamed(const QString& query);
+
+// Tools that a word of the finder names beside the converters: a temperature scale, or the
+// decibel units of the dB/dBm converter.
+enum class CalculatorWord { None, Temperature, Decibel };
+CalculatorWord calculatorNamed(const QString& query);
+
+} // namespace crvn::converter

@@ -1,0 +1,308 @@
+// The words of the command line, in-process on a copy of the shipped data file: which unit a
+// typed name means, and what is told when it means none or several. A wrong unit would give a
+// number that looks right, so the rows that must never answer come first.
+
+#include "app/CommandLine.h"
+#include "store/Records.h"
+#include "store/ShippedEditions.h"
+#include "support/TestDataFile.h"
+
+#include <QTextStream>
+#include <QtTest>
+
+using namespace crvn;
+
+namespace
+{
+
+struct Answer {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Answer runIn(const QString& dataPath, const QStringList& arguments)
+{
+    QByteArrayList native{QByteArrayLiteral("corvane")};
+    for (const QString& argument : arguments)
+        native << argument.toUtf8();
+    Answer answer;
+    QTextStream out(&answer.out);
+    QTextStream err(&answer.err);
+    answer.code = cli::run(native, QFile::encodeName(dataPath), out, err);
+    out.flush();
+    err.flush();
+    return answer;
+}
+
+// The shipped data file with every built-in converter as the first edition shipped it.
+QByteArray firstEditionImage(const QString& shipped)
+{
+    test::TestDataFile file(shipped);
+    for (const ShippedBlock& block : shippedConverterBlocks()) {
+        if (block.edition != 1)
+            continue;
+        for (int i = 0; i < kConverterBlockRecords; ++i) {
+            RawRecord record;
+            std::copy_n(block.records.data() + i * kRecordSize, kRecordSize, record.data());
+            file.setRecord(rec::kConverterTitle(block.converter) + i, record);
+        }
+    }
+    return file.bytes();
+}
+
+} // namespace
+
+class CommandWordsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void words_data();
+    void words();
+    void earlierEditionReadAsUpgraded_data();
+    void earlierEditionReadAsUpgraded();
+
+private:
+    std::unique_ptr<test::TestDataFile> m_data;
+};
+
+void CommandWordsTest::initTestCase()
+{
+    m_data = test::shippedCopy();
+    QVERIFY2(m_data, "the shipped data file is not built");
+}
+
+void CommandWordsTest::words_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");      // exactly, without the line's end
+    QTest::addColumn<QStringList>("told"); // texts the error output holds; none: it is empty
+
+    const auto convert = [](std::initializer_list<const char*> words) {
+        QStringList arguments{QStringLiteral("--convert")};
+        for (const char* word : words)
+            arguments << QString::fromUtf8(word);
+        return arguments;
+    };
+
+    // Never a unit from inside a word, from another letter case, or from a qualifier.
+    QTest::newRow("never: inside a word (Slug)") << convert({"1", "lug", "kg"}) << 2 << QString()
+                                                 << QStringList{"no converter has a unit 'lug'"};
+    QTest::newRow("never: inside a symbol (mPa·s)")
+        << convert({"1", "mPa", "Pa"}) << 2 << QString()
+        << QStringList{"no unit is written 'mPa'", "letter case", "Megapascal (MPa)"};
+    QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 2 << QString()
+                                      << QStringList{"'Mm'", "Millimetre (mm)", "write mm"};
+    QTest::newRow("never: Ms for ms")
+        << convert({"1", "Ms", "s"}) << 2 << QString() << QStringList{"Millisecond (ms)"};
+    QTest::newRow("never: mb, megabit or megabyte")
+        << convert({"1", "mb", "kbit"}) << 2 << QString()
+        << QStringList{"Megabyte (MB, 1000^2 B)", "Megabit (Mbit, 1000^2 bit)"};
+    QTest::newRow("never: Ml for mL or ML") << convert({"1", "Ml", "L"}) << 2 << QString()
+                                            << QStringList{"Megalitre (ML)", "Millilitre (mL)"};
+    QTest::newRow("never: a qualifier (US)") << convert({"1", "US", "L"}) << 2 << QString()
+                                             << QStringList{"no converter has a unit 'US'"};
+    QTest::newRow("never: a qualifier (legacy)") << convert({"1", "legacy", "m"}) << 2 << QString()
+                                                 << QStringList{"no converter has a unit 'legacy'"};
+
+    // Case tells units apart only where it does.
+    QTest::newRow("case: MJ as written")
+        << convert({"1", "MJ", "kJ"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: mJ as written")
+        << convert({"1", "J", "mJ"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: Mb is the megabit")
+        << convert({"1", "Mb", "kbit"}) << 0 << "1000" << QStringList();
+    QTest::newRow("case: MB is the megabyte")
+        << convert({"1", "MB", "kbit"}) << 0 << "8000" << QStringList();
+    QTest::newRow("case: ML is the megalitre")
+        << convert({"1", "ML", "L"}) << 0 << "1000000" << QStringList();
+    QTest::newRow("case: lower case where it tells nothing apart")
+        << convert({"1", "kwh", "mj"}) << 2 << QString()
+        << QStringList{"'mj' fits several units of Energy", "write MJ --converter 3",
+                       "write mJ --converter 3"};
+    QTest::newRow("case: any case of one unit")
+        << convert({"1", "KWH", "kJ"}) << 0 << "3600" << QStringList();
+
+    // The words people type, from data/aliases.txt.
+    QTest::newRow("words: ug, not inside Slug")
+        << convert({"1", "ug", "ng"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: sq ft, not ft/s² (squared)")
+        << convert({"1", "sq ft", "sq m"}) << 0 << "0.09290304" << QStringList();
+    QTest::newRow("words: sqft and m2")
+        << convert({"1", "sqft", "m2"}) << 0 << "0.09290304" << QStringList();
+    QTest::newRow("words: caret forms")
+        << convert({"1", "ft^3", "in^3"}) << 0 << "1728" << QStringList();
+    QTest::newRow("words: cc") << convert({"1", "cc", "mL"}) << 0 << "1" << QStringList();
+    QTest::newRow("words: mcg") << convert({"1", "mcg", "mg"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("words: uF") << convert({"1", "uF", "nF"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: kph") << convert({"100", "kph", "mph"}) << 0 << "62.1371192237334"
+                                << QStringList();
+    QTest::newRow("words: kmh") << convert({"36", "kmh", "m/s"}) << 0 << "10" << QStringList();
+    QTest::newRow("words: mpg") << convert({"30", "mpg", "km/L"}) << 0 << "12.7543112229082"
+                                << QStringList();
+    QTest::newRow("words: Nm and ft-lb")
+        << convert({"1", "Nm", "ft-lb"}) << 0 << "0.737562149277265" << QStringList();
+    QTest::newRow("words: PS") << convert({"1", "PS", "W"}) << 0 << "735.49875" << QStringList();
+    QTest::newRow("words: lbs") << convert({"2", "lbs", "kg"}) << 0 << "0.90718474"
+                                << QStringList();
+    QTest::newRow("words: a plural")
+        << convert({"10", "days", "hours"}) << 0 << "240" << QStringList();
+    QTest::newRow("words: Mbps") << convert({"1", "Mbps", "kbps"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: MBps, case as written")
+        << convert({"1", "MBps", "Mbps"}) << 0 << "8" << QStringList();
+    QTest::newRow("words: mbps, where case tells them apart")
+        << convert({"1", "mbps", "kbps"}) << 2 << QString()
+        << QStringList{"'mbps' fits several units", "write Mbit/s --converter 19",
+                       "write MB/s --converter 19"};
+    QTest::newRow("words: Mb/s is no MB/s")
+        << convert({"1", "Mb/s", "kbit/s"}) << 0 << "1000" << QStringList();
+
+    // The lowercase-l litre forms.
+    QTest::newRow("words: l and ml") << convert({"2", "l", "ml"}) << 0 << "2000" << QStringList();
+    QTest::newRow("words: µl") << convert({"1", "µl", "ml"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("words: ul") << convert({"1", "ul", "mL"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("words: the start of a word")
+        << convert({"1", "kilomet", "metre"}) << 0 << "1000" << QStringList();
+    QTest::newRow("words: an American spelling")
+        << convert({"1", "Kilometer", "m"}) << 0 << "1000" << QStringList();
+
+    // Defaults where one meaning is the norm, each with its note.
+    QTest::newRow("default: foot")
+        << convert({"1", "foot", "m"}) << 0 << "0.3048"
+        << QStringList{"note: 'foot' is taken as Foot (ft)", "'Foot (US survey, legacy)'"};
+    QTest::newRow("default: feet")
+        << convert({"10", "feet", "inches"}) << 0 << "120" << QStringList{"note: 'feet'"};
+    QTest::newRow("default: mile") << convert({"1", "mile", "km"}) << 0 << "1.609344"
+                                   << QStringList{"'Mile (US survey, legacy)'"};
+    QTest::newRow("default: acre") << convert({"1", "acre", "m²"}) << 0 << "4046.8564224"
+                                   << QStringList{"'Acre (US survey, legacy)'"};
+    QTest::newRow("default: gallon")
+        << convert({"1", "gallon", "l"}) << 0 << "3.785411784" << QStringList{"'Gallon (UK)'"};
+    QTest::newRow("default: cup") << convert({"1", "cup", "ml"}) << 0 << "236.5882365"
+                                  << QStringList{"'Cup (US legal, 240 mL)'",
+                                                 "'Cup (metric, 250 mL)'"};
+    QTest::newRow("default: tbsp")
+        << convert({"1", "tbsp", "tsp"}) << 0 << "3"
+        << QStringList{"'Tablespoon (metric, 15 mL)'", "'Teaspoon (metric, 5 mL)'"};
+    QTest::newRow("default: fl oz") << convert({"1", "fl oz", "mL"}) << 0 << "29.5735295625"
+                                    << QStringList{"'Fluid ounce (UK)'"};
+    QTest::newRow("default: Btu (IT)") << convert({"3", "kWh", "Btu"}) << 0 << "10236.4248993838"
+                                       << QStringList{"'Btu (thermochemical)'"};
+    QTest::newRow("default: hp") << convert({"1", "hp", "kW"}) << 0 << "0.74569987158227"
+                                 << QStringList{"'Horsepower (metric)'"};
+
+    // Refusals say what to type.
+    QTest::newRow("refused: ton") << convert({"1", "ton", "kg"}) << 2 << QString()
+                                  << QStringList{"'ton' fits several units of Mass",
+                                                 "write 'Ton (short)' --converter 7",
+                                                 "write 'Ton (long)' --converter 7"};
+    QTest::newRow("refused: calorie")
+        << convert({"1", "calorie", "J"}) << 2 << QString()
+        << QStringList{"write 'Calorie (IT)' --converter 3", "write kcal --converter 3"};
+    QTest::newRow("refused: what is written is taken")
+        << QStringList{"--convert", "1", "Ton (short)", "kg"} << 0 << "907.18474" << QStringList();
+
+    // Temperature, by the Temperature tool's formulas.
+    QTest::newRow("temperature: C to F")
+        << convert({"100", "C", "F"}) << 0 << "212" << QStringList();
+    QTest::newRow("temperature: F to C")
+        << convert({"-40", "°F", "°C"}) << 0 << "-40" << QStringList();
+    QTest::newRow("temperature: K to C")
+        << convert({"0", "kelvin", "celsius"}) << 0 << "-273.15" << QStringList();
+    QTest::newRow("temperature: R to C")
+        << convert({"671.67", "rankine", "degC"}) << 0 << "100" << QStringList();
+    QTest::newRow("temperature: 37 C")
+        << convert({"37", "degC", "fahrenheit"}) << 0 << "98.6" << QStringList();
+    QTest::newRow("temperature: F to R")
+        << convert({"0", "F", "R"}) << 0 << "459.67" << QStringList();
+    QTest::newRow("temperature: the degree sign of its own")
+        << convert({"100", "\u2103", "K"}) << 0 << "373.15" << QStringList();
+
+    // "--" ends the options.
+    QTest::newRow("--: a negative value") << QStringList{"--convert", "--", "-5", "m", "ft"} << 0
+                                          << "-16.4041994750656" << QStringList();
+    QTest::newRow("--: after the value")
+        << QStringList{"--convert", "-40", "--", "F", "C"} << 0 << "-40" << QStringList();
+    QTest::newRow("--: then too many") << QStringList{"--convert", "--", "1", "m", "ft", "in"} << 2
+                                       << QString() << QStringList{"unexpected argument 'in'"};
+
+    // Results in one form that reads back.
+    QTest::newRow("read-back: small")
+        << convert({"1", "nm", "km"}) << 0 << "1e-12" << QStringList();
+    QTest::newRow("read-back: large")
+        << convert({"1e26", "m", "m"}) << 0 << "1e+26" << QStringList();
+    QTest::newRow("read-back: the largest double")
+        << convert({"1.7976931348623157e308", "m", "m"}) << 0 << "1.7976931348623157e+308"
+        << QStringList();
+    QTest::newRow("read-back: 15 digits")
+        << convert({"1", "in", "mi"}) << 0 << "1.57828282828283e-05" << QStringList();
+}
+
+void CommandWordsTest::words()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, told);
+
+    const Answer answer = runIn(m_data->path(), arguments);
+    const int code = answer.code;
+    const QString& outText = answer.out;
+    const QString& errText = answer.err;
+
+    QCOMPARE(code, exitCode);
+    QCOMPARE(outText, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
+    if (told.isEmpty())
+        QCOMPARE(errText, QString());
+    for (const QString& text : told)
+        QVERIFY2(errText.contains(text), qPrintable(errText));
+    if (!out.isEmpty()) {
+        // What is printed reads back as a number.
+        bool ok = false;
+        out.toDouble(&ok);
+        QVERIFY(ok);
+    }
+}
+
+// A data file whose built-in converters are the first edition's, untouched: the command line
+// reads them as this edition has them (the symbol "ft" is this edition's), and writes the
+// upgrade only where the window would, while it may take the file.
+void CommandWordsTest::earlierEditionReadAsUpgraded_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("no copy holds the file: upgraded in the file") << false;
+    QTest::newRow("a file that may only be read: read as upgraded") << true;
+}
+
+void CommandWordsTest::earlierEditionReadAsUpgraded()
+{
+    QFETCH(bool, readOnly);
+    const QByteArray first = firstEditionImage(test::shippedDataFile());
+    QVERIFY(first != m_data->bytes());
+    std::unique_ptr<test::ReadOnlyDataFile> fixed;
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("Crvn.cvd"));
+    if (readOnly) {
+        fixed = std::make_unique<test::ReadOnlyDataFile>(first);
+        if (fixed->path().isEmpty())
+            QSKIP("no file can be made read-only here");
+        path = fixed->path();
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(first) == first.size());
+    }
+
+    const Answer answer = runIn(path, {"--convert", "3", "ft", "in"});
+    QCOMPARE(answer.err, QString());
+    QCOMPARE(answer.out, QStringLiteral("36\n"));
+    QCOMPARE(answer.code, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == m_data->bytes(), !readOnly);
+}
+
+QTEST_GUILESS_MAIN(CommandWordsTest)
+#include "tst_commandwords.moc"
