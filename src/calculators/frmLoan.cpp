@@ -155,6 +155,10 @@ void frmLoan::connectControls()
     connect(Command1, &QPushButton::clicked, this, &frmLoan::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmLoan::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmLoan::Command3_Click);
+    // A box marked as no number at the last Calculate is unmarked as soon as it is edited.
+    for (QLineEdit* box : {P, R, M})
+        connect(box, &QLineEdit::textEdited, this,
+                [box] { crvn::showNumberText(*box, crvn::fmt::NumberText::Number); });
     crvn::installDefaultButton(*this, *Command2);
 }
 
@@ -230,6 +234,7 @@ void frmLoan::Command1_Click()
 
 void frmLoan::Command2_Click()
 {
+    markTextsThatAreNoNumbers();
     if (M->text().isEmpty())
         solvePayment();
     else if (P->text().isEmpty())
@@ -252,6 +257,15 @@ std::optional<double> frmLoan::termInMonths() const
     if (!term)
         return std::nullopt;
     return crvn::loan::termInMonths(*term, OptionYear->isChecked());
+}
+
+void frmLoan::markTextsThatAreNoNumbers()
+{
+    for (QLineEdit* box : {P, R, M}) {
+        const bool number = box->text().isEmpty() || numberIn(*box);
+        crvn::showNumberText(*box, number ? crvn::fmt::NumberText::Number
+                                          : crvn::fmt::NumberText::NotANumber);
+    }
 }
 
 void frmLoan::deselectOptions()
@@ -309,15 +323,14 @@ void frmLoan::solveTerm()
 
 void frmLoan::solveRate()
 {
+    // No rate from a text that is no number, not even the search's first.
     const auto months = termInMonths();
-    if (!months)
+    const auto amount = numberIn(*P);
+    const auto payment = numberIn(*M);
+    if (!months || !amount || !payment)
         return;
     R->setText(crvn::fmt::generalForm(crvn::loan::kRateSearchStart));
     const WaitCursor hourglass;
-    const auto amount = numberIn(*P);
-    const auto payment = numberIn(*M);
-    if (!amount || !payment)
-        return;
     const crvn::loan::RateSearch search = crvn::loan::searchRate(*amount, *months, *payment);
     R->setText(search.finished ? crvn::fmt::formatNumber(search.rate, QStringLiteral("0.000"))
                                : crvn::fmt::generalForm(search.rate));

@@ -60,5 +60,7 @@ private:
 
     std::optional<double> termInMonths() const;
     void deselectOptions();
+    // Frames each amount, rate and payment box whose text Calculate cannot read as a number.
+    void markTextsThatAreNoNumbers();
     void showAsMoney(QLineEdit& box);
 };

@@ -1,5 +1,6 @@
 #include "frmSolution.h"
 
+#include "format/Format.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
@@ -150,6 +151,10 @@ void frmSolution::connectControls()
     connect(cmdCalculate, &QPushButton::clicked, this, &frmSolution::cmdCalculate_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmSolution::cmdClear_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmSolution::cmdClose_Click);
+    // A box marked as no number at the last Calculate is unmarked as soon as it is edited.
+    for (QLineEdit* box : {SC, FC, SW, FW, DW})
+        connect(box, &QLineEdit::textEdited, this,
+                [box] { crvn::showNumberText(*box, crvn::fmt::NumberText::Number); });
     crvn::installDefaultButton(*this, *cmdCalculate);
 }
 
@@ -202,11 +207,21 @@ void frmSolution::cmdCalculate_Click()
 {
     const ConcentrationOf given =
         optSolvent->isChecked() ? ConcentrationOf::Solvent : ConcentrationOf::Solute;
+    markTextsThatAreNoNumbers();
     crvn::solution::Boxes boxes = readBoxes();
     if (crvn::solution::solveDilution(given, boxes))
         writeBoxes(boxes);
     else
         crvn::sendTab(*this);
+}
+
+void frmSolution::markTextsThatAreNoNumbers()
+{
+    for (QLineEdit* box : {SC, FC, SW, FW, DW}) {
+        const bool number = box->text().isEmpty() || crvn::fmt::toNumber(box->text());
+        crvn::showNumberText(*box, number ? crvn::fmt::NumberText::Number
+                                          : crvn::fmt::NumberText::NotANumber);
+    }
 }
 
 void frmSolution::cmdClear_Click()

@@ -49,4 +49,6 @@ private:
     void showHeadingsFor(crvn::solution::ConcentrationOf given);
     crvn::solution::Boxes readBoxes() const;
     void writeBoxes(const crvn::solution::Boxes& boxes);
+    // Frames each box whose text Calculate cannot read as a number.
+    void markTextsThatAreNoNumbers();
 };

@@ -406,11 +406,18 @@ private slots:
         QCOMPARE(w->R->text(), QStringLiteral("1000.001"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-        // Letters in the amount: the search stops at its first payment and keeps 0.001.
+        // Letters in the amount: no rate at all, not even the search's first, and the amount is
+        // marked until it is edited.
         w->R->clear();
         QVERIFY(test::typeInto(w->P, QStringLiteral("x"), test::Typing::AtClick));
         QTest::keyClick(w->P, Qt::Key_Return);
-        QCOMPARE(w->R->text(), QStringLiteral("0.001"));
+        QCOMPARE(w->R->text(), QString());
+        QVERIFY2(
+            w->P->toolTip().startsWith(QStringLiteral("Not a number in this desktop's format")),
+            qPrintable(w->P->toolTip()));
+        QVERIFY(w->M->toolTip().isEmpty());
+        QVERIFY(test::typeInto(w->P, QStringLiteral("1000"), test::Typing::AtClick));
+        QVERIFY(w->P->toolTip().isEmpty());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         // A term that is no number: nothing is written.

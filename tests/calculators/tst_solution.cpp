@@ -186,6 +186,37 @@ private slots:
         QTRY_COMPARE(texts(*w), (QStringList{"20", "10", "100", "200", "100"}));
     }
 
+    // Calculate frames a box that is no number in the desktop's form (a German desktop reading
+    // an English grouping, letters) and computes nothing from it; an edit takes the frame away.
+    void calculateMarksTextsThatAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("en_US letters") << "en_US"
+                                       << "abc";
+        QTest::newRow("de_DE English grouping") << "de_DE"
+                                                << "1,000.5";
+    }
+    void calculateMarksTextsThatAreNoNumbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        frmSolution* w = openWindow();
+        QVERIFY(w);
+        QTest::keyClicks(w->SC, typed);
+        QTest::keyClicks(w->SW, QStringLiteral("100"));
+        QTest::keyClicks(w->DW, QStringLiteral("100"));
+        QTest::mouseClick(w->cmdCalculate, Qt::LeftButton);
+        QCOMPARE(w->FC->text(), QString());
+        QVERIFY2(w->SC->toolTip() ==
+                     QStringLiteral("Not a number in this desktop's format: ") + typed,
+                 qPrintable(w->SC->toolTip()));
+        QVERIFY(w->SW->toolTip().isEmpty());
+        QTest::keyClick(w->SC, Qt::Key_Backspace);
+        QVERIFY(w->SC->toolTip().isEmpty());
+    }
+
     void optionsSwitchHeadingsAndKeepValues()
     {
         frmSolution* w = openWindow();
