@@ -111,12 +111,22 @@ QByteArray journalOf(QByteArrayView input, const QByteArray& current, const QStr
     return crvn::encodeJournal(journal);
 }
 
-// The file as a rollback of the journal leaves it.
+// A record as a reader sees it: a record beyond the end reads as blanks.
+QByteArray recordIn(const QByteArray& file, int number)
+{
+    const qint64 at = qint64(number - 1) * kRecordSize;
+    return at < file.size() ? file.mid(at, kRecordSize).leftJustified(kRecordSize, ' ')
+                            : QByteArray(kRecordSize, ' ');
+}
+
+// The file as a rollback of the journal leaves it: a record that already reads as its old bytes
+// is not written again.
 QByteArray rolledBack(QByteArray file, const crvn::Journal& journal)
 {
     for (const auto& entry : journal.entries) {
         const qint64 at = qint64(entry.number - 1) * kRecordSize;
-        if (at >= journal.sizeBefore)
+        if (at >= journal.sizeBefore ||
+            recordIn(file, entry.number) == QByteArray(entry.oldBytes.data(), kRecordSize))
             continue;
         if (file.size() < at)
             file.append(QByteArray(at - file.size(), ' '));
@@ -137,9 +147,7 @@ bool applies(const crvn::Journal& journal, const QByteArray& file)
         size > std::max(journal.sizeBefore, journal.sizeAfter))
         return false;
     for (const auto& entry : journal.entries) {
-        const qint64 at = qint64(entry.number - 1) * kRecordSize;
-        const QByteArray now = at < size ? file.mid(at, kRecordSize).leftJustified(kRecordSize, ' ')
-                                         : QByteArray(kRecordSize, ' ');
+        const QByteArray now = recordIn(file, entry.number);
         if (now != QByteArray(entry.oldBytes.data(), kRecordSize) &&
             now != QByteArray(entry.newBytes.data(), kRecordSize))
             return false;
