@@ -81,9 +81,9 @@ QWidget* openFinder(MDIForm1& main)
     return window;
 }
 
-QWidget* startCalculator(MDIForm1&)
+QWidget* startCalculator(MDIForm1& main)
 {
-    StartCalculator();
+    tellCalculatorStart(&main, StartCalculator());
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -176,12 +177,97 @@ private slots:
         QTRY_COMPARE(lines(), 2);
         QVERIFY(!main->toolWindow(Tool::Calculator));
 
+        // Without a calculator the user is told which programs were looked for.
         qputenv("PATH", QTemporaryDir().path().toLocal8Bit());
         QVERIFY(findCalculator().isEmpty());
-        main->Toolbar1->findChild<QAction*>(QStringLiteral("Calculator"))->trigger();
+        QString text;
+        QString title;
+        test::closeNextModal(&text, &title);
+        QTest::mouseClick(main->slotButton(19), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Corvane 2002"));
+        for (const QString& program : calculatorCandidates())
+            QVERIFY2(text.contains(program), qPrintable(text));
         QTest::qWait(50);
         QCOMPARE(lines(), 2);
         qputenv("PATH", oldPath);
+    }
+
+    // Only the absolute folders of the PATH are searched, in order, and only for a file that may
+    // be run: an empty or relative entry would start a program from the current folder.
+    void calculatorIsLookedUpInTheAbsoluteFoldersOfThePath_data()
+    {
+        QTest::addColumn<QStringList>("path"); // "@" stands for the test's folder
+        QTest::addColumn<QString>("found");    // relative to the test's folder; empty: none
+        QTest::newRow("absolute folder") << QStringList{"@/a"} << "a/xcalc";
+        QTest::newRow("empty entry") << QStringList{"", "/nonexistent"} << "";
+        QTest::newRow("relative entry") << QStringList{"a", "/nonexistent"} << "";
+        QTest::newRow("dot entry") << QStringList{".", "/nonexistent"} << "";
+        QTest::newRow("relative before absolute") << QStringList{"a", "@/b"} << "b/kcalc";
+        QTest::newRow("first folder") << QStringList{"@/a", "@/f"} << "a/xcalc";
+        QTest::newRow("first folder, other order") << QStringList{"@/f", "@/a"} << "f/xcalc";
+        QTest::newRow("candidate before folder") << QStringList{"@/a", "@/b"} << "b/kcalc";
+        QTest::newRow("not executable") << QStringList{"@/c"} << "";
+        QTest::newRow("folder of the name") << QStringList{"@/d"} << "";
+        QTest::newRow("candidate order") << QStringList{"@/e"} << "e/gnome-calculator";
+    }
+    void calculatorIsLookedUpInTheAbsoluteFoldersOfThePath()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        QDir dir(root.path());
+        const auto program = [&](const QString& name, QFile::Permissions permissions) {
+            QVERIFY(dir.mkpath(QFileInfo(name).path()));
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            QVERIFY(file.setPermissions(permissions));
+        };
+        const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        program(QStringLiteral("a/xcalc"), runnable);
+        program(QStringLiteral("b/kcalc"), runnable);
+        program(QStringLiteral("b/xcalc"), runnable);
+        program(QStringLiteral("c/xcalc"), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(dir.mkpath(QStringLiteral("d/xcalc")));
+        program(QStringLiteral("e/xcalc"), runnable);
+        program(QStringLiteral("e/gnome-calculator"), runnable);
+        program(QStringLiteral("f/xcalc"), runnable);
+        // The relative entries would name the test's folder's own programs.
+        program(QStringLiteral("xcalc"), runnable);
+        const QString oldDir = QDir::currentPath();
+        QDir::setCurrent(root.path());
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", path.replaceInStrings(QStringLiteral("@"), root.path())
+                            .join(QLatin1Char(':'))
+                            .toLocal8Bit());
+        const QString calculator = findCalculator();
+        qputenv("PATH", oldPath);
+        QDir::setCurrent(oldDir);
+        QCOMPARE(calculator, found.isEmpty() ? QString() : dir.filePath(found));
+    }
+
+    void calculatorMessages_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("started") << int(CalculatorStart::Started) << "/usr/bin/xcalc"
+                                 << "";
+        QTest::newRow("none installed")
+            << int(CalculatorStart::NotInstalled) << ""
+            << "No calculator program is installed. Looked on the PATH for: gnome-calculator, "
+               "kcalc, galculator, qalculate-gtk, qalculate-qt, mate-calc, xcalc.";
+        QTest::newRow("not started")
+            << int(CalculatorStart::NotStarted) << "/usr/bin/xcalc"
+            << "The calculator program /usr/bin/xcalc could not be started.";
+    }
+    void calculatorMessages()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, program);
+        QFETCH(QString, message);
+        QCOMPARE(calculatorStartMessage({CalculatorStart::Outcome(outcome), program}), message);
     }
 };
 
