@@ -10,6 +10,7 @@
 #include "core/Product.h"
 #include "core/WallClock.h"
 #include "ui/CaptionButton.h"
+#include "ui/Contrast.h"
 #include "ui/DesktopActions.h"
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
@@ -77,9 +78,7 @@ void MDIForm1::buildControls()
     Picture3 = new QWidget(m_central);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setAutoFillBackground(true);
-    QPalette grey = Picture3->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    Picture3->setPalette(grey);
+    setFixedBackground(*Picture3, QPalette::Window, QColor(192, 192, 192));
 
     Toolbar1 = new QToolBar(Picture3);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));

@@ -1,6 +1,7 @@
 #include "frmSolution.h"
 
 #include "format/Format.h"
+#include "ui/Contrast.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
@@ -55,11 +56,10 @@ template <typename T> T* named(QWidget* parent, const char* name)
     return widget;
 }
 
+// A fixed background, with the plain text that reads on it.
 void fill(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(role, colour);
-    widget.setPalette(palette);
+    crvn::setFixedBackground(widget, role, colour);
     if (role == QPalette::Window)
         widget.setAutoFillBackground(true);
 }

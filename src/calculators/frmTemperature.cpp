@@ -1,6 +1,7 @@
 #include "frmTemperature.h"
 #include "ui/AccessibleNames.h"
 
+#include "ui/Contrast.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
@@ -30,9 +31,7 @@ QLabel* formulaLabel(QWidget* parent, const char* name, const char* text, const 
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(palette);
+    setMeaningfulText(*label, QPalette::WindowText, QColor(0, 0, 255));
     return label;
 }
 

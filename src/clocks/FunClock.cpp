@@ -6,6 +6,7 @@
 #include "FunClockRecords.h"
 
 #include "core/WallClock.h"
+#include "ui/Contrast.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
@@ -110,9 +111,7 @@ void FunClock::buildControls()
     lblHowOld = makeLabel(this, "lblHowOld", {}, {120, 960, 7185, 330});
     lblHowOld->setFont(textFont(9.75, true));
     lblHowOld->setAlignment(Qt::AlignCenter);
-    QPalette blue = lblHowOld->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    lblHowOld->setPalette(blue);
+    crvn::setMeaningfulText(*lblHowOld, QPalette::WindowText, QColor(0, 0, 255));
 
     lblToday = makeLabel(this, "lblToday", {}, {120, 1320, 7185, 600});
     lblToday->setFont(textFont(9.75, true));

@@ -1,5 +1,6 @@
 #include "frmTimeZoneFormat.h"
 
+#include "ui/Contrast.h"
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
@@ -25,9 +26,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(captionFont());
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    crvn::setMeaningfulText(*label, QPalette::WindowText, colour);
     label->setGeometry(
         crvn::twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
     return label;
@@ -54,9 +53,7 @@ void frmTimeZoneFormat::buildControls()
     const QColor blue(0, 0, 255);
     const QColor red(255, 0, 0);
     setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grey);
+    crvn::setFixedBackground(*this, QPalette::Window, QColor(192, 192, 192));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("The Following Proper Time Zone Format:"),
                        blue, QRect(120, 120, 7320, 360));

@@ -227,7 +227,8 @@ void FindUnit::FindText_Change()
             QStringLiteral("%1 more: type more letters").arg(int(rows.size()) - shown),
             FindResults);
         more->setData(KindRole, MoreRow);
-        more->setFlags(Qt::NoItemFlags);
+        // Not to be chosen, but read: a disabled row would be painted too faint for that.
+        more->setFlags(Qt::ItemIsEnabled);
     }
     // An empty list says so, on screen and to a screen reader.
     const QString nothing = rows.empty() && !folded.isEmpty()
@@ -236,7 +237,7 @@ void FindUnit::FindText_Change()
     if (!nothing.isEmpty()) {
         auto* none = new QListWidgetItem(nothing, FindResults);
         none->setData(KindRole, MoreRow);
-        none->setFlags(Qt::NoItemFlags);
+        none->setFlags(Qt::ItemIsEnabled);
     }
     if (FindResults->accessibleDescription() != nothing) {
         FindResults->setAccessibleDescription(nothing);

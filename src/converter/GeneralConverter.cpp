@@ -5,6 +5,7 @@
 #include "converter/ConverterText.h"
 #include "core/Product.h"
 #include "ui/AccessibleNames.h"
+#include "ui/Contrast.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
 
@@ -50,18 +51,6 @@ const QColor kMagenta(255, 0, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 
-// Sets a box's text colour, leaving the palette alone when it already has it.
-void setTextColour(QWidget* box, const QColor& colour)
-{
-    const QPalette& current = box->palette();
-    if (current.color(QPalette::Active, QPalette::Text) == colour &&
-        current.color(QPalette::Inactive, QPalette::Text) == colour)
-        return;
-    QPalette palette = current;
-    palette.setColor(QPalette::Text, colour);
-    box->setPalette(palette);
-}
-
 QColor colourOf(Ink ink, const QColor& plain)
 {
     switch (ink) {
@@ -77,6 +66,21 @@ QColor colourOf(Ink ink, const QColor& plain)
         break;
     }
     return plain;
+}
+
+// Sets a box's text colour, made readable on the box's own background, leaving the palette alone
+// when it already has it.
+void setTextColour(QWidget* box, Ink ink, const QColor& plain)
+{
+    const QPalette& current = box->palette();
+    const QColor colour =
+        readableOn(colourOf(ink, plain), current.color(QPalette::Active, QPalette::Base));
+    if (current.color(QPalette::Active, QPalette::Text) == colour &&
+        current.color(QPalette::Inactive, QPalette::Text) == colour)
+        return;
+    QPalette palette = current;
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
 }
 
 void setTextIfChanged(QLineEdit* box, const QString& text)
@@ -229,9 +233,11 @@ void GeneralConverter::showRow(int r)
     showNumberText(*Conversn[r],
                    row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
     Check1[r]->setChecked(row.shown);
-    setTextColour(UnitName[r], colourOf(row.ink, m_windowText));
-    setTextColour(Conversn[r], colourOf(row.ink, m_windowText));
-    setTextColour(UnitFactor[r], colourOf(row.factorInk, m_windowText));
+    // The name and factor boxes are grey on every desktop; the value box is the desktop's own.
+    const QColor onGrey = plainTextOn(UnitName[r]->palette().color(QPalette::Base));
+    setTextColour(UnitName[r], row.ink, onGrey);
+    setTextColour(Conversn[r], row.ink, m_windowText);
+    setTextColour(UnitFactor[r], row.factorInk, onGrey);
 }
 
 // --- Loading and converting ---------------------------------------------------------------

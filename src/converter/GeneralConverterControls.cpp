@@ -1,6 +1,7 @@
 #include "GeneralConverter.h"
 
 #include "ui/AccessibleNames.h"
+#include "ui/Contrast.h"
 #include "ui/WindowSupport.h"
 
 #include <QAction>
@@ -41,17 +42,10 @@ QFont sheetFont(double pointSize)
     return designFont(pointSize, true);
 }
 
-void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 void fillPanel(QWidget* panel, const QColor& colour)
 {
     panel->setAutoFillBackground(true);
-    setBackground(panel, QPalette::Window, colour);
+    setFixedBackground(*panel, QPalette::Window, colour);
 }
 
 } // namespace
@@ -90,13 +84,13 @@ void GeneralConverter::buildControls()
         auto* name = new QLineEdit(Picture1);
         name->setObjectName(arrayObjectName("UnitName", i));
         name->setGeometry(twips::rect(kNameLeft, top, kNameWidth, kRowHeight));
-        setBackground(name, QPalette::Base, kBoxGrey);
+        setFixedBackground(*name, QPalette::Base, kBoxGrey);
         UnitName[i] = name;
 
         auto* factor = new QLineEdit(Picture1);
         factor->setObjectName(arrayObjectName("UnitFactor", i));
         factor->setGeometry(twips::rect(kValueLeft, top, kValueWidth, kRowHeight));
-        setBackground(factor, QPalette::Base, kBoxGrey);
+        setFixedBackground(*factor, QPalette::Base, kBoxGrey);
         UnitFactor[i] = factor;
 
         auto* value = new QLineEdit(Picture1);

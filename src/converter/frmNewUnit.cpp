@@ -1,5 +1,6 @@
 #include "frmNewUnit.h"
 
+#include "ui/Contrast.h"
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
 
@@ -55,9 +56,7 @@ frmNewUnit::frmNewUnit(QWidget* frame) : QMdiSubWindow(nullptr), m_frame(frame)
         label->setFrameShape(QFrame::Box);
         label->setWordWrap(true);
         label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        label->setPalette(palette);
+        setMeaningfulText(*label, QPalette::WindowText, QColor(0, 0, 255));
         // The pointer resting over a label keeps the window open.
         label->setAttribute(Qt::WA_NoMousePropagation);
         *members[k] = label;

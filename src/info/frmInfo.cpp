@@ -3,6 +3,7 @@
 #include "BuildDate.h"
 #include "core/Product.h"
 #include "store/DataFile.h"
+#include "ui/Contrast.h"
 #include "ui/DesktopActions.h"
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
@@ -30,9 +31,7 @@ QLabel* titleLabel(QWidget* parent, const char* name, const QString& text)
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(captionFont(18));
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    label->setPalette(palette);
+    setMeaningfulText(*label, QPalette::WindowText, QColor(0, 128, 0));
     return label;
 }
 
@@ -88,9 +87,7 @@ void frmInfo::buildControls()
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("frmInfoClient"));
     client->setAutoFillBackground(true);
-    QPalette white = client->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    client->setPalette(white);
+    setFixedBackground(*client, QPalette::Window, Qt::white);
 
     Label1 = titleLabel(client, "Label1", QString());
     Label2 = titleLabel(client, "Label2", QStringLiteral("Version and Date"));

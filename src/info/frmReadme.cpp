@@ -3,6 +3,7 @@
 
 #include "BuildDate.h"
 #include "ReadmeText.h"
+#include "ui/Contrast.h"
 #include "ui/Placement.h"
 #include "ui/WindowSupport.h"
 
@@ -43,9 +44,7 @@ void frmReadme::buildControls()
     Text2->setReadOnly(true);
     Text2->setAlignment(Qt::AlignCenter);
     Text2->setFont(designFont(9.75, true));
-    QPalette grey = Text2->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    Text2->setPalette(grey);
+    setFixedBackground(*Text2, QPalette::Base, QColor(192, 192, 192));
     Text2->setGeometry(
         twips::rect(kHeaderTop, kHeaderTop, kReadmeWidth - 2 * kHeaderTop, kHeaderHeight));
 

@@ -4,6 +4,7 @@
 #include "ConverterTestSupport.h"
 #include "format/Format.h"
 #include "store/Records.h"
+#include "ui/Contrast.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -318,7 +319,10 @@ void TestGeneralConverter::loadColoursRows()
     };
     QCOMPARE(rowColours(0), QList<QColor>(3, kRed));       // factor 1: base unit
     QCOMPARE(rowColours(1), QList<QColor>(3, windowText)); // other number
-    QCOMPARE(rowColours(3), QList<QColor>(3, kMagenta));   // empty factor
+    // An empty factor: magenta, a shade darker on the grey name and factor boxes to read there.
+    const QColor magentaOnGrey = readableOn(kMagenta, QColor(224, 224, 224));
+    QVERIFY(magentaOnGrey != kMagenta);
+    QCOMPARE(rowColours(3), (QList<QColor>{magentaOnGrey, magentaOnGrey, kMagenta}));
     QCOMPARE(rowColours(4), QList<QColor>(3, windowText)); // zero
     QCOMPARE(rowColours(5), QList<QColor>(3, windowText)); // not a number
     QCOMPARE(rowColours(6), QList<QColor>(3, windowText)); // past the last unit
@@ -344,7 +348,7 @@ void TestGeneralConverter::shortFileReadsAsBlanks()
     QCOMPARE(rowNames(*sheet).mid(0, 5),
              QStringList({"metre", "centimetre", "inch", "no fac", ""}));
     QVERIFY(sheet->UnitFactor[3]->text().isEmpty());
-    QCOMPARE(textColour(sheet->UnitName[3]), kMagenta);
+    QCOMPARE(textColour(sheet->Conversn[3]), kMagenta);
 
     // Finishing a configuration writes the whole block, extending the file.
     click(sheet->Command1);
