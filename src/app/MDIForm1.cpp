@@ -96,8 +96,11 @@ void MDIForm1::buildControls()
         action->setToolTip(QString::fromLatin1(b.tooltip));
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         // 23 buttons and two separators share the toolbar's fixed width.
-        if (QWidget* button = Toolbar1->widgetForAction(action))
+        if (QWidget* button = Toolbar1->widgetForAction(action)) {
             button->setFixedSize(22, 22);
+            // A screen reader names the button as the tooltip does, not by its key.
+            button->setAccessibleName(action->toolTip());
+        }
     }
 
     StatusBar1 = new QStatusBar(Picture3);
@@ -291,17 +294,26 @@ void MDIForm1::SelectGroup(int group)
     if (group == 1) {
         for (int s = 1; s < kFirstToolSlot; ++s) {
             if (const auto title = converter::readTitle(*m_dataFile, s))
-                m_slotButtons[s - 1]->setText(title->name.trimmed());
+                showSlotCaption(s, title->name.trimmed());
         }
         for (int s = kFirstToolSlot; s <= kSlotCount; ++s)
-            m_slotButtons[s - 1]->setText(toolNameOfSlot(s));
+            showSlotCaption(s, toolNameOfSlot(s));
         return;
     }
     for (int s = 1; s <= kSlotCount; ++s) {
         const int converter = converterNumberOfSlot(group, s);
         if (const auto title = converter::readTitle(*m_dataFile, converter))
-            m_slotButtons[s - 1]->setText(title->name.trimmed());
+            showSlotCaption(s, title->name.trimmed());
     }
+}
+
+void MDIForm1::showSlotCaption(int slot, const QString& caption)
+{
+    QPushButton* button = m_slotButtons[slot - 1];
+    button->setText(caption);
+    // An empty slot shows no caption, but a screen reader still names it.
+    button->setAccessibleName(caption.isEmpty() ? QStringLiteral("Empty slot %1").arg(slot)
+                                                : QString());
 }
 
 void MDIForm1::SlotButton_Click(int slot)
@@ -372,7 +384,7 @@ void MDIForm1::UnitTitle_Edited(const QString& title)
     if (slot < 1 || slot > kSlotCount ||
         converterNumberOfSlot(m_groupNumber, slot) != m_converterNumber)
         return;
-    m_slotButtons[slot - 1]->setText(title);
+    showSlotCaption(slot, title);
 }
 
 void MDIForm1::CustomToolBar_CaptionEdited(int group, const QString& caption)

@@ -123,6 +123,8 @@ private:
     void MDIForm_Resize();
     void MDIForm_Unload();
     void openConverter(int converter, int disabledSlot);
+    // A slot button's caption, and the name a screen reader speaks for an empty one.
+    void showSlotCaption(int slot, const QString& caption);
     // Before the sheet shows another converter or the group changes: the sheet's unsaved edits
     // are saved or given up. False when they stay (the user cancelled).
     bool sheetMayChange();

@@ -7,7 +7,6 @@
 #include "ui/Twips.h"
 #include "ui/WindowSupport.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -130,6 +129,7 @@ void FindUnit::buildControls()
     FindText->setObjectName(QStringLiteral("FindText"));
     FindText->setPlaceholderText(QStringLiteral("psi, km/h, Loan, ..."));
     FindText->setClearButtonEnabled(true);
+    nameClearButton(*FindText, QStringLiteral("Clear"));
     FindText->setGeometry(twips::rect(kMargin, kBoxTop, kWidth - 2 * kMargin, kBoxHeight));
     label->setBuddy(FindText);
     nameInput(*FindText, label->text());
@@ -239,11 +239,9 @@ void FindUnit::FindText_Change()
         none->setData(KindRole, MoreRow);
         none->setFlags(Qt::ItemIsEnabled);
     }
-    if (FindResults->accessibleDescription() != nothing) {
-        FindResults->setAccessibleDescription(nothing);
-        QAccessibleEvent told(FindResults, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&told);
-    }
+    // The box holds the focus while the user types, so it says it as well as the list.
+    describe(*FindResults, nothing);
+    describe(*FindText, nothing);
     if (shown > 0)
         FindResults->setCurrentRow(0);
     FindResults->setUpdatesEnabled(true);

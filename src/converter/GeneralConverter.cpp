@@ -543,6 +543,9 @@ void GeneralConverter::UnitTitle_Change()
         m_sheet.setTitle(UnitTitle->text());
     // The box may be too narrow for the whole title.
     UnitTitle->setToolTip(UnitTitle->text());
+    // A screen reader names the sheet by its converter; the caption is never drawn.
+    const QString title = UnitTitle->text().simplified();
+    setAccessibleName(title.isEmpty() ? windowTitle() : title);
     emit titleEdited(UnitTitle->text());
 }
 

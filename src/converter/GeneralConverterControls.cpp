@@ -62,6 +62,8 @@ void GeneralConverter::buildControls()
     Command7->setObjectName(QStringLiteral("Command7"));
     Command7->setGeometry(twips::rect(4320, 1000, 1695, 375));
     Command7->setFocusPolicy(Qt::NoFocus);
+    // Enter clicks it through a shortcut; hidden, a screen reader does not offer it as a control.
+    Command7->hide();
 
     DecimalPoint1 = new QLineEdit(Form);
     DecimalPoint1->setObjectName(QStringLiteral("DecimalPoint1"));
@@ -147,10 +149,10 @@ void GeneralConverter::buildControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips::rect(0, 40, 795, 255));
     Combo1 = new QComboBox(Picture4);
-    nameInput(*Combo1, Label1->text());
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twips::rect(720, 0, 1050, 315));
     Combo1->setEditable(true);
+    nameInput(*Combo1, Label1->text());
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
     Combo1->addItems(decimalChoices());
@@ -160,6 +162,7 @@ void GeneralConverter::buildControls()
     Command4 = new QPushButton(QStringLiteral("X"), Form);
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setGeometry(twips::rect(7490, 30, 300, 300));
+    Command4->setAccessibleName(QStringLiteral("Close converter"));
 
     VScroll1 = new QScrollBar(Qt::Vertical, Form);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -168,6 +171,7 @@ void GeneralConverter::buildControls()
     VScroll1->setSingleStep(kScrollLineStep);
     VScroll1->setPageStep(kScrollPageStep);
     VScroll1->setTracking(false);
+    VScroll1->setAccessibleName(QStringLiteral("Scroll the units"));
 
     // The button bar.
     Picture2 = new QWidget(Form);

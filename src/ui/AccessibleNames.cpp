@@ -1,5 +1,12 @@
 #include "ui/AccessibleNames.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolButton>
 #include <QWidget>
 
 namespace crvn
@@ -23,6 +30,70 @@ QString spokenName(const QString& caption)
 void nameInput(QWidget& input, const QString& caption)
 {
     input.setAccessibleName(spokenName(caption));
+    // An editable combo box's text box is a control of its own to a screen reader.
+    if (auto* combo = qobject_cast<QComboBox*>(&input); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(spokenName(caption));
 }
+
+void nameClearButton(QLineEdit& box, const QString& name)
+{
+    for (QToolButton* button : box.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        button->setAccessibleName(name);
+}
+
+void describe(QWidget& widget, const QString& text)
+{
+    if (widget.accessibleDescription() == text)
+        return;
+    widget.setAccessibleDescription(text);
+    QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+namespace
+{
+
+// A window named by its accessible name, or else by its title.
+class NamedWindow : public QAccessibleWidget
+{
+public:
+    NamedWindow(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// The program's own windows to assistive technology: a tool window, a plain widget that Qt
+// would make a "client" area (which screen readers take for filler), is a dialog; a child window
+// of the main frame is a window that answers to its accessible name (the sheet's is its
+// converter's title), which Qt's own ignores for the title.
+QAccessibleInterface* windowRoles(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const QMetaObject* type = object->metaObject();
+    if (className != QLatin1String(type->className()))
+        return nullptr;
+    if (widget->isWindow() && type->superClass() == &QWidget::staticMetaObject)
+        return new NamedWindow(widget, QAccessible::Dialog);
+    if (type->superClass() == &QMdiSubWindow::staticMetaObject)
+        return new NamedWindow(widget, QAccessible::Window);
+    return nullptr;
+}
+
+void installWindowRoles()
+{
+    QAccessible::installFactory(windowRoles);
+}
+
+// Every window of the program is made after the application, so the role is in place for each.
+Q_COREAPP_STARTUP_FUNCTION(installWindowRoles)
+
+} // namespace
 
 } // namespace crvn

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace crvn
@@ -13,5 +14,13 @@ QString spokenName(const QString& caption);
 
 // Names an input box after its caption, so that assistive technology can announce it.
 void nameInput(QWidget& input, const QString& caption);
+
+// Names the button that clears a box (QLineEdit::setClearButtonEnabled), which has no text.
+void nameClearButton(QLineEdit& box, const QString& name);
+
+// Tells a screen reader about a state that shows no control of its own (a list with nothing in
+// it): the widget's description becomes text, and a change is announced. An empty text says
+// nothing.
+void describe(QWidget& widget, const QString& text);
 
 } // namespace crvn
