@@ -6,9 +6,12 @@ set -euo pipefail
 # buttons; the install test validates the desktop entry, the metainfo and the manual page, builds
 # the Debian package (dpkg-shlibdeps, file, fakeroot) and checks it with lintian; weston is the
 # headless Wayland compositor of the Wayland test; make builds with the Unix Makefiles generator.
+# The AT-SPI test reads the program's accessibility tree as a screen reader does, over the
+# accessibility bus of at-spi2-core on a D-Bus session bus of its own (dbus-daemon, dbus-bin).
 packages=(cmake ninja-build make g++ qt6-base-dev qt6-base-dev-tools units xvfb xauth x11-utils
           fonts-liberation ccache clang libclang-rt-14-dev
           qt6-wayland qt6-translations-l10n weston
+          at-spi2-core dbus-daemon dbus-bin
           desktop-file-utils appstream man-db dpkg-dev file fakeroot lintian)
 
 missing=()

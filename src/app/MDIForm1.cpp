@@ -9,6 +9,7 @@
 #include "core/Navigation.h"
 #include "core/Product.h"
 #include "core/WallClock.h"
+#include "ui/AccessibleNames.h"
 #include "ui/CaptionButton.h"
 #include "ui/Contrast.h"
 #include "ui/DesktopActions.h"
@@ -60,6 +61,7 @@ MDIForm1::MDIForm1(std::unique_ptr<DataFile> dataFile, QWidget* parent)
     : QMainWindow(parent), m_dataFile(std::move(dataFile))
 {
     setObjectName(QStringLiteral("MDIForm1"));
+    installAccessibleRoles();
     setWindowTitle(kApplicationTitle);
     setWindowIcon(crvn::applicationIcon());
     buildControls();

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -67,11 +66,28 @@ public:
     }
 };
 
+// An editable combo box named by its accessible name, and worth its text. Qt's own names it by
+// its text on Linux, so a screen reader hears "Default" where the box is the "Decimal" choice.
+class NamedComboBox : public QAccessibleWidget
+{
+public:
+    explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* box = static_cast<const QComboBox*>(widget());
+        if (t == QAccessible::Value || (t == QAccessible::Name && box->accessibleName().isEmpty()))
+            return box->currentText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // The program's own windows to assistive technology: a tool window, a plain widget that Qt
 // would make a "client" area (which screen readers take for filler), is a dialog; a child window
 // of the main frame is a window that answers to its accessible name (the sheet's is its
-// converter's title), which Qt's own ignores for the title.
-QAccessibleInterface* windowRoles(const QString& className, QObject* object)
+// converter's title), which Qt's own ignores for the title; an editable combo box is a
+// NamedComboBox.
+QAccessibleInterface* programRoles(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -79,6 +95,8 @@ QAccessibleInterface* windowRoles(const QString& className, QObject* object)
     const QMetaObject* type = object->metaObject();
     if (className != QLatin1String(type->className()))
         return nullptr;
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
+        return new NamedComboBox(box);
     if (widget->isWindow() && type->superClass() == &QWidget::staticMetaObject)
         return new NamedWindow(widget, QAccessible::Dialog);
     if (type->superClass() == &QMdiSubWindow::staticMetaObject)
@@ -86,14 +104,16 @@ QAccessibleInterface* windowRoles(const QString& className, QObject* object)
     return nullptr;
 }
 
-void installWindowRoles()
-{
-    QAccessible::installFactory(windowRoles);
-}
-
-// Every window of the program is made after the application, so the role is in place for each.
-Q_COREAPP_STARTUP_FUNCTION(installWindowRoles)
-
 } // namespace
+
+void installAccessibleRoles()
+{
+    // Installed after Qt's own widget factory, so that it is asked first.
+    static const bool installed = [] {
+        QAccessible::installFactory(programRoles);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 } // namespace crvn

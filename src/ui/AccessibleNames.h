@@ -23,4 +23,9 @@ void nameClearButton(QLineEdit& box, const QString& name);
 // nothing.
 void describe(QWidget& widget, const QString& text);
 
+// Makes the program's windows known to assistive technology by what they are: a tool window as a
+// dialog, a child window of the main frame by its accessible name, an editable combo box by its
+// name rather than its text. Call once the application exists, before the first window.
+void installAccessibleRoles();
+
 } // namespace crvn

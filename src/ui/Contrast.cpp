@@ -15,6 +15,16 @@ double linear(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+// The colour a share t (0..1) of the way from one colour to another.
+QColor mixed(const QColor& from, const QColor& to, double t)
+{
+    const auto mix = [t](float a, float b) { return float(a + (b - a) * t); };
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()));
+}
+
 QPalette::ColorRole textOf(QPalette::ColorRole background)
 {
     switch (background) {
@@ -58,16 +68,11 @@ QColor readableOn(const QColor& colour, const QColor& background)
     if (contrastRatio(colour, background) >= kLeastContrast)
         return colour;
     const QColor end = plainTextOn(background);
-    const QColor from = colour.toRgb();
     constexpr int kSteps = 64;
     for (int step = 1; step < kSteps; ++step) {
-        const double t = double(step) / kSteps;
-        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
-        const QColor mixed = QColor::fromRgbF(float(mix(from.redF(), end.redF())),
-                                              float(mix(from.greenF(), end.greenF())),
-                                              float(mix(from.blueF(), end.blueF())));
-        if (contrastRatio(mixed, background) >= kChangedContrast)
-            return mixed;
+        const QColor shade = mixed(colour, end, double(step) / kSteps);
+        if (contrastRatio(shade, background) >= kChangedContrast)
+            return shade;
     }
     return end;
 }
@@ -88,7 +93,11 @@ void setFixedBackground(QWidget& widget, QPalette::ColorRole background, const Q
 {
     QPalette palette = widget.palette();
     palette.setColor(background, colour);
-    palette.setColor(textOf(background), plainTextOn(colour));
+    const QColor text = plainTextOn(colour);
+    palette.setColor(QPalette::Active, textOf(background), text);
+    palette.setColor(QPalette::Inactive, textOf(background), text);
+    // A disabled control stays told apart from an enabled one.
+    palette.setColor(QPalette::Disabled, textOf(background), mixed(text, colour, 0.55));
     widget.setPalette(palette);
 }
 

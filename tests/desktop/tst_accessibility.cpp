@@ -37,9 +37,6 @@ namespace
 
 QString spoken(QWidget* widget)
 {
-    // An editable combo box speaks its text as its name on Linux; its own name goes with it.
-    if (qobject_cast<QComboBox*>(widget))
-        return widget->accessibleName();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Name) : QString();
 }
