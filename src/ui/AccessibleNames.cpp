@@ -66,7 +66,7 @@ public:
     }
 };
 
-// An editable combo box named by its accessible name, and worth its text. Qt's own names it by
+// An editable combo box named by its accessible name, its text as its value. Qt's own names it by
 // its text on Linux, so a screen reader hears "Default" where the box is the "Decimal" choice.
 class NamedComboBox : public QAccessibleWidget
 {
