@@ -211,7 +211,6 @@ void GeneralConverter::showMode()
         UnitFactor[i]->setReadOnly(!configure);
         setTabStop(UnitName[i], configure);
         setTabStop(UnitFactor[i], configure);
-        setTabStop(Conversn[i], !configure);
         UnitFactor[i]->setVisible(configure);
         Conversn[i]->setVisible(!configure);
         Check1[i]->setVisible(configure);
@@ -229,6 +228,7 @@ void GeneralConverter::showRow(int r)
     showNumberText(*Conversn[r],
                    row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
     Check1[r]->setChecked(row.shown);
+    setTabStop(Conversn[r], !m_sheet.isConfiguring() && m_sheet.isRowStop(r));
     setTextColour(UnitName[r], colourOf(row.ink, m_windowText));
     setTextColour(Conversn[r], colourOf(row.ink, m_windowText));
     setTextColour(UnitFactor[r], colourOf(row.factorInk, m_windowText));
