@@ -223,6 +223,9 @@ private slots:
         QCOMPARE(focused(), w->R);
         QCOMPARE(w->P->text(), QStringLiteral("$10,000.00"));
         QVERIFY(test::realKeyClicks(QStringLiteral("5")));
+        // The term's options come before its box; the arrow keys choose, Tab goes on.
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QCOMPARE(focused(), w->OptionYear);
         QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->Y);
         QVERIFY(test::realKeyClicks(QStringLiteral("1")));
