@@ -357,6 +357,9 @@ void MDIForm1::fitIntoScreen()
 void MDIForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    // A window is mapped, and framed, before it is active.
+    if (event->type() == QEvent::ActivationChange)
+        fitIntoScreenAgain();
     if (event->type() != QEvent::WindowStateChange)
         return;
     // The tools go and come back with the program.

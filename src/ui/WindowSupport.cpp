@@ -149,6 +149,7 @@ protected:
             break;
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::ActivationChange: // a window is mapped, and framed, before it is active
             if (m_framePending && m_window.isVisible() && frameMargins(m_window) != m_frame) {
                 m_framePending = false;
                 fitIntoScreen(m_window);

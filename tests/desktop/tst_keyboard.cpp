@@ -17,6 +17,7 @@
 #include "store/Records.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolRows.h"
 #include "support/ToolWindows.h"
 
 #include <QApplication>
@@ -31,8 +32,6 @@
 #include <QToolBar>
 
 using namespace crvn;
-
-Q_DECLARE_METATYPE(Tool)
 
 namespace
 {
@@ -530,16 +529,7 @@ private slots:
     // not into the box that had the focus.
     void findFromEveryWindow_data()
     {
-        QTest::addColumn<Tool>("tool");
-        QTest::newRow("temperature") << Tool::Temperature;
-        QTest::newRow("dB-dBm") << Tool::DbDbm;
-        QTest::newRow("percentage") << Tool::Percentage;
-        QTest::newRow("solution") << Tool::Solution;
-        QTest::newRow("loan") << Tool::Loan;
-        QTest::newRow("constants") << Tool::Constants;
-        QTest::newRow("personal clock") << Tool::FunClock;
-        QTest::newRow("world clock") << Tool::WorldClock;
-        QTest::newRow("read-me") << Tool::Readme;
+        test::addTopLevelToolRows();
         QTest::newRow("About, inside the main window") << Tool::About;
     }
     void findFromEveryWindow()

@@ -6,6 +6,7 @@
 #include "store/Records.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolRows.h"
 #include "support/ToolWindows.h"
 #include "ui/Placement.h"
 
@@ -18,7 +19,6 @@
 
 using namespace crvn;
 
-Q_DECLARE_METATYPE(Tool)
 Q_DECLARE_METATYPE(WindowPlacementRecord)
 
 namespace
@@ -122,12 +122,7 @@ private slots:
 
     void toolsOpenInside_data()
     {
-        QTest::addColumn<Tool>("tool");
-        QTest::newRow("temperature") << Tool::Temperature;
-        QTest::newRow("percentage") << Tool::Percentage;
-        QTest::newRow("loan") << Tool::Loan;
-        QTest::newRow("world clock") << Tool::WorldClock;
-        QTest::newRow("read-me") << Tool::Readme;
+        test::addTopLevelToolRows();
         QTest::newRow("finder") << Tool::Finder;
     }
     void toolsOpenInside()
