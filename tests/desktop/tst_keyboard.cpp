@@ -483,6 +483,25 @@ private slots:
         QCOMPARE(m_main->converterNumber(), 2);
     }
 
+    // Ctrl+F6 goes from one child window of the main window to the next, Ctrl+Shift+F6 back.
+    void childWindowsByCtrlF6()
+    {
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        GeneralConverter* sheet = m_main->converterSheet();
+        QVERIFY(sheet);
+        m_main->slotButton(21)->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        QWidget* about = m_main->toolWindow(Tool::About);
+        QVERIFY(about);
+        QTRY_VERIFY(about->isAncestorOf(focused()));
+        QVERIFY(test::realKeyClick(Qt::Key_F6, Qt::ControlModifier));
+        QVERIFY(sheet->isAncestorOf(focused()));
+        QVERIFY(test::realKeyClick(Qt::Key_F6, Qt::ControlModifier));
+        QVERIFY(about->isAncestorOf(focused()));
+        QVERIFY(test::realKeyClick(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY(sheet->isAncestorOf(focused()));
+    }
+
     // In normal mode Tab passes over the rows below the last unit, which show nothing; in
     // configure mode every row is a stop, for a unit to be added.
     void sheetTabStops_data()
