@@ -5,10 +5,12 @@ set -euo pipefail
 # The program itself runs natively on Wayland and speaks the desktop's language in Qt's own
 # buttons; the install test validates the desktop entry, the metainfo and the manual page, builds
 # the Debian package (dpkg-shlibdeps, file, fakeroot) and checks it with lintian; weston is the
-# headless Wayland compositor of the Wayland test; make builds with the Unix Makefiles generator.
+# headless Wayland compositor of the Wayland test; make builds with the Unix Makefiles generator;
+# openbox and xdotool let the minimising test drive the program under a real window manager.
 # The AT-SPI test reads the program's accessibility tree as a screen reader does, over the
 # accessibility bus of at-spi2-core on a D-Bus session bus of its own (dbus-daemon, dbus-bin).
 packages=(cmake ninja-build make g++ qt6-base-dev qt6-base-dev-tools units xvfb xauth x11-utils
+          openbox xdotool
           fonts-liberation ccache clang libclang-rt-14-dev
           qt6-wayland qt6-translations-l10n weston
           at-spi2-core dbus-daemon dbus-bin

@@ -17,6 +17,7 @@
 #include "ui/WindowSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -36,6 +39,35 @@ using namespace crvn::navigation;
 
 namespace
 {
+
+// Where the keyboard goes in a part of the window: where it was last, or else the first control
+// that Tab stops at.
+QWidget* focusTargetIn(QWidget& pane)
+{
+    const auto takesFocus = [&pane](const QWidget* w) {
+        return w && w != &pane && pane.isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(&pane) &&
+               w->focusPolicy() != Qt::NoFocus;
+    };
+    if (QWidget* last = pane.focusWidget(); takesFocus(last))
+        return last;
+    QWidget* w = pane.nextInFocusChain();
+    for (int i = 0; i < 1000 && w != &pane; ++i, w = w->nextInFocusChain()) {
+        if (takesFocus(w) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
+// Shows a window in the state it had before it was minimised. Shown afresh, it is mapped in its
+// normal state whoever minimised it.
+void showRestored(QWidget& window)
+{
+    if (window.isMinimized()) {
+        window.hide();
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    }
+    window.show();
+}
 
 // Slot buttons by slot number, top to bottom.
 constexpr std::array<int, 21> kSlotButtonNumbers = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
@@ -97,9 +129,11 @@ void MDIForm1::buildControls()
         action->setObjectName(key);
         action->setToolTip(QString::fromLatin1(b.tooltip));
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        // 23 buttons and two separators share the toolbar's fixed width.
+        // 23 buttons and two separators share the toolbar's fixed width. The keyboard reaches
+        // them by Tab and the arrow keys, as the toolbar part of the window (F6).
         if (QWidget* button = Toolbar1->widgetForAction(action)) {
             button->setFixedSize(22, 22);
+            button->setFocusPolicy(Qt::TabFocus);
             // A screen reader names the button as the tooltip does, not by its key.
             button->setAccessibleName(action->toolTip());
         }
@@ -144,7 +178,13 @@ void MDIForm1::buildControls()
     Command20 = m_groupButtons[7];
     Command26->setEnabled(false);
 
-    Picture2 = new QWidget(m_central);
+    // The slot panel scrolls where the screen leaves the window too low for it.
+    m_slotPanelArea = new QScrollArea(m_central);
+    m_slotPanelArea->setObjectName(QStringLiteral("SlotPanelArea"));
+    m_slotPanelArea->setFrameShape(QFrame::NoFrame);
+    m_slotPanelArea->setFocusPolicy(Qt::NoFocus);
+    m_slotPanelArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Picture2 = new QWidget;
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setFont(designFont(9));
     ActiveOrNot = new QPushButton(QStringLiteral("ActiveOrNot"), Picture2);
@@ -170,10 +210,23 @@ void MDIForm1::buildControls()
     FindEntry->setToolTip(
         QStringLiteral("Find a unit, a converter or a tool by its name (Ctrl+F)"));
     FindEntry->setGeometry(twips::rect(0, kFindEntryTop, 1575, 300));
+    m_slotPanelArea->setWidget(Picture2);
 
     m_mdiArea = new QMdiArea(m_central);
     m_mdiArea->setObjectName(QStringLiteral("MdiClient"));
     m_mdiArea->setBackground(QBrush(Qt::white));
+
+    // Tab goes down the slots to the finder's entry, then along the group buttons and the toolbar.
+    QList<QWidget*> tabOrder(m_slotButtons.begin(), m_slotButtons.end());
+    tabOrder << FindEntry;
+    tabOrder.append(QList<QWidget*>(m_groupButtons.begin(), m_groupButtons.end()));
+    for (QAction* action : Toolbar1->actions()) {
+        if (QWidget* button = Toolbar1->widgetForAction(action);
+            button && button->focusPolicy() != Qt::NoFocus)
+            tabOrder << button;
+    }
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void MDIForm1::connectControls()
@@ -184,13 +237,31 @@ void MDIForm1::connectControls()
         connect(m_slotButtons[s - 1], &QPushButton::clicked, this,
                 [this, s] { SlotButton_Click(s); });
     connect(FindEntry, &QPushButton::clicked, this, [this] { openTool(Tool::Finder); });
-    // Ctrl+F finds a unit wherever the focus is in the main window, the sheet's boxes included.
+    // Ctrl+F finds a unit wherever the focus is in the program, the sheet's and the tools' boxes
+    // included.
     auto* find = new QAction(this);
     find->setObjectName(QStringLiteral("FindAction"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    find->setShortcutContext(Qt::WindowShortcut);
+    find->setShortcutContext(Qt::ApplicationShortcut);
     addAction(find);
     connect(find, &QAction::triggered, this, [this] { openTool(Tool::Finder); });
+
+    // F6 and Ctrl+Tab go on to the next part of the window, Shift with them back; Ctrl+F6 goes on
+    // to the next child window.
+    const auto addKeys = [this](const char* name, QList<QKeySequence> keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addKeys("NextPaneAction", {Qt::Key_F6, Qt::CTRL | Qt::Key_Tab}, [this] { focusNextPane(1); });
+    addKeys("PreviousPaneAction", {Qt::SHIFT | Qt::Key_F6, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab},
+            [this] { focusNextPane(-1); });
+    addKeys("NextChildWindowAction", {Qt::CTRL | Qt::Key_F6}, [this] { focusNextChildWindow(1); });
+    addKeys("PreviousChildWindowAction", {Qt::CTRL | Qt::SHIFT | Qt::Key_F6},
+            [this] { focusNextChildWindow(-1); });
 }
 
 twips::Rect MDIForm1::twipsGeometry() const
@@ -239,17 +310,71 @@ void MDIForm1::MDIForm_Load()
     }
     SelectGroup(1);
     MDIForm_Resize();
+    m_placementAsRestored = twipsGeometry();
+    // The keyboard starts at the first slot.
+    m_slotButtons[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void MDIForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     MDIForm_Resize();
+    fitIntoScreenAgain();
 }
 
 void MDIForm1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    fitIntoScreenAgain();
+}
+
+void MDIForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    fitIntoScreen();
+    m_framePending = true;
+}
+
+void MDIForm1::fitIntoScreenAgain()
+{
+    if (m_framePending && !m_fitting && isVisible() && frameMargins(*this) != m_frameAsFitted) {
+        m_framePending = false;
+        fitIntoScreen();
+    }
+}
+
+void MDIForm1::fitIntoScreen()
+{
+    const QScopedValueRollback fitting(m_fitting, true);
+    crvn::fitIntoScreen(*this);
+    m_frameAsFitted = frameMargins(*this);
+    const twips::Rect fitted = twipsGeometry();
+    if (fitted == m_placementAsRestored)
+        m_placementAsFitted.reset();
+    else
+        m_placementAsFitted = fitted;
+}
+
+void MDIForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A window is mapped, and framed, before it is active.
+    if (event->type() == QEvent::ActivationChange)
+        fitIntoScreenAgain();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The tools go and come back with the program.
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized) {
+        for (QWidget* tool : topLevelTools())
+            tool->showMinimized();
+    } else if (!isMinimized() && wasMinimized) {
+        for (QWidget* tool : topLevelTools())
+            showRestored(*tool);
+    }
 }
 
 void MDIForm1::MDIForm_Resize()
@@ -257,9 +382,12 @@ void MDIForm1::MDIForm_Resize()
     if (!m_central)
         return;
     twips::Rect r = twipsGeometry();
-    if (r.width < kLeastWidth || r.height < kLeastHeight) {
+    // The least size; less only on a screen too small for it.
+    const int leastWidth = twips::fromPixels(minimumWidth());
+    const int leastHeight = twips::fromPixels(minimumHeight());
+    if (r.width < leastWidth || r.height < leastHeight) {
         // Springs back to the least size; the resize this causes lays out again.
-        resize(twips::size(std::max(r.width, kLeastWidth), std::max(r.height, kLeastHeight)));
+        resize(twips::size(std::max(r.width, leastWidth), std::max(r.height, leastHeight)));
         return;
     }
 
@@ -269,7 +397,10 @@ void MDIForm1::MDIForm_Resize()
     Picture1->setGeometry(0, twips::toPixels(kToolStripHeight), widthPx,
                           twips::toPixels(kGroupStripHeight));
     const int stripsPx = twips::toPixels(kToolStripHeight + kGroupStripHeight);
-    Picture2->setGeometry(0, stripsPx, twips::toPixels(kSlotPanelWidth), heightPx - stripsPx);
+    const int slotPanelPx = heightPx - stripsPx;
+    m_slotPanelArea->setGeometry(0, stripsPx, twips::toPixels(kSlotPanelWidth), slotPanelPx);
+    Picture2->resize(twips::toPixels(kSlotPanelWidth),
+                     std::max(slotPanelPx, twips::toPixels(kFindEntryTop + 300)));
     m_mdiArea->setGeometry(twips::toPixels(kSlotPanelWidth), stripsPx,
                            widthPx - twips::toPixels(kSlotPanelWidth), heightPx - stripsPx);
 
@@ -453,10 +584,12 @@ QWidget* MDIForm1::createToolWindow(Tool tool)
     QWidget* window = toolRow(tool).open(*this);
     if (!window)
         return nullptr;
+    // A tool that is no child window stands on its own beside the main window: minimised, it
+    // takes no other window with it.
     if (auto* child = qobject_cast<QMdiSubWindow*>(window))
         m_mdiArea->addSubWindow(child);
     else
-        keepAboveOwner(*window);
+        keepInsideScreen(*window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;
 }
@@ -468,16 +601,56 @@ QWidget* MDIForm1::openTool(Tool tool)
         instance = createToolWindow(tool);
     if (!instance)
         return nullptr;
-    // A minimised tool comes back as well: a tool window has no taskbar entry of its own. Shown
-    // afresh, it is mapped in its normal state whoever minimised it.
-    if (instance->isMinimized()) {
-        instance->hide();
-        instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
-    }
-    instance->show();
+    // A minimised tool comes back as well.
+    showRestored(*instance);
     instance->raise();
     instance->activateWindow();
     return instance;
+}
+
+QList<QWidget*> MDIForm1::topLevelTools() const
+{
+    QList<QWidget*> tools;
+    for (const auto& [tool, window] : m_tools) {
+        if (window && window->isWindow() && window->isVisible())
+            tools.append(window);
+    }
+    return tools;
+}
+
+void MDIForm1::focusNextPane(int step)
+{
+    QList<QWidget*> panes{Picture2, Picture1, Toolbar1};
+    if (QMdiSubWindow* child = m_mdiArea->currentSubWindow())
+        panes.append(child);
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < panes.size() && at < 0; ++i) {
+        if (focus && panes[i]->isAncestorOf(focus))
+            at = i;
+    }
+    const qsizetype n = panes.size();
+    for (qsizetype k = 1; k <= n; ++k) {
+        QWidget* pane = panes[((at < 0 ? 0 : at) + step * k % n + n) % n];
+        if (QWidget* target = focusTargetIn(*pane)) {
+            if (auto* child = qobject_cast<QMdiSubWindow*>(pane))
+                m_mdiArea->setActiveSubWindow(child);
+            target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void MDIForm1::focusNextChildWindow(int step)
+{
+    if (step > 0)
+        m_mdiArea->activateNextSubWindow();
+    else
+        m_mdiArea->activatePreviousSubWindow();
+    if (QMdiSubWindow* child = m_mdiArea->currentSubWindow()) {
+        if (QWidget* target = focusTargetIn(*child))
+            target->setFocus(Qt::TabFocusReason);
+    }
 }
 
 QWidget* MDIForm1::toolWindow(Tool tool) const
@@ -535,7 +708,10 @@ void MDIForm1::MDIForm_Unload()
     m_shutDown = true;
     emit closing();
 
-    const twips::Rect r = restorableGeometry();
+    twips::Rect r = restorableGeometry();
+    // Moved into the screen and left there, the window keeps the place the user gave it.
+    if (m_placementAsFitted && r == *m_placementAsFitted)
+        r = m_placementAsRestored;
     const WindowPlacementRecord placement = mainwindow::closingPlacement(
         m_placementAtStart, r.left, r.top, r.width, r.height,
         platformReportsWindowPositions() ? mainwindow::Position::Known

@@ -5,16 +5,19 @@
 #include "ui/Twips.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QStringList>
 
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QToolBar;
 class QStatusBar;
@@ -113,6 +116,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -125,6 +130,18 @@ private:
     void openConverter(int converter, int disabledSlot);
     // A slot button's caption, and the name a screen reader speaks for an empty one.
     void showSlotCaption(int slot, const QString& caption);
+    // Puts the keyboard focus into the next (step 1) or previous (step -1) part of the window:
+    // the slot panel, the group buttons, the toolbar and the open child window, in this order.
+    void focusNextPane(int step);
+    // Activates the next (step 1) or previous (step -1) child window and gives it the focus.
+    void focusNextChildWindow(int step);
+    // Fits the window into its screen's available area and notes where that put it.
+    void fitIntoScreen();
+    // Once after the window showed: fits it again when the window manager has put a frame of
+    // another width round it.
+    void fitIntoScreenAgain();
+    // The open tool windows that stand on their own, beside the main window.
+    QList<QWidget*> topLevelTools() const;
     // Before the sheet shows another converter or the group changes: the sheet's unsaved edits
     // are saved or given up. False when they stay (the user cancelled).
     bool sheetMayChange();
@@ -135,6 +152,13 @@ private:
 
     std::unique_ptr<crvn::DataFile> m_dataFile;
     crvn::WindowPlacementRecord m_placementAtStart;
+    // Where start-up put the window, and where fitting it into the screen moved it: while it
+    // stands there, shutdown stores the first.
+    crvn::twips::Rect m_placementAsRestored;
+    std::optional<crvn::twips::Rect> m_placementAsFitted;
+    QMargins m_frameAsFitted;
+    bool m_framePending = false; // fitted once more when the window manager gives it its frame
+    bool m_fitting = false;
     int m_groupNumber = 1;
     int m_converterNumber = 0;
     bool m_shutDown = false;
@@ -143,6 +167,7 @@ private:
     std::array<QPushButton*, 21> m_slotButtons{};
     std::array<QPushButton*, 8> m_groupButtons{};
     QMdiArea* m_mdiArea = nullptr;
+    QScrollArea* m_slotPanelArea = nullptr;
     QWidget* m_central = nullptr;
     QLabel* m_statusTime = nullptr;
     QTimer* m_statusTimer = nullptr;

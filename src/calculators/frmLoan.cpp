@@ -140,7 +140,8 @@ void frmLoan::buildControls()
         left += kButtonWidth + kButtonGap;
     }
 
-    QWidget* const tabOrder[] = {OptionMonth, P, R, Y, M, Command1, Command2, Command3, OptionYear};
+    // In reading order: the term's options stand before its box, the buttons last.
+    QWidget* const tabOrder[] = {P, R, OptionYear, OptionMonth, Y, M, Command1, Command2, Command3};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

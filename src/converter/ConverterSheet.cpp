@@ -224,6 +224,11 @@ void ConverterSheet::cancel(const std::optional<UnitRecord>& titleRecord, const 
     leaveConfigureMode();
 }
 
+bool ConverterSheet::isRowStop(int r) const
+{
+    return isConfiguring() || !m_rows[r].name.isEmpty() || !m_rows[r].factor.isEmpty();
+}
+
 void ConverterSheet::clear()
 {
     m_blankRows.fill(false);

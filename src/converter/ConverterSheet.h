@@ -96,6 +96,11 @@ public:
     // The converter as it stands on the sheet.
     ConverterText text() const { return textOfBlock(block()); }
 
+    // Whether Tab stops at row r: at every row in configure mode; in normal mode only at a row
+    // that shows a unit (a name or a factor), so that the empty rows below the last unit are
+    // passed over.
+    bool isRowStop(int r) const;
+
     // The row that shows a unit of the stored converter, or -1 when the sheet leaves it out.
     int rowOfUnit(int unit, const UnitRecords& stored) const;
 

@@ -215,7 +215,6 @@ void GeneralConverter::showMode()
         UnitFactor[i]->setReadOnly(!configure);
         setTabStop(UnitName[i], configure);
         setTabStop(UnitFactor[i], configure);
-        setTabStop(Conversn[i], !configure);
         UnitFactor[i]->setVisible(configure);
         Conversn[i]->setVisible(!configure);
         Check1[i]->setVisible(configure);
@@ -233,6 +232,7 @@ void GeneralConverter::showRow(int r)
     showNumberText(*Conversn[r],
                    row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
     Check1[r]->setChecked(row.shown);
+    setTabStop(Conversn[r], !m_sheet.isConfiguring() && m_sheet.isRowStop(r));
     // The name and factor boxes are grey on every desktop; the value box is the desktop's own.
     const QColor onGrey = plainTextOn(UnitName[r]->palette().color(QPalette::Base));
     setTextColour(UnitName[r], row.ink, onGrey);

@@ -66,6 +66,14 @@ QPoint keptInside(const QRect& window, const QSize& area)
     return {x, y};
 }
 
+QRect fittedInto(const QRect& frame, const QRect& area)
+{
+    const QSize size = frame.size().boundedTo(area.size());
+    const int x = std::clamp(frame.x(), area.left(), area.left() + area.width() - size.width());
+    const int y = std::clamp(frame.y(), area.top(), area.top() + area.height() - size.height());
+    return {QPoint(x, y), size};
+}
+
 QPoint readmeTopLeft(const twips::Rect& main, int width, int height)
 {
     return {main.left + main.width / 2 - width / 2, main.top + 300 + main.height / 2 - height / 2};

@@ -54,6 +54,13 @@ QPoint aboutWindowTopLeft(const twips::Rect& main, int width, int height);
 // A window that lies inside stays where it is.
 QPoint keptInside(const QRect& window, const QSize& area);
 
+// --- Every top-level window ---------------------------------------------------------------
+
+// Where a top-level window whose frame is `frame` goes when it opens on a screen whose available
+// area is `area` (both pixels): a frame larger than the area is cut to it, and the frame is then
+// moved just far enough to lie inside. A frame that lies inside stays as it is.
+QRect fittedInto(const QRect& frame, const QRect& area);
+
 constexpr int kReadmeWidth = 9495;
 constexpr int kReadmeInitialHeight = 6600;
 // Height of the read-me window that its text box does not take.

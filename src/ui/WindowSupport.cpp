@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 
@@ -92,6 +93,85 @@ void keepAboveOwner(QWidget& window)
     // handed to it as transient for its parent's window. The window's buttons stay its own.
     window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window.setWindowModality(Qt::NonModal);
+}
+
+void fitIntoScreen(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    if (!platformReportsWindowPositions())
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window.screen();
+    if (!screen)
+        return;
+    const QRect fitted = fittedInto(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    const QSize margins = frame.size() - window.size();
+    if (fitted.size() != frame.size() && window.minimumSize() != window.maximumSize()) {
+        const QSize inner = fitted.size() - margins;
+        window.setMinimumSize(window.minimumSize().boundedTo(inner));
+        window.resize(inner);
+    }
+    // A window that cannot be made smaller shows its top left corner.
+    window.move(fitted.topLeft());
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+namespace
+{
+
+// Fits its window into the screen when it is shown, and again when the window manager has put a
+// frame of another width round it since.
+class InsideScreen : public QObject
+{
+public:
+    explicit InsideScreen(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            fitIntoScreen(m_window);
+            m_frame = frameMargins(m_window);
+            m_framePending = true;
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ActivationChange: // a window is mapped, and framed, before it is active
+            if (m_framePending && m_window.isVisible() && frameMargins(m_window) != m_frame) {
+                m_framePending = false;
+                fitIntoScreen(m_window);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QMargins m_frame;
+    bool m_framePending = false;
+};
+
+} // namespace
+
+void keepInsideScreen(QWidget& window)
+{
+    window.installEventFilter(new InsideScreen(window));
 }
 
 void installDefaultButton(QWidget& scope, QAbstractButton& button)

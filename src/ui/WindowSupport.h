@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QMargins>
 #include <QString>
 
 class QAbstractButton;
@@ -45,6 +46,18 @@ void keepChildWindowFlags(QMdiSubWindow& window, Qt::WindowFlags flags);
 // the window manager keeps it above its owner and minimises it with it, and it blocks nothing.
 // Call before the window is first shown.
 void keepAboveOwner(QWidget& window);
+
+// Moves a shown top-level window just far enough to lie inside the available area of its screen,
+// and cuts a window that may be made smaller to the area when it is larger (fittedInto). Where
+// the platform keeps windows' positions to itself, nothing is done.
+void fitIntoScreen(QWidget& window);
+
+// The widths of the frame the window manager puts round a top-level window, as far as known.
+QMargins frameMargins(const QWidget& window);
+
+// Fits a top-level window into its screen (fitIntoScreen) each time it is shown, and once more
+// when the window manager has given it its frame.
+void keepInsideScreen(QWidget& window);
 
 // Makes Enter (Return or the keypad's Enter) anywhere inside scope click button, as the default
 // button of a window does. Works for top-level windows and for child windows of the main frame.

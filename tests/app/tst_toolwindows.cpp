@@ -1,6 +1,7 @@
 // The tool windows open once, from their slot and their toolbar key, each in its place; the
-// separate ones belong to the main window: the window manager keeps them above it, and none of
-// them blocks it.
+// separate ones belong to the main window, which places them and takes them along when it is
+// minimised and restored, but the window manager minimises each alone, and none of them blocks
+// it.
 
 #include "app/MDIForm1.h"
 #include "app/ToolTable.h"
@@ -48,8 +49,8 @@ private slots:
         QCOMPARE(test::changedRecords(before, data.bytes()), QList<int>{});
     }
 
-    void staysAboveTheMainWindowWithoutBlockingIt_data() { test::addTopLevelToolRows(); }
-    void staysAboveTheMainWindowWithoutBlockingIt()
+    void standsBesideTheMainWindowWithoutBlockingIt_data() { test::addTopLevelToolRows(); }
+    void standsBesideTheMainWindowWithoutBlockingIt()
     {
         QFETCH(Tool, tool);
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
@@ -62,10 +63,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(window->isWindow());
         QVERIFY(window->windowHandle());
-        // Transient for the main window: kept above it and minimised with it. The window system
-        // is told of the owner only for a dialog-type window; a plain one stands on its own.
+        // Owned by the main window, but a plain window to the window system: a dialog-type one
+        // would be transient for the main window, and a window manager such as openbox
+        // minimises a transient window's owner with it.
         QCOMPARE(window->windowHandle()->transientParent(), main->windowHandle());
-        QCOMPARE(window->windowHandle()->type(), Qt::Dialog);
+        QCOMPARE(window->windowHandle()->type(), Qt::Window);
         QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(window->windowHandle()->modality(), Qt::NonModal);
@@ -82,10 +84,25 @@ private slots:
         QVERIFY(!window->isMinimized());
         QCOMPARE(main->toolWindow(tool), window);
 
-        // Minimised, it comes back when it is opened again.
+        // Minimised, it comes back when it is opened again, and the main window stays.
         window->showMinimized();
         QTRY_VERIFY(window->isMinimized());
+        QVERIFY(!main->isMinimized());
         QCOMPARE(main->openTool(tool), window);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+
+        // The main window takes it along when it is minimised and brings it back when restored,
+        // even after the tool was minimised on its own.
+        main->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        main->showNormal();
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        main->showMinimized();
+        main->showNormal();
         QTRY_VERIFY(!window->isMinimized());
         QVERIFY(window->isVisible());
     }

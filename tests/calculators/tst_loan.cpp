@@ -112,22 +112,27 @@ private slots:
     {
         frmLoan* w = openWindow();
         QVERIFY(w);
-        // Years is the checked option, so Tab reaches it at the end and skips Months.
-        const QList<QWidget*> order{w->P,        w->R,        w->Y,        w->M,
-                                    w->Command1, w->Command2, w->Command3, w->OptionYear};
+        // The options come before the term and the buttons after it; Years is the checked
+        // option, so Tab reaches it and skips Months.
+        const QList<QWidget*> order{w->P,        w->R,        w->OptionYear, w->Y, w->M,
+                                    w->Command1, w->Command2, w->Command3,   w->P};
         w->P->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), w->P);
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order[i]);
         }
-        // With Months checked, Tab from Years' place comes round to Months and then P.
+        // With Months checked, Tab from the rate comes to Months and then the term; Shift+Tab
+        // from Clear goes back to the payment.
         QTest::mouseClick(w->OptionMonth, Qt::LeftButton);
-        w->Command3->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(w->Command3, Qt::Key_Tab);
+        w->R->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w->R, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w->OptionMonth);
         QTest::keyClick(w->OptionMonth, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->P);
+        QCOMPARE(QApplication::focusWidget(), w->Y);
+        w->Command1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w->Command1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->M);
     }
 
     // Selects the option by a click, types the four given texts into their boxes in the order

@@ -400,19 +400,25 @@ void TestConverterInput::tabGoesRoundEveryStop()
     QFETCH(bool, backwards);
     TestDataFile file;
     writeLength(file, QStringLiteral("2"));
+    // 45 units: the last four rows stay empty.
+    constexpr int kUnits = 45;
+    for (int i = 5; i < kUnits; ++i)
+        file.setUnit(kLength, i, QStringLiteral("1"), QStringLiteral("unit %1").arg(i),
+                     QString::number(i + 1));
     Sheet s(file, kLength);
     QVERIFY(s.sheet);
     GeneralConverter* sheet = s.sheet;
     if (configure)
         click(sheet->Command1);
 
-    // Every stop of the mode, in order: the rows, the button bar, the title row.
+    // Every stop of the mode, in order: the rows (in normal mode only those that show a unit),
+    // the button bar, the title row.
     QStringList stops;
     for (int i = 0; i < 49; ++i) {
         if (configure)
             stops << sheet->Check1[i]->objectName() << sheet->UnitName[i]->objectName()
                   << sheet->UnitFactor[i]->objectName();
-        else
+        else if (i < kUnits)
             stops << sheet->Conversn[i]->objectName();
     }
     stops << QStringLiteral("Command1");

@@ -125,6 +125,8 @@ private slots:
     void importNeedsConfigureMode();
     void rowOfUnit_data();
     void rowOfUnit();
+    void tabStopsAtRowsThatShowAUnit_data();
+    void tabStopsAtRowsThatShowAUnit();
 };
 
 void TestConverterSheet::loadPutsShownUnitsInRows_data()
@@ -672,6 +674,46 @@ void TestConverterSheet::rowOfUnit()
     if (configure)
         sheet.configure(shortUnits());
     QCOMPARE(sheet.rowOfUnit(unit, shortUnits()), row);
+}
+
+void TestConverterSheet::tabStopsAtRowsThatShowAUnit_data()
+{
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<bool>("configure");
+    QTest::addColumn<int>("stops"); // rows 0 .. stops - 1 are stops, the rest are not
+
+    QTest::newRow("normal: the shown units, a hidden one left out") << "short" << false << 2;
+    QTest::newRow("normal: a name without a factor") << "name only" << false << 2;
+    QTest::newRow("normal: a factor without a name") << "factor only" << false << 2;
+    QTest::newRow("normal: an empty converter") << "empty" << false << 0;
+    QTest::newRow("configure: every row") << "short" << true << kRowCount;
+    QTest::newRow("configure: every row of an empty converter") << "empty" << true << kRowCount;
+}
+
+void TestConverterSheet::tabStopsAtRowsThatShowAUnit()
+{
+    QFETCH(QString, units);
+    QFETCH(bool, configure);
+    QFETCH(int, stops);
+    const QMap<QString, UnitRecords> converters{
+        {"short", shortUnits()},
+        {"name only", unitsOf({{"1", "alpha", "1"}, {"1", "no factor yet", ""}})},
+        {"factor only", unitsOf({{"1", "alpha", "1"}, {"1", "", "2"}})},
+        {"empty", unitsOf({})}};
+    const UnitRecords& records = converters[units];
+    ConverterSheet sheet = loaded(records);
+    if (configure)
+        sheet.configure(records);
+    for (int r = 0; r < kRowCount; ++r)
+        QVERIFY2(sheet.isRowStop(r) == (r < stops), qPrintable(QString::number(r)));
+    if (!configure)
+        return;
+
+    // Back in normal mode, the rows below the last shown unit are passed over again.
+    sheet.finish(records);
+    const int shown = units == QLatin1String("empty") ? 0 : 2;
+    for (int r = 0; r < kRowCount; ++r)
+        QVERIFY2(sheet.isRowStop(r) == (r < shown), qPrintable(QString::number(r)));
 }
 
 QTEST_MAIN(TestConverterSheet)

@@ -561,6 +561,10 @@ void TestGeneralConverter::enterMovesFocusOn()
 {
     TestDataFile file;
     writeLength(file);
+    // Units down to row 34, so that Tab goes on below the button bar.
+    for (int i = 6; i < 35; ++i)
+        file.setUnit(6, i, QStringLiteral("1"), QStringLiteral("unit %1").arg(i),
+                     QString::number(i + 1));
     auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 6);

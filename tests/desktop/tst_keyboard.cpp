@@ -1,6 +1,7 @@
 // Walks through the calculators and the clocks with the keyboard alone: the tool is opened from
 // its slot button with the space bar, and from there only Tab, Shift+Tab, Enter, the space bar
-// and Alt access keys are used.
+// and Alt access keys are used. F6 and Ctrl+Tab go round the parts of the main window, and
+// Ctrl+F finds a unit from every window.
 
 #include "app/MDIForm1.h"
 #include "calculators/Percentage1.h"
@@ -11,10 +12,12 @@
 #include "clocks/FunClock.h"
 #include "clocks/frmTimeZoneFormat.h"
 #include "clocks/frmWorldClock.h"
+#include "converter/FindUnit.h"
 #include "converter/GeneralConverter.h"
 #include "store/Records.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolRows.h"
 #include "support/ToolWindows.h"
 
 #include <QApplication>
@@ -26,10 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 
 using namespace crvn;
-
-Q_DECLARE_METATYPE(Tool)
 
 namespace
 {
@@ -87,6 +89,17 @@ void walkRoundBothWays(const QList<QWidget*>& stops)
         QVERIFY(test::realKeyClick(Qt::Key_Tab, Qt::ShiftModifier));
         QCOMPARE(nameOf(focusedStop()), nameOf(stops[((start - k) % n + n) % n]));
     }
+}
+
+// The texts of every box of a window, by name.
+QMap<QString, QString> boxTexts(const QWidget* window)
+{
+    QMap<QString, QString> texts;
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+        texts.insert(box->objectName(), box->text());
+    for (const QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+        texts.insert(box->objectName(), box->toPlainText());
+    return texts;
 }
 
 } // namespace
@@ -223,6 +236,9 @@ private slots:
         QCOMPARE(focused(), w->R);
         QCOMPARE(w->P->text(), QStringLiteral("$10,000.00"));
         QVERIFY(test::realKeyClicks(QStringLiteral("5")));
+        // The term's options come before its box; the arrow keys choose, Tab goes on.
+        QVERIFY(test::realKeyClick(Qt::Key_Tab));
+        QCOMPARE(focused(), w->OptionYear);
         QVERIFY(test::realKeyClick(Qt::Key_Tab));
         QCOMPARE(focused(), w->Y);
         QVERIFY(test::realKeyClicks(QStringLiteral("1")));
@@ -410,7 +426,168 @@ private slots:
         QCOMPARE(focused(), sheet->Command3);
     }
 
+    // The main window starts with the keyboard at its first slot; F6 and Ctrl+Tab go on to the
+    // group buttons, the toolbar and the open sheet, Shift with them back, each part where the
+    // keyboard last was in it or else at its first control that takes Tab.
+    void partsOfTheMainWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier) << true;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Shift+F6") << int(Qt::Key_F6) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Tab) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    }
+    void partsOfTheMainWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, forward);
+        const auto press = [&] {
+            return test::realKeyClick(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        QCOMPARE(nameOf(focused()), nameOf(m_main->slotButton(1)));
+        QWidget* area = toolbarButton("Area");
+        QVERIFY(area);
+
+        // Without a sheet: the slots, the groups (Unit 1 is the disabled one), the toolbar.
+        QList<QWidget*> parts{m_main->slotButton(1), m_main->groupButton(2), area};
+        walkParts(parts, press, forward);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The first slot opens its converter and stays disabled; the sheet joins the round with
+        // the focus in its first value box, and the slot panel now starts at the second slot.
+        m_data.setConverterTitle(1, QStringLiteral("Area"), QStringLiteral("0"));
+        m_data.setUnit(1, 0, QStringLiteral("1"), QStringLiteral("m2"), QStringLiteral("1"));
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        GeneralConverter* sheet = m_main->converterSheet();
+        QVERIFY(sheet);
+        QCOMPARE(focused(), sheet->Conversn[0]);
+        parts = {sheet->Conversn[0], m_main->slotButton(2), m_main->groupButton(2), area};
+        walkParts(parts, press, forward);
+    }
+
+    // The toolbar is reached with F6 and walked with the arrow keys; the space bar presses it.
+    void toolbarByKeyboard()
+    {
+        QVERIFY(test::realKeyClick(Qt::Key_F6));
+        QVERIFY(test::realKeyClick(Qt::Key_F6));
+        QCOMPARE(focused(), toolbarButton("Area"));
+        QVERIFY(test::realKeyClick(Qt::Key_Right));
+        QCOMPARE(focused(), toolbarButton("Density"));
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        QVERIFY(m_main->converterSheet());
+        QCOMPARE(m_main->converterNumber(), 2);
+    }
+
+    // Ctrl+F6 goes from one child window of the main window to the next, Ctrl+Shift+F6 back.
+    void childWindowsByCtrlF6()
+    {
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        GeneralConverter* sheet = m_main->converterSheet();
+        QVERIFY(sheet);
+        m_main->slotButton(21)->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        QWidget* about = m_main->toolWindow(Tool::About);
+        QVERIFY(about);
+        QTRY_VERIFY(about->isAncestorOf(focused()));
+        QVERIFY(test::realKeyClick(Qt::Key_F6, Qt::ControlModifier));
+        QVERIFY(sheet->isAncestorOf(focused()));
+        QVERIFY(test::realKeyClick(Qt::Key_F6, Qt::ControlModifier));
+        QVERIFY(about->isAncestorOf(focused()));
+        QVERIFY(test::realKeyClick(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY(sheet->isAncestorOf(focused()));
+    }
+
+    // In normal mode Tab passes over the rows below the last unit, which show nothing; in
+    // configure mode every row is a stop, for a unit to be added.
+    void sheetTabStops_data()
+    {
+        QTest::addColumn<bool>("configure");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("normal: from the last unit to the buttons")
+            << false << "Conversn(2)" << true << "Command1";
+        QTest::newRow("normal: from the buttons back to the last unit")
+            << false << "Command1" << false << "Conversn(2)";
+        QTest::newRow("configure: from the last unit into the empty row")
+            << true << "UnitFactor(2)" << true << "Check1(3)";
+        QTest::newRow("configure: from the buttons back to the last row")
+            << true << "Command1" << false << "UnitFactor(48)";
+    }
+    void sheetTabStops()
+    {
+        QFETCH(bool, configure);
+        QFETCH(QString, from);
+        QFETCH(bool, forward);
+        m_data.setConverterTitle(7, QStringLiteral("Mass"), QStringLiteral("0"));
+        m_data.setUnit(7, 0, QStringLiteral("1"), QStringLiteral("kilogram"), QStringLiteral("1"));
+        m_data.setUnit(7, 1, QStringLiteral("1"), QStringLiteral("gram"), QStringLiteral("1000"));
+        m_data.setUnit(7, 2, QStringLiteral("1"), QStringLiteral("tonne"), QStringLiteral("0.001"));
+        m_main->slotButton(7)->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::realKeyClick(Qt::Key_Space));
+        GeneralConverter* sheet = m_main->converterSheet();
+        QVERIFY(sheet);
+        if (configure) {
+            test::realClick(sheet->Command1);
+            QVERIFY(sheet->isConfigureMode());
+        }
+        auto* start = sheet->findChild<QWidget*>(from);
+        QVERIFY(start);
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), start);
+        QVERIFY(test::realKeyClick(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier));
+        QTEST(nameOf(focused()), "to");
+    }
+
+    // Ctrl+F opens the finder from every window, and what is typed next goes into the finder,
+    // not into the box that had the focus.
+    void findFromEveryWindow_data()
+    {
+        test::addTopLevelToolRows();
+        QTest::newRow("About, inside the main window") << Tool::About;
+    }
+    void findFromEveryWindow()
+    {
+        QFETCH(Tool, tool);
+        QWidget* window = m_main->openTool(tool);
+        QVERIFY(test::makeActive(window));
+        QVERIFY(focused());
+        QCOMPARE(focused()->window(), window->window());
+        const QMap<QString, QString> before = boxTexts(window);
+        QVERIFY(test::realKeyClick(Qt::Key_F, Qt::ControlModifier));
+        auto* finder = qobject_cast<FindUnit*>(m_main->toolWindow(Tool::Finder));
+        QVERIFY(finder);
+        QTRY_COMPARE(QApplication::activeWindow(), finder);
+        QVERIFY(test::realKeyClicks(QStringLiteral("psi")));
+        QCOMPARE(finder->FindText->text(), QStringLiteral("psi"));
+        QCOMPARE(boxTexts(window), before);
+    }
+
 private:
+    QWidget* toolbarButton(const char* key) const
+    {
+        auto* action = m_main->Toolbar1->findChild<QAction*>(QString::fromLatin1(key));
+        return action ? m_main->Toolbar1->widgetForAction(action) : nullptr;
+    }
+
+    // From parts[0], which has the focus, the key goes round the parts once, forward or back.
+    template <typename Press>
+    void walkParts(const QList<QWidget*>& parts, const Press& press, bool forward)
+    {
+        QCOMPARE(nameOf(focused()), nameOf(parts[0]));
+        const qsizetype n = parts.size();
+        for (qsizetype k = 1; k <= n; ++k) {
+            QVERIFY(press());
+            const qsizetype i = forward ? k % n : (n - k % n) % n;
+            QCOMPARE(nameOf(focused()), nameOf(parts[i]));
+        }
+    }
+
     // Tabs to a slot button of the main window and presses it with the space bar.
     QWidget* openFromSlot(int slot, Tool tool)
     {

@@ -43,7 +43,8 @@ private slots:
 
     void init()
     {
-        m_main = test::shownMainWindow(m_data, twips::Rect{1200, 900, 12000, 9000});
+        // A main window that the test screen (800 x 600) holds whole.
+        m_main = test::shownMainWindow(m_data, twips::Rect{600, 450, 10500, 7800});
         QVERIFY(m_main);
     }
 
@@ -53,7 +54,8 @@ private slots:
     {
         QWidget* opened = test::openToolBy(*m_main, Tool::About, test::OpenedBy::SlotButton);
         QVERIFY(opened);
-        QCOMPARE(opened->pos(), QPoint(82, 72));
+        // (10500 - 7740 - 1800) / 2 = 480 and (7800 - 1200 - 5625) / 2 = 487 twips.
+        QCOMPARE(opened->pos(), QPoint(32, 32));
         auto* about = qobject_cast<frmInfo*>(m_main->toolWindow(Tool::About));
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));

@@ -28,7 +28,8 @@ private slots:
 
     void init()
     {
-        m_main = test::shownMainWindow(m_data, twips::Rect{1500, 1200, 12000, 9000});
+        // A main window, and a read-me window, that the test screen (800 x 600) holds whole.
+        m_main = test::shownMainWindow(m_data, twips::Rect{0, 0, 9600, 7485});
         QVERIFY(m_main);
         m_readme = qobject_cast<frmReadme*>(m_main->openTool(Tool::Readme));
         QVERIFY(m_readme);
@@ -46,7 +47,8 @@ private slots:
         // Centred on the main window, 300 twips lower.
         QCOMPARE(readmeTopLeft({1500, 1200, 12000, 9000}, 9495, 6600), QPoint(2753, 2700));
         QCOMPARE(readmeTopLeft({0, 0, 9541, 7081}, 9495, 6601), QPoint(23, 540));
-        QCOMPARE(m_readme->pos(), twips::point(2753, 2700));
+        QCOMPARE(readmeTopLeft({0, 0, 9600, 7485}, 9495, 6600), QPoint(53, 742));
+        QCOMPARE(m_readme->pos(), twips::point(53, 742));
         QCOMPARE(m_readme->size(), twips::size(kReadmeWidth, kReadmeInitialHeight));
 
         QCOMPARE(m_readme->Text2->text(), readmeHeader(programExecutablePath()));

@@ -99,6 +99,35 @@ private slots:
         QCOMPARE(crvn::keptInside(window, area), place);
     }
 
+    // A window opens inside the screen's available area, whatever the scale: at twice the scale
+    // a 1600 x 1000 screen is 800 x 500 pixels, less a panel.
+    void fittedInto_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("fitted");
+        const QRect screen(0, 0, 1600, 1000);
+        QTest::newRow("inside stays")
+            << QRect(100, 50, 640, 499) << screen << QRect(100, 50, 640, 499);
+        QTest::newRow("past the bottom moves up")
+            << QRect(93, 121, 640, 499) << QRect(0, 0, 800, 500) << QRect(93, 1, 640, 499);
+        QTest::newRow("taller than the area is cut to it")
+            << QRect(93, 34, 640, 530) << QRect(0, 0, 800, 500) << QRect(93, 0, 640, 500);
+        QTest::newRow("above a top panel moves down")
+            << QRect(10, 0, 300, 200) << QRect(0, 30, 800, 470) << QRect(10, 30, 300, 200);
+        QTest::newRow("past the right edge moves left")
+            << QRect(700, 10, 300, 200) << QRect(0, 0, 800, 500) << QRect(500, 10, 300, 200);
+        QTest::newRow("left of a second screen's area moves right")
+            << QRect(1500, 10, 300, 200) << QRect(1600, 0, 1024, 768) << QRect(1600, 10, 300, 200);
+        QTest::newRow("larger both ways") << QRect(-20, -20, 2000, 1200) << screen << screen;
+    }
+    void fittedInto()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QTEST(crvn::fittedInto(frame, area), "fitted");
+    }
+
     void placementRules()
     {
         const crvn::twips::Rect main{1395, 1815, 9600, 7485};
