@@ -2,38 +2,17 @@
 // typed name means, and what is told when it means none or several. A wrong unit would give a
 // number that looks right, so the rows that must never answer come first.
 
-#include "app/CommandLine.h"
 #include "store/Records.h"
 #include "store/ShippedEditions.h"
+#include "support/CommandLineRun.h"
 #include "support/TestDataFile.h"
 
-#include <QTextStream>
 #include <QtTest>
 
 using namespace crvn;
 
 namespace
 {
-
-struct Answer {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Answer runIn(const QString& dataPath, const QStringList& arguments)
-{
-    QByteArrayList native{QByteArrayLiteral("corvane")};
-    for (const QString& argument : arguments)
-        native << argument.toUtf8();
-    Answer answer;
-    QTextStream out(&answer.out);
-    QTextStream err(&answer.err);
-    answer.code = cli::run(native, QFile::encodeName(dataPath), out, err);
-    out.flush();
-    err.flush();
-    return answer;
-}
 
 // The shipped data file with every built-in converter as the first edition shipped it.
 QByteArray firstEditionImage(const QString& shipped)
@@ -291,7 +270,7 @@ void CommandWordsTest::words()
     QFETCH(QString, out);
     QFETCH(QStringList, told);
 
-    const Answer answer = runIn(m_data->path(), arguments);
+    const auto answer = test::runCommandLine(m_data->path(), arguments);
     const int code = answer.code;
     const QString& outText = answer.out;
     const QString& errText = answer.err;
@@ -338,7 +317,7 @@ void CommandWordsTest::earlierEditionReadAsUpgraded()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(first) == first.size());
     }
 
-    const Answer answer = runIn(path, {"--convert", "3", "ft", "in"});
+    const auto answer = test::runCommandLine(path, {"--convert", "3", "ft", "in"});
     QCOMPARE(answer.err, QString());
     QCOMPARE(answer.out, QStringLiteral("36\n"));
     QCOMPARE(answer.code, 0);

@@ -4,12 +4,12 @@
 // exactly as they were.
 
 #include "app/Application.h"
-#include "app/CommandLine.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
 #include "datagen/Source.h"
 #include "format/Format.h"
 #include "store/ShippedEditions.h"
+#include "support/CommandLineRun.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -21,7 +21,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
-#include <QTextStream>
 
 #include <functional>
 
@@ -98,27 +97,6 @@ QDateTime modified(const QString& path)
 }
 
 using Change = std::function<void(test::TestDataFile&)>;
-
-struct Answer {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-// The command line on the data file at path, in this process.
-Answer commandLine(const QString& path, const QStringList& arguments)
-{
-    QByteArrayList native{QByteArrayLiteral("corvane")};
-    for (const QString& argument : arguments)
-        native << argument.toUtf8();
-    Answer answer;
-    QTextStream out(&answer.out);
-    QTextStream err(&answer.err);
-    answer.code = cli::run(native, QFile::encodeName(path), out, err);
-    out.flush();
-    err.flush();
-    return answer;
-}
 
 void addEditionRows()
 {
@@ -320,7 +298,7 @@ private slots:
             writeFile(path, image);
         }
 
-        const Answer answer = commandLine(path, {"--convert", "2", "kt", "t"});
+        const auto answer = test::runCommandLine(path, {"--convert", "2", "kt", "t"});
         QCOMPARE(answer.err, QString());
         QCOMPARE(answer.out, QStringLiteral("2000\n"));
         QCOMPARE(answer.code, 0);
