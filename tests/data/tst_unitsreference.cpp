@@ -39,6 +39,7 @@ class TestUnitsReference : public QObject
 
 private:
     QString m_units;
+    std::unique_ptr<test::TestDataFile> m_copy; // before m_file, which is closed first
     DataFile m_file;
     std::vector<datagen::ConverterSource> m_source;
 
@@ -83,9 +84,10 @@ private slots:
         QVERIFY2(parsed.value, qPrintable(parsed.errors.join('\n')));
         m_source = std::move(parsed.value->converters);
 
-        const QString path = test::shippedDataFile();
-        QVERIFY2(!path.isEmpty(), "the build did not generate Crvn.cvd.shipped");
-        QCOMPARE(m_file.open(path).status, DataFile::OpenStatus::Ok);
+        // A copy of its own: the other tests that open the shipped file run beside this long one.
+        m_copy = test::shippedCopy();
+        QVERIFY2(m_copy, "the build did not generate Crvn.cvd.shipped");
+        QCOMPARE(m_file.open(m_copy->path()).status, DataFile::OpenStatus::Ok);
     }
 
     void referenceAgreesWithEveryFactor_data()
