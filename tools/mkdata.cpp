@@ -4,17 +4,22 @@
 // edition first and the current one last:
 //   crvn_mkdata --editions <output.cpp> <converters-edition1.txt> ... <converters.txt>
 // or the C++ source that holds the words people type for the built-in units, each line checked
-// against the units of the current edition:
+// against the units of the current edition, and every alias against the command line's lookup:
 //   crvn_mkdata --aliases <output.cpp> <aliases.txt> <converters.txt>
 // Every error names the source line; the output is written only when there is none.
 
+#include "converter/UnitLookup.h"
 #include "datagen/Source.h"
+#include "store/DataFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -74,6 +79,93 @@ QByteArray cLiteral(const QByteArray& bytes)
     return out + '"';
 }
 
+// One line of the aliases' source, as the lookup reads it.
+struct AliasLine {
+    int line = 0;
+    QString title;
+    QString name;
+    QStringList aliases;
+};
+
+QString unitNames(const std::vector<const crvn::converter::IndexedUnit*>& units)
+{
+    QStringList names;
+    for (const auto* unit : units)
+        names << QStringLiteral("'%1'").arg(unit->name);
+    return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "));
+}
+
+// What the command line makes of the aliases, on the built-in units: each alias names its own
+// unit alone, and every unit's name, name before its parentheses and symbols name what they
+// name without any alias.
+QStringList lookupFaults(const std::vector<crvn::datagen::ConverterSource>& converters,
+                         const std::vector<AliasLine>& lines, const QByteArray& aliasText,
+                         const QString& aliasesPath)
+{
+    using namespace crvn::converter;
+    const auto header = crvn::datagen::parseFixedRecords(
+        QStringLiteral("1 header magic \"CRVN2000\"\n"), QStringLiteral("header"));
+    const QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Crvn.cvd"));
+    crvn::DataFile file;
+    if (!header.value || !dir.isValid() ||
+        !writeFile(path, crvn::datagen::buildImage(*header.value, converters)) ||
+        file.open(path).status != crvn::DataFile::OpenStatus::Ok)
+        return {QStringLiteral("cannot build the units to check %1 against").arg(aliasesPath)};
+    UnitIndex index;
+    index.rebuild(file);
+    const UnitAliases aliases =
+        UnitAliases::fromText({aliasText.constData(), size_t(aliasText.size())});
+
+    QStringList faults;
+    const auto fault = [&](int line, const QString& what) {
+        faults << QStringLiteral("%1:%2: %3").arg(aliasesPath).arg(line).arg(what);
+    };
+    std::set<int> checked;
+    for (const AliasLine& line : lines) {
+        const auto unit =
+            std::find_if(index.entries().begin(), index.entries().end(), [&](const IndexedUnit& e) {
+                return e.unit >= 0 && e.converterTitle == line.title && e.name == line.name;
+            });
+        if (unit == index.entries().end())
+            continue;
+        for (const QString& alias : line.aliases) {
+            const UnitLookup found = lookUpUnit(index, alias, unit->converter, aliases);
+            if (found.units.size() != 1 || found.units.front() != &*unit)
+                fault(line.line, QStringLiteral("'%1' would name %2, not only '%3'")
+                                     .arg(alias, unitNames(found.units), line.name));
+        }
+        if (!checked.insert(unit->converter).second)
+            continue;
+        for (const IndexedUnit& other : index.entries()) {
+            if (other.converter != unit->converter || other.unit < 0)
+                continue;
+            // A name is typed in lower case too ("yard"); a symbol ("MB", "B/s") as written.
+            QStringList forms{other.name, other.name.section(u'(', 0, 0).trimmed()};
+            forms << forms[0].toLower() << forms[1].toLower() << symbolsOf(other.name);
+            for (const QString& form : forms) {
+                const UnitLookup with = lookUpUnit(index, form, other.converter, aliases);
+                const UnitLookup without = lookUpUnit(index, form, other.converter);
+                if (with.units == without.units)
+                    continue;
+                // The line of the alias that is the same word, if one is.
+                const auto culprit =
+                    std::find_if(lines.begin(), lines.end(), [&](const AliasLine& l) {
+                        return l.title == line.title &&
+                               std::any_of(l.aliases.begin(), l.aliases.end(),
+                                           [&](const QString& a) {
+                                               return foldForSearch(a) == foldForSearch(form);
+                                           });
+                    });
+                fault(culprit == lines.end() ? line.line : culprit->line,
+                      QStringLiteral("an alias makes '%1' name %2 instead of %3")
+                          .arg(form, unitNames(with.units), unitNames(without.units)));
+            }
+        }
+    }
+    return faults;
+}
+
 int writeAliases(const QString& outputPath, const QString& aliasesPath,
                  const QString& convertersPath)
 {
@@ -86,6 +178,7 @@ int writeAliases(const QString& outputPath, const QString& aliasesPath,
         return fail(converters.errors);
     QStringList errors;
     QByteArray lines;
+    std::vector<AliasLine> parsedLines;
     const QStringList sourceLines = aliasText->split(QLatin1Char('\n'));
     for (int i = 0; i < sourceLines.size(); ++i) {
         const QString line = sourceLines[i].section(QLatin1Char('#'), 0, 0).trimmed();
@@ -121,7 +214,10 @@ int writeAliases(const QString& outputPath, const QString& aliasesPath,
                 aliases << alias.trimmed();
         }
         lines += (title + u'|' + name + u'|' + aliases.join(u',')).toUtf8() + '\n';
+        parsedLines.push_back({i + 1, title, name, aliases});
     }
+    if (errors.isEmpty())
+        errors = lookupFaults(converters.value->converters, parsedLines, lines, aliasesPath);
     if (!errors.isEmpty())
         return fail(errors);
     const QByteArray source = "// Generated by crvn_mkdata from data/aliases.txt; do not edit.\n"

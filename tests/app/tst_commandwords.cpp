@@ -2,38 +2,17 @@
 // typed name means, and what is told when it means none or several. A wrong unit would give a
 // number that looks right, so the rows that must never answer come first.
 
-#include "app/CommandLine.h"
 #include "store/Records.h"
 #include "store/ShippedEditions.h"
+#include "support/CommandLineRun.h"
 #include "support/TestDataFile.h"
 
-#include <QTextStream>
 #include <QtTest>
 
 using namespace crvn;
 
 namespace
 {
-
-struct Answer {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Answer runIn(const QString& dataPath, const QStringList& arguments)
-{
-    QByteArrayList native{QByteArrayLiteral("corvane")};
-    for (const QString& argument : arguments)
-        native << argument.toUtf8();
-    Answer answer;
-    QTextStream out(&answer.out);
-    QTextStream err(&answer.err);
-    answer.code = cli::run(native, QFile::encodeName(dataPath), out, err);
-    out.flush();
-    err.flush();
-    return answer;
-}
 
 // The shipped data file with every built-in converter as the first edition shipped it.
 QByteArray firstEditionImage(const QString& shipped)
@@ -205,6 +184,49 @@ void CommandWordsTest::words_data()
     QTest::newRow("refused: what is written is taken")
         << QStringList{"--convert", "1", "Ton (short)", "kg"} << 0 << "907.18474" << QStringList();
 
+    // The units that came with the third edition take their symbols and words, and the names
+    // that meant a unit before still mean it.
+    QTest::newRow("third: at is the technical atmosphere")
+        << convert({"1", "at", "Pa"}) << 0 << "98066.5" << QStringList();
+    QTest::newRow("third: atm is still the standard one")
+        << convert({"1", "atm", "Pa"}) << 0 << "101325" << QStringList();
+    QTest::newRow("third: atmosphere is still the standard one")
+        << convert({"1", "atmosphere", "at"}) << 0 << "1.03322745279989" << QStringList();
+    QTest::newRow("third: kt is the kilotonne, kn still the knot")
+        << convert({"1", "kt", "t"}) << 0 << "1000" << QStringList();
+    QTest::newRow("third: kn") << convert({"1", "kn", "km/h"}) << 0 << "1.852" << QStringList();
+    QTest::newRow("third: Sv and rem")
+        << convert({"1", "Sv", "rem"}) << 0 << "100" << QStringList();
+    QTest::newRow("third: sieverts")
+        << convert({"2", "sieverts", "Gy"}) << 0 << "2" << QStringList();
+    QTest::newRow("third: PJ and EJ") << convert({"1", "EJ", "PJ"}) << 0 << "1000" << QStringList();
+    QTest::newRow("third: g/ml") << convert({"1", "g/ml", "kg/m3"}) << 0 << "1000" << QStringList();
+    QTest::newRow("third: mg/dl") << convert({"100", "mg/dl", "g/L"}) << 0 << "1" << QStringList();
+    QTest::newRow("third: ug/m3") << convert({"1", "ug/m3", "kg/m3"}) << 0 << "1e-09"
+                                  << QStringList();
+    QTest::newRow("third: t/m3") << convert({"1", "t/m3", "g/cm3"}) << 0 << "1" << QStringList();
+    QTest::newRow("third: statC") << convert({"1", "statC", "C"}) << 0 << "3.33564095198152e-10"
+                                  << QStringList();
+    QTest::newRow("third: abC") << convert({"1", "abC", "statC"}) << 0 << "29979245800"
+                                << QStringList();
+    QTest::newRow("third: tonnes and kilotons of TNT")
+        << convert({"15", "kilotons of TNT", "tonnes of TNT"}) << 0 << "15000" << QStringList();
+    QTest::newRow("third: tnt alone fits three")
+        << convert({"1", "tnt", "J"}) << 2 << QString()
+        << QStringList{"'tnt' fits several units of Energy", "'Ton of TNT'", "'Tonne of TNT'",
+                       "'Kilotonne of TNT'"};
+    QTest::newRow("third: light second")
+        << convert({"1", "light-second", "km"}) << 0 << "299792.458" << QStringList();
+    QTest::newRow("third: millennia")
+        << convert({"1", "millennia", "century"}) << 0 << "10" << QStringList();
+    QTest::newRow("third: dm3") << convert({"1", "dm3", "L"}) << 0 << "1" << QStringList();
+    QTest::newRow("third: cup is still the US one")
+        << convert({"1", "cup", "mL"}) << 0 << "236.5882365"
+        << QStringList{"'Cup (UK, 1/2 imperial pint)'"};
+    QTest::newRow("third: tbsp is still the US one")
+        << convert({"1", "tbsp", "mL"}) << 0 << "14.78676478125"
+        << QStringList{"'Tablespoon (UK, 5/8 imperial fl oz)'"};
+
     // Temperature, by the Temperature tool's formulas.
     QTest::newRow("temperature: C to F")
         << convert({"100", "C", "F"}) << 0 << "212" << QStringList();
@@ -248,7 +270,7 @@ void CommandWordsTest::words()
     QFETCH(QString, out);
     QFETCH(QStringList, told);
 
-    const Answer answer = runIn(m_data->path(), arguments);
+    const auto answer = test::runCommandLine(m_data->path(), arguments);
     const int code = answer.code;
     const QString& outText = answer.out;
     const QString& errText = answer.err;
@@ -295,7 +317,7 @@ void CommandWordsTest::earlierEditionReadAsUpgraded()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(first) == first.size());
     }
 
-    const Answer answer = runIn(path, {"--convert", "3", "ft", "in"});
+    const auto answer = test::runCommandLine(path, {"--convert", "3", "ft", "in"});
     QCOMPARE(answer.err, QString());
     QCOMPARE(answer.out, QStringLiteral("36\n"));
     QCOMPARE(answer.code, 0);

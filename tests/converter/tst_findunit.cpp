@@ -263,11 +263,11 @@ private slots:
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("slot");
         QTest::addColumn<int>("row");
-        // Unit 22; the hidden unit 1 moves it up to row 21.
+        // Unit 23; the hidden unit 1 moves it up to row 22.
         QTest::newRow("group 1, Enter")
-            << "psi" << Choose::Enter << kPressure << 1 << kPressure << 21;
+            << "psi" << Choose::Enter << kPressure << 1 << kPressure << 22;
         QTest::newRow("group 1, double click")
-            << "psi" << Choose::DoubleClick << kPressure << 1 << kPressure << 21;
+            << "psi" << Choose::DoubleClick << kPressure << 1 << kPressure << 22;
         QTest::newRow("group 2") << "gray (gy)" << Choose::Enter << kAbsorbedDose << 2 << 1 << 0;
         QTest::newRow("far down a full converter")
             << "farthingale" << Choose::DoubleClick << kFull << kFullGroup << kFullSlot << 40;

@@ -1,10 +1,15 @@
 // The data file generator's arithmetic and source reading: exact evaluation, correct rounding,
-// the stored factor text and the checks that keep a converter inside the data file's limits.
+// the stored factor text and the checks that keep a converter inside the data file's limits;
+// and the built generator's check of the words people type for the units, which stops the build.
 
 #include "datagen/Expression.h"
 #include "datagen/FactorText.h"
 #include "datagen/Source.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <charconv>
@@ -39,6 +44,23 @@ QString factorTextOf(const char* definition)
 }
 
 const char* const kMinimalFixed = "1 header magic \"CRVN2000\"\n";
+
+// Two small converters for the aliases to name: letter case tells the megabit and the megabyte
+// apart.
+const char* const kAliasConverters = "converter 1 Length\ndecimal Default\nbase 1 | m\n"
+                                     "unit Metre (m) | 1 | m\n"
+                                     "unit Foot (ft) | 0.3048 | ft\n"
+                                     "unit Yard (yd) | 0.9144 | yd\n"
+                                     "converter 13 Data Storage\ndecimal Default\nbase 1 | byte\n"
+                                     "unit Byte (B) | 1 | byte\n"
+                                     "unit Megabyte (MB) | 1e6 | megabyte\n"
+                                     "unit Megabit (Mbit) | 1e6 / 8 | megabit\n";
+
+bool writeText(const QString& path, const char* text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(qstrlen(text));
+}
 
 } // namespace
 
@@ -360,6 +382,65 @@ private slots:
         QCOMPARE(decodeUnit(record(1703)).value.trimmed(), QStringLiteral("1000"));
         QCOMPARE(record(1704), blankRecord());
         QCOMPARE(record(51), blankRecord());
+    }
+
+    // The built generator on a small aliases file: a fault stops it with the file and line, and
+    // nothing is written; a sound file is compiled.
+    void aliasCheck_data()
+    {
+        QTest::addColumn<QByteArray>("aliases");
+        QTest::addColumn<QString>("fault"); // empty: the file is sound
+        QTest::newRow("sound") << QByteArray("# words\n\nLength | Foot (ft) | feet, foot\n"
+                                             "Length | Yard (yd) | yards\n")
+                               << QString();
+        QTest::newRow("sound: letter case tells them apart")
+            << QByteArray("Data Storage | Megabit (Mbit) | Mb\n") << QString();
+        QTest::newRow("unknown unit") << QByteArray("# words\n\nLength | Furlong | fur\n")
+                                      << "aliases.txt:3: Length has no unit 'Furlong'";
+        QTest::newRow("unknown converter")
+            << QByteArray("Length | Foot (ft) | feet\nLenght | Yard (yd) | yards\n")
+            << "aliases.txt:2: no converter is titled 'Lenght'";
+        QTest::newRow("another unit's symbol")
+            << QByteArray("Length | Foot (ft) | feet\n\nLength | Foot (ft) | yd\n")
+            << "aliases.txt:3: 'yd' would name 'Foot (ft)', 'Yard (yd)', not only 'Foot (ft)'";
+        QTest::newRow("another unit's name")
+            << QByteArray("# words\nLength | Foot (ft) | metre\n")
+            << "aliases.txt:2: an alias makes 'metre' name 'Foot (ft)' instead of 'Metre (m)'";
+        QTest::newRow("a word with a meaning that is the norm")
+            << QByteArray("Length | Metre (m) | yard\n")
+            << "aliases.txt:1: an alias makes 'yard' name 'Metre (m)' instead of 'Yard (yd)'";
+        QTest::newRow("another unit's alias")
+            << QByteArray("Length | Foot (ft) | ftyd\nLength | Yard (yd) | ftyd\n")
+            << "aliases.txt:2: 'ftyd' would name 'Foot (ft)', 'Yard (yd)'";
+        QTest::newRow("malformed line") << QByteArray("Length | Foot (ft)\n")
+                                        << "aliases.txt:1: expected: CONVERTER TITLE | UNIT NAME";
+        QTest::newRow("empty alias") << QByteArray("# words\nLength | Foot (ft) | feet,, foot\n")
+                                     << "aliases.txt:2: an empty or repeated alias of 'Foot (ft)'";
+    }
+    void aliasCheck()
+    {
+        QFETCH(QByteArray, aliases);
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        const QDir at(dir.path());
+        QVERIFY(writeText(at.filePath("converters.txt"), kAliasConverters));
+        QVERIFY(writeText(at.filePath("aliases.txt"), aliases.constData()));
+        QProcess generator;
+        generator.setWorkingDirectory(dir.path());
+        generator.start(QStringLiteral(CRVN_MKDATA),
+                        {"--aliases", "out.cpp", "aliases.txt", "converters.txt"});
+        QVERIFY(generator.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(generator.readAllStandardError());
+        if (fault.isEmpty()) {
+            QVERIFY2(generator.exitCode() == 0, qPrintable(errors));
+            QFile out(at.filePath("out.cpp"));
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QVERIFY(out.readAll().contains("shippedAliasText"));
+        } else {
+            QVERIFY(generator.exitCode() != 0);
+            QVERIFY2(errors.contains(fault), qPrintable(errors));
+            QVERIFY(!QFile::exists(at.filePath("out.cpp")));
+        }
     }
 };
 

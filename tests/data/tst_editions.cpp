@@ -1,6 +1,7 @@
-// Editions of the built-in converters: the first edition is still recognised byte for byte, and
-// start-up brings the converters a user never changed up to the current edition while leaving
-// every changed converter, every other record and a refused file exactly as they were.
+// Editions of the built-in converters: every earlier edition is still recognised byte for byte,
+// and start-up (and the command line) brings the converters a user never changed up to the
+// current edition while leaving every changed converter, every other record and a refused file
+// exactly as they were.
 
 #include "app/Application.h"
 #include "app/MDIForm1.h"
@@ -8,6 +9,7 @@
 #include "datagen/Source.h"
 #include "format/Format.h"
 #include "store/ShippedEditions.h"
+#include "support/CommandLineRun.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -27,9 +29,13 @@ using namespace crvn;
 namespace
 {
 
-// SHA-256 of records 51..1700 (converters 1..33) of the data file that the first edition shipped.
-constexpr const char* kFirstEditionConverters =
-    "58cb475808e050198e7f36c5615f5141787e05e35601c46a1451fa461212d1e7";
+// The edition this program ships, and SHA-256 of records 51..1700 (converters 1..33) of the data
+// file that each earlier edition shipped.
+constexpr int kCurrentEdition = 3;
+const QMap<int, QByteArray> kEarlierEditionConverters = {
+    {1, "58cb475808e050198e7f36c5615f5141787e05e35601c46a1451fa461212d1e7"},
+    {2, "d595f2da86ad7b24a65e25b85eca92d0a71d0503523a1007acb1ffbfaedcbf61"},
+};
 
 constexpr qint64 kBuiltInFirstByte = qint64(rec::kConverterTitle(1) - 1) * kRecordSize;
 constexpr qint64 kBuiltInBytes =
@@ -46,11 +52,11 @@ QString readSource(const QString& name)
     return QString::fromUtf8(readAll(QStringLiteral(CRVN_SOURCE_DIR "/data/") + name));
 }
 
-// The whole data file as the first edition shipped it, built from the sources kept in data/.
-QByteArray firstEditionImage()
+// The whole data file as an earlier edition shipped it, built from the sources kept in data/.
+QByteArray editionImage(int edition)
 {
-    const auto converters = datagen::parseConverters(
-        readSource(QStringLiteral("converters-edition1.txt")), QStringLiteral("edition 1"));
+    const QString name = QStringLiteral("converters-edition%1.txt").arg(edition);
+    const auto converters = datagen::parseConverters(readSource(name), name);
     const auto fixed = datagen::parseFixedRecords(readSource(QStringLiteral("fixed-records.txt")),
                                                   QStringLiteral("fixed records"));
     if (!converters.value || !fixed.value)
@@ -92,6 +98,13 @@ QDateTime modified(const QString& path)
 
 using Change = std::function<void(test::TestDataFile&)>;
 
+void addEditionRows()
+{
+    QTest::addColumn<int>("edition");
+    for (int edition = 1; edition < kCurrentEdition; ++edition)
+        QTest::newRow(qPrintable(QStringLiteral("edition %1").arg(edition))) << edition;
+}
+
 } // namespace
 
 class TestEditions : public QObject
@@ -99,78 +112,99 @@ class TestEditions : public QObject
     Q_OBJECT
 
 private:
-    QByteArray m_first;   // edition 1, whole file
-    QByteArray m_current; // the shipped file of this edition
+    QMap<int, QByteArray> m_earlier; // the whole file of every earlier edition
+    QByteArray m_current;            // the shipped file of this edition
 
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        m_first = firstEditionImage();
-        QCOMPARE(m_first.size(), qsizetype(kFullFileSize));
+        for (int edition = 1; edition < kCurrentEdition; ++edition) {
+            m_earlier[edition] = editionImage(edition);
+            QCOMPARE(m_earlier[edition].size(), qsizetype(kFullFileSize));
+        }
         const QString shipped = test::shippedDataFile();
         QVERIFY2(!shipped.isEmpty(), "the build did not generate Crvn.cvd.shipped");
         m_current = readAll(shipped);
         QCOMPARE(m_current.size(), qsizetype(kFullFileSize));
     }
 
-    // The kept source still builds exactly what first-edition users have on disk.
-    void firstEditionSourceIsUnchanged()
+    // The kept sources still build exactly what the users of each earlier edition have on disk.
+    void earlierEditionSourceIsUnchanged_data() { addEditionRows(); }
+    void earlierEditionSourceIsUnchanged()
     {
-        const QByteArray converters = m_first.mid(kBuiltInFirstByte, kBuiltInBytes);
+        QFETCH(int, edition);
+        const QByteArray converters = m_earlier[edition].mid(kBuiltInFirstByte, kBuiltInBytes);
         QCOMPARE(QCryptographicHash::hash(converters, QCryptographicHash::Sha256).toHex(),
-                 QByteArray(kFirstEditionConverters));
+                 kEarlierEditionConverters.value(edition));
     }
 
-    // The blocks compiled into the program are those of the two sources, and every built-in
-    // converter changed between the editions, so that an untouched first-edition file is
-    // upgraded everywhere.
-    void programCarriesBothEditions()
+    // The blocks compiled into the program are those of every kept source and of this edition's,
+    // and this edition changed Length (6) and Mass (7), on which the upgrade is shown below.
+    void programCarriesEveryEdition()
     {
-        QCOMPARE(currentEdition(), 2);
+        QCOMPARE(currentEdition(), kCurrentEdition);
         QMap<QPair<int, int>, QByteArray> blocks;
         for (const ShippedBlock& b : shippedConverterBlocks())
             blocks[{b.edition, b.converter}] = QByteArray(b.records.data(), b.records.size());
-        QCOMPARE(blocks.size(), 2 * kLastBuiltInConverter);
+        QCOMPARE(blocks.size(), kCurrentEdition * kLastBuiltInConverter);
         for (int n = 1; n <= kLastBuiltInConverter; ++n) {
-            QCOMPARE(blocks.value({1, n}), block(m_first, n));
-            QCOMPARE(blocks.value({2, n}), block(m_current, n));
-            QVERIFY2(block(m_first, n) != block(m_current, n), qPrintable(QString::number(n)));
+            for (int edition = 1; edition < kCurrentEdition; ++edition)
+                QCOMPARE(blocks.value({edition, n}), block(m_earlier[edition], n));
+            QCOMPARE(blocks.value({kCurrentEdition, n}), block(m_current, n));
+        }
+        for (int edition = 1; edition < kCurrentEdition; ++edition) {
+            for (int n : {6, 7})
+                QVERIFY(block(m_earlier[edition], n) != block(m_current, n));
         }
     }
 
-    // A first-edition file in which the user changed Length (6) in one way or another, and
-    // made a converter of their own, renamed a group and set a clock: at start-up Mass (7) and
-    // every other untouched built-in converter become this edition's, Length stays byte for
+    // A file of an earlier edition in which the user changed Length (6) in one way or another,
+    // and made a converter of their own, renamed a group and set a clock: at start-up Mass (7)
+    // and every other untouched built-in converter become this edition's, Length stays byte for
     // byte the user's, and nothing outside converters 1..33 changes.
     void startUpUpgradesOnlyUntouchedConverters_data()
     {
+        QTest::addColumn<int>("edition");
         QTest::addColumn<Change>("change");
-        QTest::newRow("unit renamed") << Change([](test::TestDataFile& f) {
-            f.setUnit(6, 2, QStringLiteral("1"), QStringLiteral("Decimeter"), QStringLiteral("10"));
-        });
-        QTest::newRow("unit hidden") << Change([](test::TestDataFile& f) {
-            f.setUnit(6, 10, QStringLiteral("0"), QStringLiteral("Foot"),
-                      QStringLiteral("3.2808398950131235"));
-        });
-        QTest::newRow("decimal choice") << Change([](test::TestDataFile& f) {
-            f.setConverterTitle(6, QStringLiteral("Length"), QStringLiteral("4"));
-        });
-        QTest::newRow("unit added after the last") << Change([](test::TestDataFile& f) {
-            f.setUnit(6, 30, QStringLiteral("1"), QStringLiteral("Cubit"),
-                      QStringLiteral("2.1872265966754156"));
-        });
-        QTest::newRow("one byte in a blank record") << Change([](test::TestDataFile& f) {
-            RawRecord r = blankRecord();
-            r[59] = 'x';
-            f.setRecord(rec::kConverterUnit(6, 48), r);
-        });
+        const QList<QPair<const char*, Change>> changes = {
+            {"unit renamed",
+             [](test::TestDataFile& f) {
+                 f.setUnit(6, 2, QStringLiteral("1"), QStringLiteral("Decimeter"),
+                           QStringLiteral("10"));
+             }},
+            {"unit hidden",
+             [](test::TestDataFile& f) {
+                 f.setUnit(6, 10, QStringLiteral("0"), QStringLiteral("Foot"),
+                           QStringLiteral("3.2808398950131235"));
+             }},
+            {"decimal choice",
+             [](test::TestDataFile& f) {
+                 f.setConverterTitle(6, QStringLiteral("Length"), QStringLiteral("4"));
+             }},
+            {"unit added after the last",
+             [](test::TestDataFile& f) {
+                 f.setUnit(6, 45, QStringLiteral("1"), QStringLiteral("Cubit"),
+                           QStringLiteral("2.1872265966754156"));
+             }},
+            {"one byte in a blank record",
+             [](test::TestDataFile& f) {
+                 RawRecord r = blankRecord();
+                 r[59] = 'x';
+                 f.setRecord(rec::kConverterUnit(6, 48), r);
+             }},
+        };
+        for (int edition = 1; edition < kCurrentEdition; ++edition) {
+            for (const auto& [name, change] : changes)
+                QTest::addRow("edition %d, %s", edition, name) << edition << change;
+        }
     }
     void startUpUpgradesOnlyUntouchedConverters()
     {
+        QFETCH(int, edition);
         QFETCH(Change, change);
         test::TestDataFile file;
-        writeFile(file.path(), m_first);
+        writeFile(file.path(), m_earlier[edition]);
         change(file);
         file.setConverterTitle(34, QStringLiteral("Recipe"), QStringLiteral("2"));
         file.setUnit(34, 0, QStringLiteral("1"), QStringLiteral("Cup"), QStringLiteral("1"));
@@ -178,7 +212,7 @@ private slots:
         file.set(rec::kPersonalClock,
                  ClockRecord{QStringLiteral("Holiday"), QStringLiteral("24.12.2026"), {}});
         const QByteArray before = file.bytes();
-        QVERIFY(block(before, 6) != block(m_first, 6));
+        QVERIFY(block(before, 6) != block(m_earlier[edition], 6));
 
         StartUp started = startUp(file.path());
         QVERIFY(started.window);
@@ -200,21 +234,77 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->UnitName[0]->text().trimmed(), QStringLiteral("Kilogram (kg)"));
         QCOMPARE(sheet->UnitName[4]->text().trimmed(), QStringLiteral("Nanogram (ng)"));
+        QCOMPARE(sheet->UnitName[6]->text().trimmed(), QStringLiteral("Kilotonne (kt)"));
     }
 
-    // Upgraded factors convert as the current edition says: the dalton is CODATA 2022.
+    // Upgraded factors convert as the current edition says: the dalton is CODATA 2022 (since the
+    // second edition), the kilotonne came with the third.
+    void upgradedFactorsAreThisEditions_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("kilograms");
+        for (int edition = 1; edition < kCurrentEdition; ++edition) {
+            QTest::addRow("edition %d, dalton", edition)
+                << edition << 24 << "Dalton (atomic mass unit, Da)" << 1.66053906892e-27;
+            QTest::addRow("edition %d, kilotonne", edition)
+                << edition << 6 << "Kilotonne (kt)" << 1e6;
+        }
+    }
     void upgradedFactorsAreThisEditions()
     {
+        QFETCH(int, edition);
+        QFETCH(int, unit);
+        QFETCH(QString, name);
+        QFETCH(double, kilograms);
         test::TestDataFile file;
-        writeFile(file.path(), m_first);
+        writeFile(file.path(), m_earlier[edition]);
         QVERIFY(startUp(file.path()).window);
         DataFile data;
         QCOMPARE(data.open(file.path()).status, DataFile::OpenStatus::Ok);
-        const UnitRecord dalton = *data.readUnit(rec::kConverterUnit(7, 23));
-        QCOMPARE(dalton.name.trimmed(), QStringLiteral("Dalton (atomic mass unit, Da)"));
-        const auto factor = fmt::toStoredNumber(dalton.value.trimmed());
+        const UnitRecord record = *data.readUnit(rec::kConverterUnit(7, unit));
+        QCOMPARE(record.name.trimmed(), name);
+        const auto factor = fmt::toStoredNumber(record.value.trimmed());
         QVERIFY(factor);
-        QVERIFY(std::abs(1 / *factor / 1.66053906892e-27 - 1) < 1e-15);
+        QVERIFY(std::abs(1 / *factor / kilograms - 1) < 1e-15);
+    }
+
+    // The command line reads a file of an earlier edition as this edition has it: upgraded in
+    // the file when it may write it, read as upgraded, without a write, when it may only read it.
+    void commandLineReadsEarlierEditionsUpgraded_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<bool>("readOnly");
+        for (int edition = 1; edition < kCurrentEdition; ++edition) {
+            QTest::addRow("edition %d, upgraded in the file", edition) << edition << false;
+            QTest::addRow("edition %d, a file that may only be read", edition) << edition << true;
+        }
+    }
+    void commandLineReadsEarlierEditionsUpgraded()
+    {
+        QFETCH(int, edition);
+        QFETCH(bool, readOnly);
+        const QByteArray image = m_earlier[edition];
+        std::unique_ptr<test::ReadOnlyDataFile> fixed;
+        test::TestDataFile writable;
+        QString path = writable.path();
+        if (readOnly) {
+            fixed = std::make_unique<test::ReadOnlyDataFile>(image);
+            if (fixed->path().isEmpty())
+                QSKIP("no file can be made read-only here");
+            path = fixed->path();
+        } else {
+            writeFile(path, image);
+        }
+
+        const auto answer = test::runCommandLine(path, {"--convert", "2", "kt", "t"});
+        QCOMPARE(answer.err, QString());
+        QCOMPARE(answer.out, QStringLiteral("2000\n"));
+        QCOMPARE(answer.code, 0);
+        const QByteArray after = readAll(path);
+        QCOMPARE(after == m_current, !readOnly);
+        QCOMPARE(after == image, readOnly);
     }
 
     // Nothing to upgrade, nothing written: not a byte, not the modification time.
@@ -228,7 +318,7 @@ private slots:
     {
         QFETCH(bool, userChangedEverything);
         test::TestDataFile file;
-        writeFile(file.path(), userChangedEverything ? m_first : m_current);
+        writeFile(file.path(), userChangedEverything ? m_earlier[1] : m_current);
         if (userChangedEverything) {
             for (int n = 1; n <= kLastBuiltInConverter; ++n)
                 file.setUnit(n, 48, QStringLiteral("0"), QStringLiteral("Mine"),
@@ -246,11 +336,13 @@ private slots:
         QCOMPARE(modified(file.path()), time);
     }
 
-    // A first-edition file whose magic the program refuses is left exactly as it was.
+    // A file of an earlier edition whose magic the program refuses is left exactly as it was.
+    void refusedFileIsUntouched_data() { addEditionRows(); }
     void refusedFileIsUntouched()
     {
+        QFETCH(int, edition);
         test::TestDataFile file;
-        QByteArray image = m_first;
+        QByteArray image = m_earlier[edition];
         image.replace(0, 8, "crvn2000");
         writeFile(file.path(), image);
         dateBack(file.path());
@@ -262,10 +354,12 @@ private slots:
     }
 
     // A disk that refuses the write leaves every converter whole and says so.
+    void failedWriteLeavesTheFileAsItWas_data() { addEditionRows(); }
     void failedWriteLeavesTheFileAsItWas()
     {
+        QFETCH(int, edition);
         test::TestDataFile file;
-        writeFile(file.path(), m_first);
+        writeFile(file.path(), m_earlier[edition]);
         DataFile data;
         QCOMPARE(data.open(file.path()).status, DataFile::OpenStatus::Ok);
         const test::FailingWrites failing;
@@ -273,7 +367,7 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(result.replaced.isEmpty());
         data.close();
-        QCOMPARE(file.bytes(), m_first);
+        QCOMPARE(file.bytes(), m_earlier[edition]);
     }
 
     // The rule itself on made-up editions: only an exact earlier edition is replaced, whichever

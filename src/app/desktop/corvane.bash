@@ -1,12 +1,61 @@
 # Bash completion for corvane and Crvnw: the commands and options, the converters' titles after
-# --converter and --list, and the units' symbols and names after --convert VALUE, read from the
-# program's own lists (of the data file it uses) when they are first asked for.
+# --converter and --list, and the units' names, the names before their parentheses and their
+# symbols after --convert VALUE, read from the program's own lists (of the data file it uses)
+# when they are first asked for.
+
+# The words in a unit's parentheses that say which unit of a name is meant rather than name one;
+# the command line does not take them for a unit.
+_corvane_qualifiers="us uk it international metric legacy conventional standard thermochemical
+mechanical electric boiler oil short long avoirdupois cgs-esu cgs-emu julian gregorian
+scandinavian postscript australian nato iea food land common dry liquid"
 
 _corvane_units_of()
 {
-    # The symbols in a unit's parentheses and its name before them, one a line.
-    "$1" --list "$2" 2>/dev/null | cut -f1 |
-        sed -n -e '/(/!p' -e 's/^\([^(]*[^ (]\) *(\([^,)]*\).*$/\2\n\1/p' | sort -u
+    # Each unit's name, its name before the parentheses and the symbols in them, one a line: a
+    # part of the parentheses is a symbol when it is one word, not a number and no qualifier.
+    "$1" --list "$2" 2>/dev/null | cut -f1 | awk -v qualifiers="$_corvane_qualifiers" '
+        BEGIN { n = split(qualifiers, q, /[ \n]+/); for (i = 1; i <= n; i++) qualifier[q[i]] = 1 }
+        {
+            print
+            open = index($0, "(")
+            if (!open)
+                next
+            base = substr($0, 1, open - 1)
+            sub(/ +$/, "", base)
+            print base
+            rest = substr($0, open)
+            while ((open = index(rest, "(")) > 0) {
+                rest = substr(rest, open + 1)
+                end = index(rest, ")")
+                inside = end ? substr(rest, 1, end - 1) : rest
+                rest = end ? substr(rest, end + 1) : ""
+                n = split(inside, parts, ",")
+                for (i = 1; i <= n; i++) {
+                    part = parts[i]
+                    gsub(/^ +| +$/, "", part)
+                    if (part != "" && part !~ / / && part !~ /^[0-9]/ && !(tolower(part) in qualifier))
+                        print part
+                }
+            }
+        }'
+}
+
+# COMPREPLY: the lines of $1 that start with the word being completed, as the shell reads them
+# back. A word begun with a quote is completed inside the quote; otherwise blanks, parentheses
+# and the like are escaped.
+_corvane_reply()
+{
+    local word=$cur quoted="" candidate
+    case $cur in
+    \'* | \"*) word=${cur:1} quoted=1 ;;
+    *) word=${cur//\\/} ;;
+    esac
+    COMPREPLY=()
+    while IFS= read -r candidate; do
+        [[ -n $candidate && $candidate == "$word"* ]] || continue
+        [[ -z $quoted ]] && printf -v candidate '%q' "$candidate"
+        COMPREPLY+=("$candidate")
+    done <<<"$1"
 }
 
 _corvane()
@@ -24,38 +73,34 @@ _corvane()
         esac
     done
 
-    local IFS=$'\n'
-    if [[ ${COMP_WORDS[COMP_CWORD - 1]} == --converter || ($command == --list && $operands == 0 &&
-        $cur != --*) ]]; then
-        COMPREPLY=($(compgen -W "$("$program" --list 2>/dev/null | cut -f2)" -- "$cur"))
+    if [[ ${COMP_WORDS[COMP_CWORD - 1]} == --converter && -z $ended ||
+        ($command == --list && $operands == 0 && $cur != --*) ]]; then
+        _corvane_reply "$("$program" --list 2>/dev/null | cut -f2)"
         return
     fi
     if [[ $command == --convert && ($operands == 1 || $operands == 2) ]]; then
         local units
         if [[ -n $converter ]]; then
-            units=$(_corvane_units_of "$program" "$converter")
+            units=$(_corvane_units_of "$program" "$converter" | sort -u)
         else
             if [[ -z ${_corvane_all_units-} ]]; then
                 local n
                 for n in $("$program" --list 2>/dev/null | cut -f1); do
                     _corvane_all_units+=$(_corvane_units_of "$program" "$n")$'\n'
                 done
+                _corvane_all_units=$(sort -u <<<"$_corvane_all_units")
             fi
             units=$_corvane_all_units
         fi
-        COMPREPLY=($(compgen -W "$units" -- "$cur"))
-        # A name of several words goes back to the shell quoted.
-        for i in "${!COMPREPLY[@]}"; do
-            COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}")
-        done
+        _corvane_reply "$units"
         return
     fi
     if [[ $command == --export || $command == --import ]] && ((operands == 1)); then
-        COMPREPLY=($(compgen -f -- "$cur"))
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
     fi
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'--convert\n--converter\n--list\n--export\n--import\n--help\n--version\n--' -- "$cur"))
+    if [[ $cur == -* && -z $ended ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '--convert --converter --list --export --import --help --version --' -- "$cur")
     fi
 }
 
