@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "core/Product.h"
+#include "core/StartUpSteps.h"
 #include "store/DataLocation.h"
 
 #include <QApplication>
@@ -39,5 +40,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(crvn::kApplicationTitle);
     QApplication::setDesktopFileName(crvn::kDesktopId);
+    crvn::startupsteps::reached(crvn::startupsteps::Step::Application);
     return crvn::runProgram(data, copy);
 }
