@@ -367,6 +367,67 @@ private slots:
         started.window->close();
     }
 
+    // Only a socket of the user's own at the socket's name is asked; whatever else stands there
+    // is no running copy, is not waited on, and the copy that takes the data file puts its own
+    // socket in its place.
+    void somethingElseAtTheSocketsName_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a plain file") << QStringLiteral("file");
+        QTest::newRow("a link to another copy's socket") << QStringLiteral("link");
+    }
+    void somethingElseAtTheSocketsName()
+    {
+        QFETCH(QString, planted);
+        ProgramFolder folder;
+        ProgramFolder elsewhere;
+        SingleInstance instance(native(folder.dataPath()));
+        const QByteArray name = native(instance.serverName());
+        QVERIFY(!name.isEmpty());
+        ::unlink(name.constData());
+        std::unique_ptr<QProcess> other;
+        QByteArray otherSocket;
+        if (planted == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (planted == QLatin1String("file")) {
+            QFile file(instance.serverName());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("raise\nok\n");
+        } else {
+            // A copy running on another data file answers at the far end of the link.
+            other = startProgram(elsewhere.program());
+            QVERIFY(waitUntilAnswering(native(elsewhere.dataPath()), kStartWaitMs));
+            otherSocket = native(SingleInstance(native(elsewhere.dataPath())).serverName());
+            QCOMPARE(::symlink(otherSocket.constData(), name.constData()), 0);
+        }
+
+        QVERIFY(!instance.askRunningCopyToRaise());
+        StartUp started = startUp(native(folder.dataPath()), &instance);
+        QVERIFY(started.window);
+        QVERIFY(instance.isListening());
+        struct stat info {
+        };
+        QCOMPARE(::lstat(name.constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_uid, ::getuid());
+        QCOMPARE(info.st_mode & 077, mode_t(0));
+        connectInstance(instance, *started.window);
+        const QByteArray before = folder.bytes();
+        auto again = startProgram(folder.program());
+        QVERIFY(waitForEnd(*again, kStartWaitMs));
+        QCOMPARE(again->exitCode(), 0);
+        QCOMPARE(folder.bytes(), before);
+        if (other) {
+            // The other copy's socket is its own still, and the copy goes on answering.
+            QVERIFY(waitUntilAnswering(native(elsewhere.dataPath()), kStartWaitMs));
+            QVERIFY(endBySignal(*other, SIGTERM, kStartWaitMs));
+            QCOMPARE(other->exitCode(), 0);
+        }
+        started.window->close();
+        QVERIFY(!QFile::exists(instance.serverName()));
+    }
+
     // An import from the command line holds the data file for a second or two: a window started
     // meanwhile waits for it, and then opens.
     void startWaitsForAnotherProcessToLetGo()
