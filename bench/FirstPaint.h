@@ -11,8 +11,6 @@
 #include <functional>
 #include <utility>
 
-#include <sys/resource.h>
-
 // What a start-up probe reports: the moments it passed on the monotonic clock, and, once its first
 // window has been exposed and painted, its peak resident memory and the processor time it used.
 namespace crvn::bench
@@ -41,10 +39,9 @@ inline long statusKiB(const char* field)
 // User and system time of this process so far, in microseconds.
 inline long long processorMicroseconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-           usage.ru_stime.tv_usec;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
 }
 
 // Collects the moments, each with the processor time used so far, and prints them as one line:
