@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 namespace crvn
 {
 
@@ -136,6 +138,11 @@ void prepareEnvironment()
     // autolaunched; a session that has a bus keeps its address.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+void readFontConfiguration()
+{
+    FcInit();
 }
 
 bool installQtTranslations()

@@ -57,6 +57,11 @@ void substituteClassicFonts();
 // found through PATH).
 void prepareEnvironment();
 
+// Reads the system's font configuration (fontconfig's files and font caches), which Qt's font
+// database reads when a window first measures a text. Safe on a thread of its own, so that the
+// reading goes on while the application object connects to the display.
+void readFontConfiguration();
+
 // Loads Qt's own translations for the desktop's language (the texts of its standard buttons and
 // dialogs) into the application, when the system holds them; false when it does not.
 bool installQtTranslations();

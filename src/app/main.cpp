@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -37,7 +38,9 @@ int main(int argc, char* argv[])
         return crvn::cli::run(nativeArguments, data.path, out, err);
     }
     crvn::prepareEnvironment();
+    std::thread fonts(crvn::readFontConfiguration);
     QApplication app(argc, argv);
+    fonts.join();
     QApplication::setApplicationName(crvn::kApplicationTitle);
     QApplication::setDesktopFileName(crvn::kDesktopId);
     crvn::startupsteps::reached(crvn::startupsteps::Step::Application);
