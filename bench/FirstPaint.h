@@ -11,6 +11,8 @@
 #include <functional>
 #include <utility>
 
+#include <unistd.h>
+
 // What a start-up probe reports: the moments it passed on the monotonic clock, and, once its first
 // window has been exposed and painted, its peak resident memory and the processor time it used.
 namespace crvn::bench
@@ -44,15 +46,29 @@ inline long long processorMicroseconds()
     return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
 }
 
-// Collects the moments, each with the processor time used so far, and prints them as one line:
-// "name=ns,us ... hwm=KiB".
+// The resident memory of this process, in KiB, or -1: a cheaper look than statusKiB.
+inline long residentKiB()
+{
+    long pages = -1;
+    long resident = -1;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = -1;
+        std::fclose(statm);
+    }
+    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Collects the moments, each with the processor time used so far and the resident memory, and
+// prints them as one line: "name=ns,us,KiB ... hwm=KiB".
 class Moments
 {
 public:
     void mark(const char* name)
     {
         m_line += QByteArray(name) + '=' + QByteArray::number(monotonicNanoseconds()) + ',' +
-                  QByteArray::number(processorMicroseconds()) + ' ';
+                  QByteArray::number(processorMicroseconds()) + ',' +
+                  QByteArray::number(qlonglong(residentKiB())) + ' ';
     }
     void print()
     {

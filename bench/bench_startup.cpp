@@ -33,10 +33,11 @@ namespace
 {
 
 // One start: the moments the probe printed, relative to its start, in milliseconds of wall-clock
-// time and of processor time.
+// time and of processor time, with the resident memory at each.
 struct Run {
     std::map<QByteArray, double> wall;
     std::map<QByteArray, double> processor;
+    std::map<QByteArray, double> resident;
     long peakKiB = 0;
     double totalProcessorMs = 0; // the whole process, its end included (wait4)
 };
@@ -91,10 +92,11 @@ std::optional<Run> start(const QString& program, const QStringList& arguments)
             run.peakKiB = values.first().toLong();
             continue;
         }
-        if (values.size() != 2)
+        if (values.size() != 3)
             return std::nullopt;
         run.wall[name] = double(values[0].toLongLong() - started) / 1e6;
         run.processor[name] = values[1].toLongLong() / 1e3;
+        run.resident[name] = values[2].toDouble();
     }
     if (!run.wall.count("painted"))
         return std::nullopt;
@@ -154,16 +156,18 @@ void printPhases(const std::vector<Run>& program, const std::vector<Run>& floor,
                  const char* platform)
 {
     std::printf("| step (%s, median of %d alternate pairs) | program wall | program processor | "
-                "empty window wall | empty window processor |\n",
+                "program resident growth | empty window wall | empty window processor | empty "
+                "window resident growth |\n",
                 platform, pairs);
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     QByteArray previous;
     QByteArray previousFloor;
     for (const Step& step : kSteps) {
         const auto wall = [&](const Run& r) { return span(r.wall, previous, step.ends); };
         const auto cpu = [&](const Run& r) { return span(r.processor, previous, step.ends); };
-        std::printf("| %s | %.1f ms | %.1f ms |", step.label, medianOf(program, wall),
-                    medianOf(program, cpu));
+        const auto rss = [&](const Run& r) { return span(r.resident, previous, step.ends); };
+        std::printf("| %s | %.1f ms | %.1f ms | %.0f KiB |", step.label, medianOf(program, wall),
+                    medianOf(program, cpu), medianOf(program, rss));
         if (step.floorHasIt) {
             const auto floorWall = [&](const Run& r) {
                 return span(r.wall, previousFloor, step.ends);
@@ -171,23 +175,24 @@ void printPhases(const std::vector<Run>& program, const std::vector<Run>& floor,
             const auto floorCpu = [&](const Run& r) {
                 return span(r.processor, previousFloor, step.ends);
             };
-            std::printf(" %.1f ms | %.1f ms |\n", medianOf(floor, floorWall),
-                        medianOf(floor, floorCpu));
+            const auto floorRss = [&](const Run& r) {
+                return span(r.resident, previousFloor, step.ends);
+            };
+            std::printf(" %.1f ms | %.1f ms | %.0f KiB |\n", medianOf(floor, floorWall),
+                        medianOf(floor, floorCpu), medianOf(floor, floorRss));
             previousFloor = step.ends;
         } else {
-            std::printf(" | |\n");
+            std::printf(" | | |\n");
         }
         previous = step.ends;
     }
-    const auto total = [](const char* what) {
-        return [what](const Run& r) {
-            return std::string_view(what) == "wall" ? r.wall.at("painted")
-                                                    : r.processor.at("painted");
-        };
-    };
-    std::printf("| **start to first paint** | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n",
-                medianOf(program, total("wall")), medianOf(program, total("cpu")),
-                medianOf(floor, total("wall")), medianOf(floor, total("cpu")));
+    const auto wall = [](const Run& r) { return r.wall.at("painted"); };
+    const auto cpu = [](const Run& r) { return r.processor.at("painted"); };
+    const auto peak = [](const Run& r) { return double(r.peakKiB); };
+    std::printf("| **start to first paint** (resident: the peak) | %.1f ms | %.1f ms | %.0f KiB | "
+                "%.1f ms | %.1f ms | %.0f KiB |\n",
+                medianOf(program, wall), medianOf(program, cpu), medianOf(program, peak),
+                medianOf(floor, wall), medianOf(floor, cpu), medianOf(floor, peak));
 }
 
 } // namespace
@@ -250,9 +255,10 @@ int main(int argc, char* argv[])
     const auto row = [&](const char* what, auto f, const char* unit, const char* target) {
         const double p = medianOf(programRuns, f);
         const double e = medianOf(floorRuns, f);
-        std::printf("| %s (%s, median of %d alternate pairs) | %.1f %s | %.1f %s (empty window) | "
+        const int digits = QByteArray(unit) == "ms" ? 1 : 0;
+        std::printf("| %s (%s, median of %d alternate pairs) | %.*f %s | %.*f %s (empty window) | "
                     "%.2f | %s |\n",
-                    what, platform, pairs, p, unit, e, unit, p / e, target);
+                    what, platform, pairs, digits, p, unit, digits, e, unit, p / e, target);
     };
     row("start-up to first paint, wall clock", wall, "ms", "1.25");
     row("start-up to first paint, processor time", cpu, "ms", "1.25");
