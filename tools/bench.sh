@@ -42,19 +42,20 @@ log=build-bench/bench.log
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$@"; }
 
 cores=$(nproc)
+half=$(awk -v c="$cores" 'BEGIN { print c / 2 }')
 waited=0
 # Waits while the machine is busier than half its cores, within the run's budget of three
 # minutes, and prints the load average the benchmark starts at.
 quiet() {
-    while awk -v l="$(cut -d' ' -f1 /proc/loadavg)" -v c="$cores" 'BEGIN { exit !(l > c / 2) }'; do
+    while awk -v l="$(cut -d' ' -f1 /proc/loadavg)" -v h="$half" 'BEGIN { exit !(l > h) }'; do
         if [ "$waited" -ge 180 ]; then
-            echo "$1: load average $(cut -d' ' -f1-3 /proc/loadavg); NOT a quiet machine (above $cores / 2 after waiting 3 minutes)"
+            echo "$1: load average $(cut -d' ' -f1-3 /proc/loadavg); NOT a quiet machine (above $half, half the cores, after waiting 3 minutes)"
             return
         fi
         sleep 10
         waited=$((waited + 10))
     done
-    echo "$1: load average $(cut -d' ' -f1-3 /proc/loadavg), quiet (at most $cores / 2)"
+    echo "$1: load average $(cut -d' ' -f1-3 /proc/loadavg), quiet (at most $half, half the cores)"
 }
 
 echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $cores cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(awk '/^MemTotal:/ {printf "%.0f", $2 / 1048576}' /proc/meminfo) GiB"
