@@ -21,6 +21,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace crvn
 {
 
@@ -140,9 +142,23 @@ void prepareEnvironment()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-void readFontConfiguration()
+FontConfigurationAhead::FontConfigurationAhead()
 {
-    FcInit();
+    try {
+        m_reading = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+    }
+}
+
+FontConfigurationAhead::~FontConfigurationAhead()
+{
+    wait();
+}
+
+void FontConfigurationAhead::wait()
+{
+    if (m_reading.joinable())
+        m_reading.join();
 }
 
 bool installQtTranslations()

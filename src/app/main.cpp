@@ -10,7 +10,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -38,9 +37,10 @@ int main(int argc, char* argv[])
         return crvn::cli::run(nativeArguments, data.path, out, err);
     }
     crvn::prepareEnvironment();
-    std::thread fonts(crvn::readFontConfiguration);
+    // The font configuration is read while the application connects to the display.
+    crvn::FontConfigurationAhead fonts;
     QApplication app(argc, argv);
-    fonts.join();
+    fonts.wait();
     QApplication::setApplicationName(crvn::kApplicationTitle);
     QApplication::setDesktopFileName(crvn::kDesktopId);
     crvn::startupsteps::reached(crvn::startupsteps::Step::Application);

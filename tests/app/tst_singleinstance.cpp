@@ -13,12 +13,17 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace crvn;
@@ -365,6 +370,56 @@ private slots:
         }
         QCOMPARE(folder.bytes(), before);
         started.window->close();
+    }
+
+    // What a running copy makes of what comes on its socket: only the one request, whole, brings
+    // it to the front and is answered; anything else is dropped unanswered.
+    void requestsOnTheSocket_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("the request") << QByteArray("raise\n") << true;
+        QTest::newRow("the request in two pieces") << QByteArray("ra|ise\n") << true;
+        QTest::newRow("another line") << QByteArray("hello\n") << false;
+        QTest::newRow("the request without its end of line") << QByteArray("raise") << false;
+        QTest::newRow("a long line") << QByteArray(200, 'r') + '\n' << false;
+        QTest::newRow("the request after a long line") << QByteArray(200, 'r') + "raise\n" << false;
+    }
+    void requestsOnTheSocket()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, raised);
+        ProgramFolder folder;
+        SingleInstance instance(native(folder.dataPath()));
+        QVERIFY(instance.listen());
+        QSignalSpy raises(&instance, &SingleInstance::raiseRequested);
+
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(peer >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = native(instance.serverName());
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        QCOMPARE(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        for (const QByteArray& piece : sent.split('|')) {
+            QCOMPARE(::send(peer, piece.constData(), std::size_t(piece.size()), MSG_NOSIGNAL),
+                     ssize_t(piece.size()));
+            QTest::qWait(50);
+        }
+        ::shutdown(peer, SHUT_WR);
+        // The copy answers, or drops the connection: either way the peer reads to its end.
+        QByteArray reply;
+        QTRY_VERIFY([&] {
+            char buffer[64];
+            const ssize_t n = ::recv(peer, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0)
+                reply.append(buffer, n);
+            return n == 0;
+        }());
+        ::close(peer);
+        QCOMPARE(raises.size(), raised ? 1 : 0);
+        QCOMPARE(reply, raised ? QByteArray("ok\n") : QByteArray());
+        QVERIFY(instance.isListening());
     }
 
     // Only a socket of the user's own at the socket's name is asked; whatever else stands there
