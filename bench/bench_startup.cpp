@@ -130,6 +130,21 @@ double span(const std::map<QByteArray, double>& moments, const QByteArray& from,
     return from.isEmpty() ? at(to) : at(to) - at(from);
 }
 
+double paintedWall(const Run& r)
+{
+    return r.wall.at("painted");
+}
+
+double paintedProcessor(const Run& r)
+{
+    return r.processor.at("painted");
+}
+
+double peak(const Run& r)
+{
+    return double(r.peakKiB);
+}
+
 struct Step {
     const char* ends;  // the moment that ends the step
     const char* label; // what happens in it
@@ -139,8 +154,14 @@ struct Step {
 // The program's steps, in order; the empty window passes main, Application and Shown too.
 const Step kSteps[] = {
     {"main", "loading the program and its libraries (start of the process to main)", true},
-    {"Application", "the QApplication (platform plugin, display connection)", true},
-    {"Fonts", "fonts: the classic families mapped to Liberation Sans", false},
+    {"Application",
+     "the QApplication (platform plugin, display connection; the program reads the font "
+     "configuration beside it, on a thread)",
+     true},
+    {"Fonts",
+     "fonts: the classic families mapped (Qt's font database is filled when the window first "
+     "measures a text)",
+     false},
     {"Translations", "Qt's own translations loaded", false},
     {"Icon", "the program's icon set", false},
     {"RunningCopy", "single instance: a running copy looked for", false},
@@ -160,39 +181,33 @@ void printPhases(const std::vector<Run>& program, const std::vector<Run>& floor,
                 "window resident growth |\n",
                 platform, pairs);
     std::printf("|---|---|---|---|---|---|---|\n");
+    // The medians of a step's wall-clock time, processor time and memory growth over the runs.
+    const auto print = [](const std::vector<Run>& runs, const QByteArray& from, const char* to) {
+        const auto median = [&](std::map<QByteArray, double> Run::*moments) {
+            return medianOf(runs, [&](const Run& r) { return span(r.*moments, from, to); });
+        };
+        std::printf(" %.1f ms | %.1f ms | %.0f KiB |", median(&Run::wall), median(&Run::processor),
+                    median(&Run::resident));
+    };
     QByteArray previous;
     QByteArray previousFloor;
     for (const Step& step : kSteps) {
-        const auto wall = [&](const Run& r) { return span(r.wall, previous, step.ends); };
-        const auto cpu = [&](const Run& r) { return span(r.processor, previous, step.ends); };
-        const auto rss = [&](const Run& r) { return span(r.resident, previous, step.ends); };
-        std::printf("| %s | %.1f ms | %.1f ms | %.0f KiB |", step.label, medianOf(program, wall),
-                    medianOf(program, cpu), medianOf(program, rss));
+        std::printf("| %s |", step.label);
+        print(program, previous, step.ends);
+        previous = step.ends;
         if (step.floorHasIt) {
-            const auto floorWall = [&](const Run& r) {
-                return span(r.wall, previousFloor, step.ends);
-            };
-            const auto floorCpu = [&](const Run& r) {
-                return span(r.processor, previousFloor, step.ends);
-            };
-            const auto floorRss = [&](const Run& r) {
-                return span(r.resident, previousFloor, step.ends);
-            };
-            std::printf(" %.1f ms | %.1f ms | %.0f KiB |\n", medianOf(floor, floorWall),
-                        medianOf(floor, floorCpu), medianOf(floor, floorRss));
+            print(floor, previousFloor, step.ends);
             previousFloor = step.ends;
         } else {
-            std::printf(" | | |\n");
+            std::printf(" | | |");
         }
-        previous = step.ends;
+        std::printf("\n");
     }
-    const auto wall = [](const Run& r) { return r.wall.at("painted"); };
-    const auto cpu = [](const Run& r) { return r.processor.at("painted"); };
-    const auto peak = [](const Run& r) { return double(r.peakKiB); };
     std::printf("| **start to first paint** (resident: the peak) | %.1f ms | %.1f ms | %.0f KiB | "
                 "%.1f ms | %.1f ms | %.0f KiB |\n",
-                medianOf(program, wall), medianOf(program, cpu), medianOf(program, peak),
-                medianOf(floor, wall), medianOf(floor, cpu), medianOf(floor, peak));
+                medianOf(program, paintedWall), medianOf(program, paintedProcessor),
+                medianOf(program, peak), medianOf(floor, paintedWall),
+                medianOf(floor, paintedProcessor), medianOf(floor, peak));
 }
 
 } // namespace
@@ -248,10 +263,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const auto wall = [](const Run& r) { return r.wall.at("painted"); };
-    const auto cpu = [](const Run& r) { return r.processor.at("painted"); };
     const auto cpuToEnd = [](const Run& r) { return r.totalProcessorMs; };
-    const auto peak = [](const Run& r) { return double(r.peakKiB); };
     const auto row = [&](const char* what, auto f, const char* unit, const char* target) {
         const double p = medianOf(programRuns, f);
         const double e = medianOf(floorRuns, f);
@@ -260,8 +272,8 @@ int main(int argc, char* argv[])
                     "%.2f | %s |\n",
                     what, platform, pairs, digits, p, unit, digits, e, unit, p / e, target);
     };
-    row("start-up to first paint, wall clock", wall, "ms", "1.25");
-    row("start-up to first paint, processor time", cpu, "ms", "1.25");
+    row("start-up to first paint, wall clock", paintedWall, "ms", "1.25");
+    row("start-up to first paint, processor time", paintedProcessor, "ms", "1.25");
     row("start-up and end, processor time of the whole process", cpuToEnd, "ms", "");
     row("peak memory at first paint", peak, "KiB", "1.25");
 
