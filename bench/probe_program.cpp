@@ -1,10 +1,10 @@
-// Starts the program as main.cpp does, on the data file named on the command line, and reports
-// when the main window is shown and the event loop has gone idle: the monotonic clock in
-// nanoseconds, and the peak resident memory in KiB. With --open-all it first opens every window
-// once and leaves them open (the converter sheet on converter 1 included, which the benchmark
-// fills with 49 units); with --open-each
-// it opens every window and closes it again before the next, as a user going from tool to tool.
-// Both write the resident memory after each window to standard error.
+// Builds the program's main window on the data file named on the command line, shows it, and
+// reports like probe_startup once the event loop has gone idle. With --open-all it first opens
+// every window once and leaves them open (the converter sheet on converter 1 included, which the
+// benchmark fills with 49 units); with --open-each it opens every window and closes it again
+// before the next, as a user going from tool to tool. Both write the resident memory after each
+// window to standard error.
+#include "FirstPaint.h"
 #include "app/Application.h"
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
@@ -18,31 +18,6 @@
 #include <QToolBar>
 
 #include <cstdio>
-#include <ctime>
-
-namespace
-{
-
-long long monotonicNanoseconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -62,11 +37,11 @@ int main(int argc, char* argv[])
 
     QTimer::singleShot(0, &app, [&] {
         if (openAll || openEach) {
-            std::fprintf(stderr, "started: %ld KiB resident\n", statusKiB("VmRSS:"));
+            std::fprintf(stderr, "started: %ld KiB resident\n", crvn::bench::statusKiB("VmRSS:"));
             auto opened = [&](const QString& name, QWidget* window) {
                 QCoreApplication::processEvents();
                 std::fprintf(stderr, "%s: %ld KiB resident\n", qPrintable(name),
-                             statusKiB("VmRSS:"));
+                             crvn::bench::statusKiB("VmRSS:"));
                 if (openEach && window) {
                     window->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -93,8 +68,7 @@ int main(int argc, char* argv[])
             opened(QStringLiteral("GroupRenaming"), main.openTool(Tool::GroupRenaming));
             opened(QStringLiteral("NewUnitHelp"), main.openTool(Tool::NewUnitHelp));
         }
-        std::printf("%lld %ld\n", monotonicNanoseconds(), statusKiB("VmHWM:"));
-        std::fflush(stdout);
+        crvn::bench::Moments().print();
         QCoreApplication::exit(0);
     });
     const int rc = QApplication::exec();

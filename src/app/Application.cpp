@@ -5,6 +5,7 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "core/Product.h"
+#include "core/StartUpSteps.h"
 #include "store/ShippedEditions.h"
 #include "ui/Saving.h"
 
@@ -18,8 +19,15 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
 namespace crvn
 {
+
+using startupsteps::reached;
+using startupsteps::Step;
 
 namespace
 {
@@ -47,6 +55,7 @@ StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
     const QString shownPath = QFile::decodeName(nativeDataPath);
     auto file = std::make_unique<DataFile>();
     DataFile::OpenResult opened = file->openNative(nativeDataPath);
+    reached(Step::DataFile);
     // A running copy comes to the front instead; any other holder is waited for a while.
     const QDeadlineTimer deadline(kLockWaitMs);
     while (opened.status == DataFile::OpenStatus::Locked) {
@@ -57,19 +66,25 @@ StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
         QThread::msleep(kRetryPauseMs);
         file = std::make_unique<DataFile>();
         opened = file->openNative(nativeDataPath);
+        reached(Step::DataFile);
     }
     switch (opened.status) {
-    case DataFile::OpenStatus::Ok:
+    case DataFile::OpenStatus::Ok: {
         if (instance)
             instance->listen();
+        reached(Step::Listening);
         // Built-in converters the user never changed are brought up to this edition before
         // anything reads them.
         upgradeBuiltInConverters(*file);
+        reached(Step::Upgrade);
         if (!opened.journalNotice.isEmpty())
             QMessageBox::warning(nullptr, kApplicationTitle, opened.journalNotice);
         if (file->isReadOnly())
             tellReadOnly(nullptr, *file);
-        return {std::make_unique<MDIForm1>(std::move(file)), 0};
+        auto window = std::make_unique<MDIForm1>(std::move(file));
+        reached(Step::Window);
+        return {std::move(window), 0};
+    }
     case DataFile::OpenStatus::Missing:
     case DataFile::OpenStatus::WrongMagic:
         QMessageBox::information(nullptr, kApplicationTitle, kDataFileMissingMessage);
@@ -127,6 +142,25 @@ void prepareEnvironment()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+FontConfigurationAhead::FontConfigurationAhead()
+{
+    try {
+        m_reading = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+    }
+}
+
+FontConfigurationAhead::~FontConfigurationAhead()
+{
+    wait();
+}
+
+void FontConfigurationAhead::wait()
+{
+    if (m_reading.joinable())
+        m_reading.join();
+}
+
 bool installQtTranslations()
 {
     auto* translator = new QTranslator(qApp);
@@ -141,8 +175,11 @@ bool installQtTranslations()
 int runProgram(const DataLocation& location, const UserCopy& copy)
 {
     substituteClassicFonts();
+    reached(Step::Fonts);
     installQtTranslations();
+    reached(Step::Translations);
     QApplication::setWindowIcon(applicationIcon());
+    reached(Step::Icon);
     if (copy.status == UserCopy::Status::Failed) {
         QMessageBox::critical(nullptr, kApplicationTitle, userCopyFailedMessage(location, copy));
         return 2;
@@ -154,6 +191,7 @@ int runProgram(const DataLocation& location, const UserCopy& copy)
     SingleInstance instance(nativeDataPath);
     if (instance.askRunningCopyToRaise())
         return 0;
+    reached(Step::RunningCopy);
 
     StartUp started = startUp(nativeDataPath, &instance);
     if (!started.window)
@@ -169,6 +207,7 @@ int runProgram(const DataLocation& location, const UserCopy& copy)
                      [window] { window->close(); });
 
     window->show();
+    reached(Step::Shown);
     return QApplication::exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 class MDIForm1;
 class QWidget;
@@ -56,6 +57,23 @@ void substituteClassicFonts();
 // session bus address, no D-Bus session is launched on demand (libdbus would run "dbus-launch"
 // found through PATH).
 void prepareEnvironment();
+
+// Reads the system's font configuration (fontconfig's files and font caches), which Qt's font
+// database reads when a window first measures a text, on a thread of its own: made before the
+// application object, it reads while that connects to the display. wait (or the destructor)
+// waits for the reading to end. Where no thread can be started, Qt reads it when it needs it.
+class FontConfigurationAhead
+{
+public:
+    FontConfigurationAhead();
+    ~FontConfigurationAhead();
+    FontConfigurationAhead(const FontConfigurationAhead&) = delete;
+    FontConfigurationAhead& operator=(const FontConfigurationAhead&) = delete;
+    void wait();
+
+private:
+    std::thread m_reading;
+};
 
 // Loads Qt's own translations for the desktop's language (the texts of its standard buttons and
 // dialogs) into the application, when the system holds them; false when it does not.

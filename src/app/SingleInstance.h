@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <map>
+
+#include <sys/types.h>
+
+class QSocketNotifier;
 
 namespace crvn
 {
@@ -18,8 +21,12 @@ namespace crvn
 // folder of the user's own in the temporary folder ("corvane2002-<uid>", made 0700), never as a
 // bare name in a folder that others may write. It is named "corvane2002-<uid>-<SHA-1 of the
 // canonical path's bytes, in hex>". Only the same user can connect, and either side drops a peer
-// of another user. When that folder is taken by someone else, there is no socket: the copies
-// cannot reach each other, and the data file's lock alone keeps a second copy from the file.
+// of another user; a start asks only a socket of the user's own, never anything else that stands
+// at the name. When that folder is taken by someone else, there is no socket: the copies cannot
+// reach each other, and the data file's lock alone keeps a second copy from the file.
+//
+// The socket is a plain Unix domain socket watched by the event loop, so that starting the
+// program loads no networking library.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -55,11 +62,21 @@ signals:
     void raiseRequested();
 
 private:
-    void answer(QLocalSocket* socket);
+    struct Connection {
+        QSocketNotifier* notifier = nullptr;
+        QByteArray received;
+    };
+    void acceptWaiting();
+    void readRequest(int connection);
+    void drop(int connection);
 
     QString m_problem;
     QString m_serverName;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    dev_t m_device = 0; // of the socket this copy made, so that only it is removed
+    ino_t m_inode = 0;
+    QSocketNotifier* m_listening = nullptr;
+    std::map<int, Connection> m_connections;
 };
 
 } // namespace crvn

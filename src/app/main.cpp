@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "core/Product.h"
+#include "core/StartUpSteps.h"
 #include "store/DataLocation.h"
 
 #include <QApplication>
@@ -36,8 +37,12 @@ int main(int argc, char* argv[])
         return crvn::cli::run(nativeArguments, data.path, out, err);
     }
     crvn::prepareEnvironment();
+    // The font configuration is read while the application connects to the display.
+    crvn::FontConfigurationAhead fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     QApplication::setApplicationName(crvn::kApplicationTitle);
     QApplication::setDesktopFileName(crvn::kDesktopId);
+    crvn::startupsteps::reached(crvn::startupsteps::Step::Application);
     return crvn::runProgram(data, copy);
 }

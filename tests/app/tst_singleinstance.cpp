@@ -13,12 +13,17 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace crvn;
@@ -365,6 +370,117 @@ private slots:
         }
         QCOMPARE(folder.bytes(), before);
         started.window->close();
+    }
+
+    // What a running copy makes of what comes on its socket: only the one request, whole, brings
+    // it to the front and is answered; anything else is dropped unanswered.
+    void requestsOnTheSocket_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("the request") << QByteArray("raise\n") << true;
+        QTest::newRow("the request in two pieces") << QByteArray("ra|ise\n") << true;
+        QTest::newRow("another line") << QByteArray("hello\n") << false;
+        QTest::newRow("the request without its end of line") << QByteArray("raise") << false;
+        QTest::newRow("a long line") << QByteArray(200, 'r') + '\n' << false;
+        QTest::newRow("the request after a long line") << QByteArray(200, 'r') + "raise\n" << false;
+    }
+    void requestsOnTheSocket()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, raised);
+        ProgramFolder folder;
+        SingleInstance instance(native(folder.dataPath()));
+        QVERIFY(instance.listen());
+        QSignalSpy raises(&instance, &SingleInstance::raiseRequested);
+
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(peer >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = native(instance.serverName());
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        QCOMPARE(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        for (const QByteArray& piece : sent.split('|')) {
+            QCOMPARE(::send(peer, piece.constData(), std::size_t(piece.size()), MSG_NOSIGNAL),
+                     ssize_t(piece.size()));
+            QTest::qWait(50);
+        }
+        ::shutdown(peer, SHUT_WR);
+        // The copy answers, or drops the connection: either way the peer reads to its end.
+        QByteArray reply;
+        QTRY_VERIFY([&] {
+            char buffer[64];
+            const ssize_t n = ::recv(peer, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0)
+                reply.append(buffer, n);
+            return n == 0;
+        }());
+        ::close(peer);
+        QCOMPARE(raises.size(), raised ? 1 : 0);
+        QCOMPARE(reply, raised ? QByteArray("ok\n") : QByteArray());
+        QVERIFY(instance.isListening());
+    }
+
+    // Only a socket of the user's own at the socket's name is asked; whatever else stands there
+    // is no running copy, is not waited on, and the copy that takes the data file puts its own
+    // socket in its place.
+    void somethingElseAtTheSocketsName_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a plain file") << QStringLiteral("file");
+        QTest::newRow("a link to another copy's socket") << QStringLiteral("link");
+    }
+    void somethingElseAtTheSocketsName()
+    {
+        QFETCH(QString, planted);
+        ProgramFolder folder;
+        ProgramFolder elsewhere;
+        SingleInstance instance(native(folder.dataPath()));
+        const QByteArray name = native(instance.serverName());
+        QVERIFY(!name.isEmpty());
+        ::unlink(name.constData());
+        std::unique_ptr<QProcess> other;
+        QByteArray otherSocket;
+        if (planted == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (planted == QLatin1String("file")) {
+            QFile file(instance.serverName());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("raise\nok\n");
+        } else {
+            // A copy running on another data file answers at the far end of the link.
+            other = startProgram(elsewhere.program());
+            QVERIFY(waitUntilAnswering(native(elsewhere.dataPath()), kStartWaitMs));
+            otherSocket = native(SingleInstance(native(elsewhere.dataPath())).serverName());
+            QCOMPARE(::symlink(otherSocket.constData(), name.constData()), 0);
+        }
+
+        QVERIFY(!instance.askRunningCopyToRaise());
+        StartUp started = startUp(native(folder.dataPath()), &instance);
+        QVERIFY(started.window);
+        QVERIFY(instance.isListening());
+        struct stat info {
+        };
+        QCOMPARE(::lstat(name.constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_uid, ::getuid());
+        QCOMPARE(info.st_mode & 077, mode_t(0));
+        connectInstance(instance, *started.window);
+        const QByteArray before = folder.bytes();
+        auto again = startProgram(folder.program());
+        QVERIFY(waitForEnd(*again, kStartWaitMs));
+        QCOMPARE(again->exitCode(), 0);
+        QCOMPARE(folder.bytes(), before);
+        if (other) {
+            // The other copy's socket is its own still, and the copy goes on answering.
+            QVERIFY(waitUntilAnswering(native(elsewhere.dataPath()), kStartWaitMs));
+            QVERIFY(endBySignal(*other, SIGTERM, kStartWaitMs));
+            QCOMPARE(other->exitCode(), 0);
+        }
+        started.window->close();
+        QVERIFY(!QFile::exists(instance.serverName()));
     }
 
     // An import from the command line holds the data file for a second or two: a window started
