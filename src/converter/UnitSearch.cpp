@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace crvn::converter
 {
@@ -59,7 +60,7 @@ bool isWordChar(QChar c)
 
 // Units whose names spell no symbol, and the symbol that people type for them.
 struct KnownSymbol {
-    const char* name; // folded, before the parentheses
+    const char* name; // folded, before the parentheses, ASCII
     const char* symbol;
 };
 constexpr std::array kKnownSymbols{
@@ -187,14 +188,31 @@ private:
 
 QString foldForSearch(const QString& text)
 {
-    // ASCII has nothing to decompose, drop or spell out: most names only need their case folded.
+    // ASCII has nothing to decompose, drop or spell out: most names only need their case folded
+    // and their blanks made one, which one pass does.
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    QString kept;
+    QString folded;
     if (ascii) {
-        kept = text;
+        folded.resize(text.size());
+        QChar* const start = folded.data();
+        QChar* out = start;
+        bool blank = false;
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                blank = out != start;
+                continue;
+            }
+            if (blank)
+                *out++ = u' ';
+            blank = false;
+            const char16_t u = c.unicode();
+            *out++ = QChar(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+        }
+        folded.truncate(out - start);
     } else {
         const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+        QString kept;
         kept.reserve(decomposed.size());
         for (const QChar c : decomposed) {
             if (isMark(c))
@@ -205,10 +223,18 @@ QString foldForSearch(const QString& text)
             else
                 kept.append(spelled);
         }
+        folded = kept.toCaseFolded().simplified();
     }
-    QString folded = kept.toCaseFolded().simplified();
-    folded.replace(QStringLiteral("meter"), QStringLiteral("metre"));
-    folded.replace(QStringLiteral("liter"), QStringLiteral("litre"));
+    // The names' spelling, in place: each replacement keeps the length.
+    const std::u16string_view text16(reinterpret_cast<const char16_t*>(folded.utf16()),
+                                     std::size_t(folded.size()));
+    for (const std::u16string_view american : {u"meter", u"liter"}) {
+        for (auto at = text16.find(american); at != text16.npos;
+             at = text16.find(american, at + american.size())) {
+            folded[at + 3] = u'r';
+            folded[at + 4] = u'e';
+        }
+    }
     return folded;
 }
 
@@ -230,8 +256,10 @@ void UnitIndex::rebuild(DataFile& file)
         QString folded = foldForSearch(name);
         const QStringView base = baseName(folded);
         for (const auto& known : kKnownSymbols) {
+            if (base != QLatin1StringView(known.name))
+                continue;
             const QString symbol = QString::fromUtf8(known.symbol);
-            if (base == QString::fromUtf8(known.name) && !isSymbolOf(folded, symbol))
+            if (!isSymbolOf(folded, symbol))
                 folded += QStringLiteral(" (") + symbol + u')';
         }
         return folded;
@@ -271,6 +299,19 @@ void UnitIndex::rebuild(DataFile& file)
     m_classes.reserve(m_entries.size());
     for (const IndexedUnit& entry : m_entries)
         m_classes.push_back(letterClasses(entry.folded));
+}
+
+std::span<const IndexedUnit> UnitIndex::unitsOf(int converter) const
+{
+    // The entries stand in converter order, each title before its units.
+    const auto first =
+        std::lower_bound(m_entries.begin(), m_entries.end(), std::pair(converter, 0),
+                         [](const IndexedUnit& e, std::pair<int, int> at) {
+                             return std::pair(e.converter, e.unit) < at;
+                         });
+    const auto end = std::find_if(first, m_entries.end(),
+                                  [&](const IndexedUnit& e) { return e.converter != converter; });
+    return {first, end};
 }
 
 bool UnitIndex::isCurrent(const DataFile& file) const

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace crvn
@@ -59,6 +60,8 @@ public:
     // Built at the file's current revision(): nothing was written since.
     bool isCurrent(const DataFile& file) const;
     const std::vector<IndexedUnit>& entries() const { return m_entries; }
+    // The named units of one converter, in unit order (its title not among them).
+    std::span<const IndexedUnit> unitsOf(int converter) const;
     // Hits best first (score, then shorter name, then converter and unit order, a title before
     // its units); converter 0 = all, otherwise only the units (not the title) of that converter.
     // A query of blanks finds nothing.

@@ -74,6 +74,10 @@ private slots:
                                 << "cubic metre";
         QTest::newRow("american spelling") << "Kilometer, Liter"
                                            << "kilometre, litre";
+        QTest::newRow("american spelling twice, beside an accent")
+            << QString::fromUtf8("Metermeter per Liter (é)") << "metremetre per litre (e)";
+        QTest::newRow("tabs and line feeds") << "\tKilo\n\n GRAM\t"
+                                             << "kilo gram";
     }
     void folding()
     {
