@@ -306,8 +306,9 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         return found;
 
     const QByteArray queryUtf8 = query.folded.toUtf8();
-    const auto defaultUnit = std::find_if(kDefaults.begin(), kDefaults.end(),
-                                          [&](const DefaultUnit& d) { return queryUtf8 == d.word; });
+    const auto defaultUnit =
+        std::find_if(kDefaults.begin(), kDefaults.end(),
+                     [&](const DefaultUnit& d) { return queryUtf8 == d.word; });
     const QString defaultName =
         defaultUnit == kDefaults.end() ? QString() : QString::fromUtf8(defaultUnit->unit);
     const QString firstWord = query.folded.section(u' ', 0, 0);

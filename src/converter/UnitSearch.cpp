@@ -304,11 +304,10 @@ void UnitIndex::rebuild(DataFile& file)
 std::span<const IndexedUnit> UnitIndex::unitsOf(int converter) const
 {
     // The entries stand in converter order, each title before its units.
-    const auto first =
-        std::lower_bound(m_entries.begin(), m_entries.end(), std::pair(converter, 0),
-                         [](const IndexedUnit& e, std::pair<int, int> at) {
-                             return std::pair(e.converter, e.unit) < at;
-                         });
+    const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), std::pair(converter, 0),
+                                        [](const IndexedUnit& e, std::pair<int, int> at) {
+                                            return std::pair(e.converter, e.unit) < at;
+                                        });
     const auto end = std::find_if(first, m_entries.end(),
                                   [&](const IndexedUnit& e) { return e.converter != converter; });
     return {first, end};
