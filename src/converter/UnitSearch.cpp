@@ -2,6 +2,7 @@
 
 #include "converter/ConverterMath.h"
 #include "converter/ConverterRecords.h"
+#include "converter/UnitLookup.h"
 #include "store/DataFile.h"
 
 #include <QStringView>
@@ -107,6 +108,10 @@ bool equalsWhole(QStringView name, QStringView text)
 // Ranks of one query word, best first.
 enum Rank { Exact = 0, WholeWord = 1, WordStart = 2, InsideWord = 3 };
 
+// Added to the score of a name where some query word is found only inside a word: more than any
+// query of a reasonable length ranks by its words.
+constexpr int kInsideWordScore = 256;
+
 struct WordMatch {
     int rank = InsideWord;
     qsizetype position = 0;
@@ -162,20 +167,23 @@ public:
             return std::nullopt;
         int ranks = 0;
         bool inOrder = true;
+        bool inside = false;
         qsizetype lastPosition = -1;
         for (const QStringView word : m_words) {
             const auto match = matchWord(name, word);
             if (!match)
                 return std::nullopt;
             ranks += match->rank;
+            inside = inside || match->rank == InsideWord;
             if (match->position < lastPosition)
                 inOrder = false;
             lastPosition = match->position;
         }
         if (m_words.size() > 1 && equalsWhole(name, m_query))
             return 0;
-        // Twice the ranks, so that the order of the words only decides between equal ranks.
-        return 2 * ranks + (inOrder ? 0 : 1);
+        // Twice the ranks, so that the order of the words only decides between equal ranks; a
+        // word found only inside a word puts the name after every name that the query names.
+        return (inside ? kInsideWordScore : 0) + 2 * ranks + (inOrder ? 0 : 1);
     }
 
 private:
@@ -246,7 +254,13 @@ std::optional<int> matchScore(const QString& foldedName, const QString& foldedQu
 
 void UnitIndex::rebuild(DataFile& file)
 {
+    rebuild(file, UnitAliases());
+}
+
+void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
+{
     m_entries.clear();
+    m_searched.clear();
     m_classes.clear();
     m_file = &file;
     m_revision = file.revision();
@@ -296,9 +310,21 @@ void UnitIndex::rebuild(DataFile& file)
                                             record->value.trimmed(), shown, symbolled(name)});
         }
     }
+    m_searched.reserve(m_entries.size());
     m_classes.reserve(m_entries.size());
-    for (const IndexedUnit& entry : m_entries)
-        m_classes.push_back(letterClasses(entry.folded));
+    for (const IndexedUnit& entry : m_entries) {
+        QString searched = entry.folded;
+        if (const QStringList named =
+                entry.unit < 0 ? QStringList() : aliases.of(entry.converterTitle, entry.name);
+            !named.isEmpty()) {
+            QStringList folded;
+            for (const QString& alias : named)
+                folded << foldForSearch(alias);
+            searched += QStringLiteral(" (") + folded.join(QStringLiteral(", ")) + u')';
+        }
+        m_classes.push_back(letterClasses(searched));
+        m_searched.push_back(std::move(searched));
+    }
 }
 
 std::span<const IndexedUnit> UnitIndex::unitsOf(int converter) const
@@ -340,7 +366,7 @@ std::vector<SearchHit> UnitIndex::search(const QString& query, int converter) co
             continue;
         if (converter != 0 && (entry.converter != converter || entry.unit < 0))
             continue;
-        if (const auto score = words.scoreOf(entry.folded)) {
+        if (const auto score = words.scoreOf(m_searched[i])) {
             const int length = int(std::min<qsizetype>(entry.name.size(), 255));
             found.push_back(Found{*score * 256 + length, *score, &entry});
         }
