@@ -7,10 +7,12 @@
 #include "app/MDIForm1.h"
 #include "converter/ConverterRecords.h"
 #include "converter/FindUnit.h"
+#include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
 #include "core/Navigation.h"
 #include "store/DataFile.h"
 #include "store/RecordChanges.h"
+#include "store/ShippedAliases.h"
 #include "support/TestDataFile.h"
 #include "support/TestSupport.h"
 
