@@ -283,11 +283,14 @@ void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
     constexpr int kBlockRecords = kRowCount + 1;
     const auto all =
         file.readRawRange(rec::kConverterTitle(1), navigation::kConverterCount * kBlockRecords);
+    const RawRecord blank = blankRecord();
     const auto recordOf = [&](int converter, int index) -> std::optional<UnitRecord> {
         if (!all)
             return file.readUnit(rec::kConverterTitle(converter) + index);
         const RawRecord& raw = (*all)[(converter - 1) * kBlockRecords + index];
-        if (std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
+        // Most are all blanks, which one comparison of the whole record tells.
+        if (raw == blank ||
+            std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
             return UnitRecord{};
         return decodeUnit(raw);
     };
