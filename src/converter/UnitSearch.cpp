@@ -278,16 +278,24 @@ void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
         }
         return folded;
     };
-    // All the converters' records in one read; a blank record (most of them, in the converters
-    // nobody filled) holds no name, so it is not decoded.
+    // The converters' records a few converters at a time, in one read each: a buffer that stays
+    // small is reused rather than new memory faulted in for the whole file. A blank record (most
+    // of them, in the converters nobody filled) holds no name, so it is not decoded.
     constexpr int kBlockRecords = kRowCount + 1;
-    const auto all =
-        file.readRawRange(rec::kConverterTitle(1), navigation::kConverterCount * kBlockRecords);
+    constexpr int kConvertersPerRead = 8;
+    std::optional<std::vector<RawRecord>> chunk;
+    int chunkFirst = 0;
     const RawRecord blank = blankRecord();
     const auto recordOf = [&](int converter, int index) -> std::optional<UnitRecord> {
-        if (!all)
+        const int first = (converter - 1) / kConvertersPerRead * kConvertersPerRead + 1;
+        if (first != chunkFirst) {
+            chunkFirst = first;
+            const int count = std::min(kConvertersPerRead, navigation::kConverterCount - first + 1);
+            chunk = file.readRawRange(rec::kConverterTitle(first), count * kBlockRecords);
+        }
+        if (!chunk)
             return file.readUnit(rec::kConverterTitle(converter) + index);
-        const RawRecord& raw = (*all)[(converter - 1) * kBlockRecords + index];
+        const RawRecord& raw = (*chunk)[(converter - first) * kBlockRecords + index];
         // Most are all blanks, which one comparison of the whole record tells.
         if (raw == blank ||
             std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
