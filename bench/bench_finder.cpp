@@ -7,10 +7,12 @@
 #include "app/MDIForm1.h"
 #include "converter/ConverterRecords.h"
 #include "converter/FindUnit.h"
+#include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
 #include "core/Navigation.h"
 #include "store/DataFile.h"
 #include "store/RecordChanges.h"
+#include "store/ShippedAliases.h"
 #include "support/TestDataFile.h"
 #include "support/TestSupport.h"
 
@@ -104,7 +106,8 @@ int main(int argc, char** argv)
     if (file.open(data.path()).status != DataFile::OpenStatus::Ok)
         return 1;
     UnitIndex index;
-    const double build = medianMs([&] { index.rebuild(file); });
+    const auto aliases = crvn::converter::UnitAliases::fromText(crvn::shippedAliasText());
+    const double build = medianMs([&] { index.rebuild(file, aliases); });
     const auto names = index.entries().size();
     std::printf("| finder index built from the file, %zu names (median of %d) | %.3f ms | | | |\n",
                 names, kRuns, build);

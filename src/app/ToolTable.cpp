@@ -16,6 +16,7 @@
 #include "info/PhysicalConstants.h"
 #include "info/frmInfo.h"
 #include "info/frmReadme.h"
+#include "store/ShippedAliases.h"
 
 #include <array>
 #include <type_traits>
@@ -74,7 +75,8 @@ std::vector<FindUnit::ToolName> finderToolNames()
 
 QWidget* openFinder(MDIForm1& main)
 {
-    auto* window = new FindUnit(&main, main.dataFile(), finderToolNames());
+    auto* window = new FindUnit(&main, main.dataFile(), finderToolNames(),
+                                converter::UnitAliases::fromText(shippedAliasText()));
     QObject::connect(window, &FindUnit::converterRequested, &main,
                      &MDIForm1::FindUnit_ConverterRequested);
     QObject::connect(window, &FindUnit::toolRequested, &main, &MDIForm1::openTool);

@@ -103,16 +103,17 @@ void nameGroupsOfLikeRows(std::vector<Row>& rows, int count, DataFile& file)
 
 } // namespace
 
-FindUnit::FindUnit(QWidget* parent, DataFile& file, std::vector<ToolName> tools)
+FindUnit::FindUnit(QWidget* parent, DataFile& file, std::vector<ToolName> tools,
+                   UnitAliases aliases)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_file(file), m_tools(std::move(tools))
+      m_file(file), m_tools(std::move(tools)), m_aliases(std::move(aliases))
 {
     setObjectName(QStringLiteral("FindUnit"));
     setWindowTitle(QStringLiteral("Find a Unit"));
     buildControls();
     connectControls();
-    m_index.rebuild(m_file);
+    m_index.rebuild(m_file, m_aliases);
     placeToolWindow(*this, kWidth, kHeight);
     FindText->setFocus();
 }
@@ -154,7 +155,7 @@ void FindUnit::connectControls()
 const UnitIndex& FindUnit::currentIndex()
 {
     if (!m_index.isCurrent(m_file))
-        m_index.rebuild(m_file);
+        m_index.rebuild(m_file, m_aliases);
     return m_index;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
 #include "ui/Tool.h"
 
@@ -36,7 +37,9 @@ public:
     // The most rows the list shows; more matches ask for more letters.
     static constexpr int kMostRows = 200;
 
-    FindUnit(QWidget* parent, crvn::DataFile& file, std::vector<ToolName> tools);
+    // The aliases are the words people type for units beside their names ("kph", "sqft").
+    FindUnit(QWidget* parent, crvn::DataFile& file, std::vector<ToolName> tools,
+             crvn::converter::UnitAliases aliases);
 
     // Handlers.
     void FindText_Change();
@@ -63,5 +66,6 @@ private:
 
     crvn::DataFile& m_file;
     std::vector<ToolName> m_tools;
+    crvn::converter::UnitAliases m_aliases;
     crvn::converter::UnitIndex m_index;
 };

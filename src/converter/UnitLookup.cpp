@@ -272,9 +272,12 @@ UnitAliases UnitAliases::fromText(std::string_view text)
         const QList<QStringView> parts = line.split(u'|');
         if (parts.size() != 3)
             continue;
-        QStringList& aliases = table.m_aliases[parts[0].toString() + u'\n' + parts[1].toString()];
-        for (const auto alias : parts[2].tokenize(u',', Qt::SkipEmptyParts))
+        const QString key = parts[0].toString() + u'\n' + parts[1].toString();
+        QStringList& aliases = table.m_aliases[key];
+        for (const auto alias : parts[2].tokenize(u',', Qt::SkipEmptyParts)) {
             aliases << alias.toString();
+            table.m_units[foldForSearch(aliases.back())] << key;
+        }
     }
     return table;
 }
@@ -282,6 +285,16 @@ UnitAliases UnitAliases::fromText(std::string_view text)
 QStringList UnitAliases::of(const QString& converterTitle, const QString& unitName) const
 {
     return m_aliases.value(converterTitle + u'\n' + unitName);
+}
+
+QStringList UnitAliases::calling(const IndexedUnit& unit, const QString& foldedQuery) const
+{
+    // Few words are aliases: most queries are ruled out by one look-up, before any key is made.
+    const auto units = m_units.constFind(foldedQuery);
+    if (units == m_units.cend())
+        return {};
+    const QString key = unit.converterTitle + u'\n' + unit.name;
+    return units->contains(key) ? m_aliases.value(key) : QStringList();
 }
 
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter,
@@ -292,20 +305,19 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     if (query.folded.isEmpty())
         return found;
 
+    const QByteArray queryUtf8 = query.folded.toUtf8();
     const auto defaultUnit =
-        std::find_if(kDefaults.begin(), kDefaults.end(), [&](const DefaultUnit& d) {
-            return query.folded == QString::fromUtf8(d.word);
-        });
+        std::find_if(kDefaults.begin(), kDefaults.end(),
+                     [&](const DefaultUnit& d) { return queryUtf8 == d.word; });
+    const QString defaultName =
+        defaultUnit == kDefaults.end() ? QString() : QString::fromUtf8(defaultUnit->unit);
     const QString firstWord = query.folded.section(u' ', 0, 0);
     std::vector<const IndexedUnit*> whole;
     std::vector<const IndexedUnit*> starts;
-    for (const IndexedUnit& entry : index.entries()) {
-        if (entry.converter != converter || entry.unit < 0)
-            continue;
+    for (const IndexedUnit& entry : index.unitsOf(converter)) {
         bool otherCase = false;
-        const bool isDefault =
-            defaultUnit != kDefaults.end() && entry.name == QString::fromUtf8(defaultUnit->unit);
-        const QStringList unitAliases = aliases.of(entry.converterTitle, entry.name);
+        const bool isDefault = !defaultName.isEmpty() && entry.name == defaultName;
+        const QStringList unitAliases = aliases.calling(entry, query.folded);
         // Every form and every word start lies inside the folded name: most names are ruled
         // out here, before any form of them is made.
         if (!isDefault && unitAliases.isEmpty() && !entry.folded.contains(firstWord))
@@ -335,9 +347,8 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         const IndexedUnit& chosen = *found.units.front();
         const QString base = wholeForms(chosen.folded).value(1);
         QStringList others;
-        for (const IndexedUnit& entry : index.entries()) {
-            if (entry.converter == converter && entry.unit >= 0 && &entry != &chosen &&
-                wholeForms(entry.folded).value(1) == base)
+        for (const IndexedUnit& entry : index.unitsOf(converter)) {
+            if (&entry != &chosen && wholeForms(entry.folded).value(1) == base)
                 others << QStringLiteral("'%1'").arg(selectingText(index, entry, aliases));
         }
         if (!others.isEmpty() && defaultUnit->tellsOthers)

@@ -35,9 +35,12 @@ public:
     static UnitAliases fromText(std::string_view text);
     // The aliases of a unit, empty when it has none.
     QStringList of(const QString& converterTitle, const QString& unitName) const;
+    // The aliases of a unit when one of them, folded, is the folded query; none otherwise.
+    QStringList calling(const IndexedUnit& unit, const QString& foldedQuery) const;
 
 private:
     QHash<QString, QStringList> m_aliases; // by title and name, a line feed between
+    QHash<QString, QStringList> m_units;   // those keys by folded alias
 };
 
 // The units of one converter that a query names, the strongest naming only.

@@ -2,12 +2,14 @@
 
 #include "converter/ConverterMath.h"
 #include "converter/ConverterRecords.h"
+#include "converter/UnitLookup.h"
 #include "store/DataFile.h"
 
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace crvn::converter
 {
@@ -59,7 +61,7 @@ bool isWordChar(QChar c)
 
 // Units whose names spell no symbol, and the symbol that people type for them.
 struct KnownSymbol {
-    const char* name; // folded, before the parentheses
+    const char* name; // folded, before the parentheses, ASCII
     const char* symbol;
 };
 constexpr std::array kKnownSymbols{
@@ -105,6 +107,10 @@ bool equalsWhole(QStringView name, QStringView text)
 
 // Ranks of one query word, best first.
 enum Rank { Exact = 0, WholeWord = 1, WordStart = 2, InsideWord = 3 };
+
+// Added to the score of a name where some query word is found only inside a word: more than any
+// query of a reasonable length ranks by its words.
+constexpr int kInsideWordScore = 256;
 
 struct WordMatch {
     int rank = InsideWord;
@@ -161,20 +167,23 @@ public:
             return std::nullopt;
         int ranks = 0;
         bool inOrder = true;
+        bool inside = false;
         qsizetype lastPosition = -1;
         for (const QStringView word : m_words) {
             const auto match = matchWord(name, word);
             if (!match)
                 return std::nullopt;
             ranks += match->rank;
+            inside = inside || match->rank == InsideWord;
             if (match->position < lastPosition)
                 inOrder = false;
             lastPosition = match->position;
         }
         if (m_words.size() > 1 && equalsWhole(name, m_query))
             return 0;
-        // Twice the ranks, so that the order of the words only decides between equal ranks.
-        return 2 * ranks + (inOrder ? 0 : 1);
+        // Twice the ranks, so that the order of the words only decides between equal ranks; a
+        // word found only inside a word puts the name after every name that the query names.
+        return (inside ? kInsideWordScore : 0) + 2 * ranks + (inOrder ? 0 : 1);
     }
 
 private:
@@ -187,14 +196,31 @@ private:
 
 QString foldForSearch(const QString& text)
 {
-    // ASCII has nothing to decompose, drop or spell out: most names only need their case folded.
+    // ASCII has nothing to decompose, drop or spell out: most names only need their case folded
+    // and their blanks made one, which one pass does.
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    QString kept;
+    QString folded;
     if (ascii) {
-        kept = text;
+        folded.resize(text.size());
+        QChar* const start = folded.data();
+        QChar* out = start;
+        bool blank = false;
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                blank = out != start;
+                continue;
+            }
+            if (blank)
+                *out++ = u' ';
+            blank = false;
+            const char16_t u = c.unicode();
+            *out++ = QChar(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+        }
+        folded.truncate(out - start);
     } else {
         const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+        QString kept;
         kept.reserve(decomposed.size());
         for (const QChar c : decomposed) {
             if (isMark(c))
@@ -205,10 +231,18 @@ QString foldForSearch(const QString& text)
             else
                 kept.append(spelled);
         }
+        folded = kept.toCaseFolded().simplified();
     }
-    QString folded = kept.toCaseFolded().simplified();
-    folded.replace(QStringLiteral("meter"), QStringLiteral("metre"));
-    folded.replace(QStringLiteral("liter"), QStringLiteral("litre"));
+    // The names' spelling, in place: each replacement keeps the length.
+    const std::u16string_view text16(reinterpret_cast<const char16_t*>(folded.utf16()),
+                                     std::size_t(folded.size()));
+    for (const std::u16string_view american : {u"meter", u"liter"}) {
+        for (auto at = text16.find(american); at != text16.npos;
+             at = text16.find(american, at + american.size())) {
+            folded[at + 3] = u'r';
+            folded[at + 4] = u'e';
+        }
+    }
     return folded;
 }
 
@@ -220,7 +254,13 @@ std::optional<int> matchScore(const QString& foldedName, const QString& foldedQu
 
 void UnitIndex::rebuild(DataFile& file)
 {
+    rebuild(file, UnitAliases());
+}
+
+void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
+{
     m_entries.clear();
+    m_searched.clear();
     m_classes.clear();
     m_file = &file;
     m_revision = file.revision();
@@ -230,22 +270,35 @@ void UnitIndex::rebuild(DataFile& file)
         QString folded = foldForSearch(name);
         const QStringView base = baseName(folded);
         for (const auto& known : kKnownSymbols) {
+            if (base != QLatin1StringView(known.name))
+                continue;
             const QString symbol = QString::fromUtf8(known.symbol);
-            if (base == QString::fromUtf8(known.name) && !isSymbolOf(folded, symbol))
+            if (!isSymbolOf(folded, symbol))
                 folded += QStringLiteral(" (") + symbol + u')';
         }
         return folded;
     };
-    // All the converters' records in one read; a blank record (most of them, in the converters
-    // nobody filled) holds no name, so it is not decoded.
+    // The converters' records a few converters at a time, in one read each: a buffer that stays
+    // small is reused rather than new memory faulted in for the whole file. A blank record (most
+    // of them, in the converters nobody filled) holds no name, so it is not decoded.
     constexpr int kBlockRecords = kRowCount + 1;
-    const auto all =
-        file.readRawRange(rec::kConverterTitle(1), navigation::kConverterCount * kBlockRecords);
+    constexpr int kConvertersPerRead = 8;
+    std::optional<std::vector<RawRecord>> chunk;
+    int chunkFirst = 0;
+    const RawRecord blank = blankRecord();
     const auto recordOf = [&](int converter, int index) -> std::optional<UnitRecord> {
-        if (!all)
+        const int first = (converter - 1) / kConvertersPerRead * kConvertersPerRead + 1;
+        if (first != chunkFirst) {
+            chunkFirst = first;
+            const int count = std::min(kConvertersPerRead, navigation::kConverterCount - first + 1);
+            chunk = file.readRawRange(rec::kConverterTitle(first), count * kBlockRecords);
+        }
+        if (!chunk)
             return file.readUnit(rec::kConverterTitle(converter) + index);
-        const RawRecord& raw = (*all)[(converter - 1) * kBlockRecords + index];
-        if (std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
+        const RawRecord& raw = (*chunk)[(converter - first) * kBlockRecords + index];
+        // Most are all blanks, which one comparison of the whole record tells.
+        if (raw == blank ||
+            std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
             return UnitRecord{};
         return decodeUnit(raw);
     };
@@ -268,9 +321,33 @@ void UnitIndex::rebuild(DataFile& file)
                                             record->value.trimmed(), shown, symbolled(name)});
         }
     }
+    m_searched.reserve(m_entries.size());
     m_classes.reserve(m_entries.size());
-    for (const IndexedUnit& entry : m_entries)
-        m_classes.push_back(letterClasses(entry.folded));
+    for (const IndexedUnit& entry : m_entries) {
+        QString searched = entry.folded;
+        if (const QStringList named =
+                entry.unit < 0 ? QStringList() : aliases.of(entry.converterTitle, entry.name);
+            !named.isEmpty()) {
+            QStringList folded;
+            for (const QString& alias : named)
+                folded << foldForSearch(alias);
+            searched += QStringLiteral(" (") + folded.join(QStringLiteral(", ")) + u')';
+        }
+        m_classes.push_back(letterClasses(searched));
+        m_searched.push_back(std::move(searched));
+    }
+}
+
+std::span<const IndexedUnit> UnitIndex::unitsOf(int converter) const
+{
+    // The entries stand in converter order, each title before its units.
+    const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), std::pair(converter, 0),
+                                        [](const IndexedUnit& e, std::pair<int, int> at) {
+                                            return std::pair(e.converter, e.unit) < at;
+                                        });
+    const auto end = std::find_if(first, m_entries.end(),
+                                  [&](const IndexedUnit& e) { return e.converter != converter; });
+    return {first, end};
 }
 
 bool UnitIndex::isCurrent(const DataFile& file) const
@@ -300,7 +377,7 @@ std::vector<SearchHit> UnitIndex::search(const QString& query, int converter) co
             continue;
         if (converter != 0 && (entry.converter != converter || entry.unit < 0))
             continue;
-        if (const auto score = words.scoreOf(entry.folded)) {
+        if (const auto score = words.scoreOf(m_searched[i])) {
             const int length = int(std::min<qsizetype>(entry.name.size(), 255));
             found.push_back(Found{*score * 256 + length, *score, &entry});
         }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace crvn
@@ -30,7 +31,9 @@ QString foldForSearch(const QString& text);
 // query word may contain such characters ("km/h", "kg/m3") and then matches the same characters
 // in the name. A query of several words needs every word; the ranks add up, words found in the
 // query's order come before the same words in another order, and a query equal to the whole
-// name, its part before the parentheses or a symbol is the best match of all.
+// name, its part before the parentheses or a symbol is the best match of all. A name that the
+// command line would take for the query (every word a whole name, a symbol or a word start)
+// comes before every name where some word is only found inside a word.
 std::optional<int> matchScore(const QString& foldedName, const QString& foldedQuery);
 
 struct IndexedUnit {
@@ -45,6 +48,8 @@ struct IndexedUnit {
     QString folded;
 };
 
+class UnitAliases;
+
 struct SearchHit {
     const IndexedUnit* entry;
     int score;
@@ -54,11 +59,15 @@ class UnitIndex
 {
 public:
     // Every converter title and every named unit of all 159 converters, read from the file
-    // (empty rows and blank titles left out), and the file's revision() it was read at.
+    // (empty rows and blank titles left out), and the file's revision() it was read at. A search
+    // finds a unit by its aliases too, as by a symbol ("kph" the kilometre per hour).
     void rebuild(DataFile& file);
+    void rebuild(DataFile& file, const UnitAliases& aliases);
     // Built at the file's current revision(): nothing was written since.
     bool isCurrent(const DataFile& file) const;
     const std::vector<IndexedUnit>& entries() const { return m_entries; }
+    // The named units of one converter, in unit order (its title not among them).
+    std::span<const IndexedUnit> unitsOf(int converter) const;
     // Hits best first (score, then shorter name, then converter and unit order, a title before
     // its units); converter 0 = all, otherwise only the units (not the title) of that converter.
     // A query of blanks finds nothing.
@@ -66,7 +75,10 @@ public:
 
 private:
     std::vector<IndexedUnit> m_entries;
-    std::vector<quint64> m_classes; // letterClasses of each entry's folded text
+    // What a search matches for each entry: its folded text, and its aliases folded as one more
+    // group of symbols.
+    std::vector<QString> m_searched;
+    std::vector<quint64> m_classes; // letterClasses of each searched text
     std::optional<quint64> m_revision;
     const DataFile* m_file = nullptr;
 };

@@ -318,6 +318,15 @@ std::optional<double> readNumber(const QString& text, const QLocale& locale, Rea
     const QString trimmed = withoutDirectionMarks(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    // The plain form read first, and bare digits, read alike in every locale: the locale's facts
+    // are worked out only for what they may change.
+    const bool digitsOnly = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+        return c.unicode() >= '0' && c.unicode() <= '9';
+    });
+    if (reading == Reading::PlainFirst || digitsOnly) {
+        if (const auto plain = plainNumber(trimmed))
+            return plain;
+    }
     const LocaleFacts& facts = factsFor(locale);
     if (const auto number = numberForm(trimmed, facts, reading))
         return number;

@@ -45,16 +45,14 @@ QByteArray toCp1252(const QString& text)
     return out;
 }
 
-QString fromCp1252(const QByteArray& bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
+    // The code page is Latin-1 but for the bytes 0x80..0x9F.
+    QString out = QString::fromLatin1(bytes);
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
         if (u >= 0x80 && u <= 0x9F && kHighControls[u - 0x80])
-            out.append(QChar(kHighControls[u - 0x80]));
-        else
-            out.append(QChar(u));
+            c = QChar(kHighControls[u - 0x80]);
     }
     return out;
 }

@@ -35,7 +35,7 @@ void putText(RawRecord& record, int offset, int width, const QString& text, Text
 
 QString getText(const RawRecord& record, int offset, int width)
 {
-    return fromCp1252(QByteArray(record.data() + offset, width));
+    return fromCp1252(QByteArrayView(record.data() + offset, width));
 }
 
 void putInt16(RawRecord& record, int offset, std::int16_t value)

@@ -207,6 +207,16 @@ private slots:
             << QString::fromUtf8("°F") << QStringList{"Temperature" + dash + "tool"};
         QTest::newRow("a decibel unit") << "dBm" << QStringList{"dB-dBm" + dash + "tool"};
         QTest::newRow("nothing matches") << "zorkmid" << QStringList{"No unit matches \"zorkmid\""};
+        QTest::newRow("a word people type for a unit")
+            << "kph" << QStringList{"Kilometre per hour (km/h)" + dash + "Speed"};
+        QTest::newRow("an alias of two words")
+            << "sqft" << QStringList{QString::fromUtf8("Square foot (ft²)") + dash + "Area"};
+        QTest::newRow("a plural typed") << "lbs" << QStringList{"Pound (lb)" + dash + "Mass"};
+        QTest::newRow("the symbol, a word start, then an alias holding it inside a word")
+            << "mph"
+            << QStringList{"Mile per hour (mph)" + dash + "Speed",
+                           "Mile per hour per second (mph/s)" + dash + "Acceleration",
+                           "Kilometre per hour (km/h)" + dash + "Speed"};
         QTest::newRow("whole word, then word start")
             << "rod 4"
             << QStringList{"Rod 4" + dash + "Old lengths", "Rod 41" + dash + "Old lengths"};

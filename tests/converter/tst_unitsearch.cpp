@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace crvn;
 using namespace crvn::converter;
 
@@ -74,6 +76,10 @@ private slots:
                                 << "cubic metre";
         QTest::newRow("american spelling") << "Kilometer, Liter"
                                            << "kilometre, litre";
+        QTest::newRow("american spelling twice, beside an accent")
+            << QString::fromUtf8("Metermeter per Liter (é)") << "metremetre per litre (e)";
+        QTest::newRow("tabs and line feeds") << "\tKilo\n\n GRAM\t"
+                                             << "kilo gram";
     }
     void folding()
     {
@@ -116,6 +122,10 @@ private slots:
         QTest::newRow("whole name beats words") << "Square metre"
                                                 << "Metre square"
                                                 << "square metre";
+        // What the command line would take for the query comes first, then the rest.
+        QTest::newRow("word starts before a whole name and a word inside") << "Square metre"
+                                                                           << "Met (dsq)"
+                                                                           << "met sq";
     }
     void wordRanks()
     {
@@ -187,6 +197,56 @@ private slots:
         const auto hits = index.search(query);
         QVERIFY(!hits.empty());
         QCOMPARE(hitText(hits.front()), first);
+    }
+
+    // The words people type for units find them as their symbols do, before the names that only
+    // hold the query inside a word; names the aliases do not name are found as before.
+    void aliasesFoundAsSymbols_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("alsoFound");
+        QTest::newRow("kph") << "kph"
+                             << "Kilometre per hour (km/h) | Speed" << QString();
+        QTest::newRow("KPH") << "KPH"
+                             << "Kilometre per hour (km/h) | Speed" << QString();
+        QTest::newRow("sqft") << "sqft" << QString::fromUtf8("Square foot (ft²) | Area")
+                              << QString();
+        QTest::newRow("alias of two words")
+            << "sq ft" << QString::fromUtf8("Square foot (ft²) | Area") << QString();
+        QTest::newRow("lbs before the names holding it") << "lbs"
+                                                         << "Pound (lb) | Mass" << QString();
+        QTest::newRow("start of an alias") << "kilometers per"
+                                           << "Kilometre per hour (km/h) | Speed" << QString();
+        QTest::newRow("the name as before")
+            << "psi"
+            << "Pound-force per square inch (psi) | Pressure" << QString();
+        QTest::newRow("inside a word after the alias") << "mph"
+                                                       << "Mile per hour (mph) | Speed"
+                                                       << "Kilometre per hour (km/h) | Speed";
+    }
+    void aliasesFoundAsSymbols()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, first);
+        QFETCH(QString, alsoFound);
+        const auto copy = test::shippedCopy();
+        QVERIFY2(copy, "the shipped data file was not built");
+        DataFile file;
+        QCOMPARE(file.open(copy->path()).status, DataFile::OpenStatus::Ok);
+        const UnitAliases aliases =
+            UnitAliases::fromText("Speed|Kilometre per hour (km/h)|kph,kmph,kilometers per hour\n"
+                                  "Area|Square foot (ft\xc2\xb2)|ft2,sq ft,sqft\n"
+                                  "Mass|Pound (lb)|lbs,pounds\n");
+        UnitIndex index;
+        index.rebuild(file, aliases);
+        const auto hits = index.search(query);
+        QVERIFY(!hits.empty());
+        QCOMPARE(hitText(hits.front()), first);
+        if (!alsoFound.isEmpty()) {
+            QVERIFY(std::any_of(hits.begin(), hits.end(),
+                                [&](const SearchHit& hit) { return hitText(hit) == alsoFound; }));
+        }
     }
 
     // Whole words, then word starts, then matches inside a word, and every hit holds the query.
