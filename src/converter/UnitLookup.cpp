@@ -156,6 +156,16 @@ bool isMixedCase(const QString& text)
     return lower && upper;
 }
 
+// A name written in words ("Light Second", "HectoPascal") reads the same in any letter case;
+// a symbol, or a name that is one ("Mb", "mmHg", "kWh"), does not.
+bool isWrittenInWords(const QString& text)
+{
+    const bool lettersOnly = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetter() || c == u' ' || c == u'-';
+    });
+    return lettersOnly && (text.contains(u' ') || text.size() >= 6);
+}
+
 bool isQualifier(QStringView part)
 {
     const QString folded = part.toString().toCaseFolded();
@@ -301,7 +311,9 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
                       const UnitAliases& aliases)
 {
     UnitLookup found;
-    const Query query{foldForSearch(text.simplified()), keepingCase(text), isMixedCase(text)};
+    const QString asWritten = keepingCase(text);
+    const Query query{foldForSearch(text.simplified()), asWritten,
+                      isMixedCase(asWritten) && !isWrittenInWords(asWritten)};
     if (query.folded.isEmpty())
         return found;
 

@@ -102,6 +102,12 @@ void CommandWordsTest::words_data()
         << convert({"1", "kwh", "mj"}) << 2 << QString()
         << QStringList{"'mj' fits several units of Energy", "write MJ --converter 3",
                        "write mJ --converter 3"};
+    QTest::newRow("case: a name in words, in any case")
+        << convert({"1", "Light Second", "km"}) << 0 << "299792.458" << QStringList();
+    QTest::newRow("case: a name in words, capitals inside")
+        << convert({"2", "Tonne Of TNT", "GJ"}) << 0 << "8.368" << QStringList();
+    QTest::newRow("case: one long word")
+        << convert({"1", "MegaBit", "kbit"}) << 0 << "1000" << QStringList();
     QTest::newRow("case: any case of one unit")
         << convert({"1", "KWH", "kJ"}) << 0 << "3600" << QStringList();
 
