@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 
 namespace crvn
@@ -13,6 +14,19 @@ namespace
 double linear(double channel)
 {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// The linear light of each 8-bit channel value, worked out once: the sheet asks for a readable
+// colour for every row at every key, and the power function was most of that.
+const std::array<double, 256>& linearTable()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[i] = linear(i / 255.0);
+        return values;
+    }();
+    return table;
 }
 
 // The colour a share t (0..1) of the way from one colour to another.
@@ -41,9 +55,9 @@ QPalette::ColorRole textOf(QPalette::ColorRole background)
 
 double relativeLuminance(const QColor& colour)
 {
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-           0.0722 * linear(rgb.blueF());
+    const QRgb rgb = colour.rgb();
+    const auto& table = linearTable();
+    return 0.2126 * table[qRed(rgb)] + 0.7152 * table[qGreen(rgb)] + 0.0722 * table[qBlue(rgb)];
 }
 
 double contrastRatio(const QColor& a, const QColor& b)
