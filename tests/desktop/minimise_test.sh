@@ -6,40 +6,22 @@
 set -euo pipefail
 program=$1
 data_file=$2
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh)"; exit 77; }
-done
-
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/session.sh"
+require_commands Xvfb openbox xdotool xwininfo xprop
+start_runtime
+tmp=$runtime
 
 # The program and a copy of the data file in a folder of their own, with a home of its own.
 mkdir -m 700 "$tmp/home"
 cp "$program" "$tmp/Crvnw"
 cp "$data_file" "$tmp/Crvn.cvd"
 chmod 600 "$tmp/Crvn.cvd"
-
-# Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || { echo "SKIP: Xvfb cannot start here:"; cat "$tmp/xvfb.log"; exit 77; }
-export DISPLAY=:$(head -1 "$tmp/display")
+start_xvfb
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME= QT_QPA_PLATFORM=xcb
 export LANG=C.UTF-8
 
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
+keep_pid $!
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -47,11 +29,9 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "SKIP: openbox cannot start here:"; cat "$tmp/openbox.log"; exit 77; }
 
-# As in the other X11 starts, strict string checks and leak checks are off in a sanitizer build:
-# the X libraries are the system's, not this program's.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0:detect_leaks=0
+system_libraries_in_asan
 "$tmp/Crvnw" >"$tmp/program.log" 2>&1 &
-pids+=($!)
+keep_pid $!
 
 # The first shown window of that exact name.
 window_named() {
