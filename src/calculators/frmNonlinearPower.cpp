@@ -29,11 +29,8 @@ QFont baseFont()
 
 frmNonlinearPower::frmNonlinearPower(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("frmNonlinearPower"));
-    setWindowTitle(QStringLiteral("Nonlinear Units"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(baseFont());
+    setUpCalculatorWindow(*this, QStringLiteral("frmNonlinearPower"),
+                          QStringLiteral("Nonlinear Units"), baseFont());
     buildControls();
     connectControls();
     placeToolWindow(*this, kWidth, kHeight);
@@ -42,13 +39,8 @@ frmNonlinearPower::frmNonlinearPower(QWidget* parent) : QWidget(parent, Qt::Wind
 
 void frmNonlinearPower::buildControls()
 {
-    Frame2 = new QGroupBox(QStringLiteral("Power (dB-dBm)"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twips::rect(120, 60, 4560, 1830));
-    QFont frameFont = baseFont();
-    frameFont.setPointSizeF(13.5);
-    frameFont.setBold(true);
-    Frame2->setFont(frameFont);
+    Frame2 = calculatorFrame(this, QStringLiteral("Frame2"), QStringLiteral("Power (dB-dBm)"),
+                             twips::rect(120, 60, 4560, 1830));
 
     dB = new QLineEdit(Frame2);
     dB->setObjectName(QStringLiteral("dB"));

@@ -39,11 +39,8 @@ QLabel* formulaLabel(QWidget* parent, const char* name, const char* text, const 
 
 frmTemperature::frmTemperature(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("frmTemperature"));
-    setWindowTitle(QStringLiteral("Temperature"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(baseFont());
+    setUpCalculatorWindow(*this, QStringLiteral("frmTemperature"), QStringLiteral("Temperature"),
+                          baseFont());
     buildControls();
     connectControls();
     placeToolWindow(*this, kWidth, kHeight);
@@ -52,13 +49,8 @@ frmTemperature::frmTemperature(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void frmTemperature::buildControls()
 {
-    Frame1 = new QGroupBox(QStringLiteral("Temperature"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips::rect(120, 60, 4560, 3480));
-    QFont frameFont = baseFont();
-    frameFont.setPointSizeF(13.5);
-    frameFont.setBold(true);
-    Frame1->setFont(frameFont);
+    Frame1 = calculatorFrame(this, QStringLiteral("Frame1"), QStringLiteral("Temperature"),
+                             twips::rect(120, 60, 4560, 3480));
 
     // The formula reminder, two rows of two.
     Picture1 = new QFrame(Frame1);

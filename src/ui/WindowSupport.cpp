@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -33,6 +34,26 @@ void placeToolWindow(QWidget& window, int widthTwips, int heightTwips)
     window.setFixedSize(twips::size(widthTwips, heightTwips));
     const QPoint topLeft = toolWindowTopLeft(ownerTwips(window), widthTwips, heightTwips);
     window.move(twips::point(topLeft.x(), topLeft.y()));
+}
+
+void setUpCalculatorWindow(QWidget& window, const QString& name, const QString& title,
+                           const QFont& font)
+{
+    window.setObjectName(name);
+    window.setWindowTitle(title);
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window.setFont(font);
+}
+
+QGroupBox* calculatorFrame(QWidget* parent, const QString& name, const QString& caption,
+                           const QRect& geometry)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    frame->setFont(designFont(13.5, true));
+    return frame;
 }
 
 QFont designFont(qreal points)

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QGroupBox;
 class QLineEdit;
 class QMdiSubWindow;
 class QWidget;
@@ -27,6 +28,16 @@ twips::Rect ownerTwips(const QWidget& window);
 // Gives a top-level tool window its fixed outer size and its place by toolWindowTopLeft, on the
 // window that owns it (its parent's window).
 void placeToolWindow(QWidget& window, int widthTwips, int heightTwips);
+
+// The frame of a small calculator window: its objectName and title, a title bar with a minimise
+// and a close button but no maximise, and the font its controls inherit.
+void setUpCalculatorWindow(QWidget& window, const QString& name, const QString& title,
+                           const QFont& font);
+
+// The group box round a calculator's controls, its caption in bold 13.5 points. Give its controls
+// their own weight (designFont with a weight), or they take the caption's.
+QGroupBox* calculatorFrame(QWidget* parent, const QString& name, const QString& caption,
+                           const QRect& geometry);
 
 // The font the window designs name: Liberation Sans (metric-compatible with the classic Windows
 // faces) at a size in points. Without a weight, a control takes its weight from its parent;

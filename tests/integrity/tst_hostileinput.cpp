@@ -367,7 +367,7 @@ void HostileInputTest::storedTextReopensAsShown_data()
         QString text, asWords, asNumber;
     } texts[] = {
         {"Persian digits", QStringLiteral("\u06F1\u06F9\u06F8\u06F0/\u06F0\u06F5/\u06F2\u06F6"),
-         QStringLiteral("????/??/??"), QStringLiteral("1980/05/26")},
+         QStringLiteral("???\?/?\?/??"), QStringLiteral("1980/05/26")},
         {"Arabic digits", QStringLiteral("\u0661\u0660\u0660"), QStringLiteral("???"),
          QStringLiteral("100")},
         {"decomposed accents", QStringLiteral("Cafe\u0301 cre\u0300me"),

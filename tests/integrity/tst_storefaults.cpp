@@ -21,11 +21,6 @@ using namespace crvn::test::integrity;
 namespace
 {
 
-QByteArray prefix(const QByteArray& bytes, qint64 n)
-{
-    return bytes.left(n);
-}
-
 // The records of converter 2's block, group captions, percentage rows, clocks and placement:
 // what runEveryWritingAction and the main window's closing may write.
 bool writtenByActions(int n)
