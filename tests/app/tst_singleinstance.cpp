@@ -62,6 +62,39 @@ QString noOtherUser()
     return {};
 }
 
+// This test as the running copy of a folder's program, wired as the program wires itself.
+struct RunningCopy {
+    explicit RunningCopy(ProgramFolder& folder)
+        : folder(folder), instance(native(folder.dataPath()))
+    {
+    }
+
+    // Starts with converter 1's sheet open in configure mode and its first unit renamed, not
+    // saved: closing asks what to do with the edit.
+    [[nodiscard]] bool startedWithAnUnsavedEdit()
+    {
+        setUnits(folder.data(), 1, {{"1", "alpha", "1"}, {"1", "beta", "2"}});
+        started = startUp(native(folder.dataPath()), &instance);
+        if (!started.window)
+            return false;
+        MDIForm1& window = *started.window;
+        connectInstance(instance, window);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        clickSlot(window, 1);
+        GeneralConverter* sheet = window.converterSheet();
+        if (!sheet)
+            return false;
+        click(sheet->Command1);
+        return typeInto(sheet->UnitName[0], QStringLiteral("edited"));
+    }
+
+    ProgramFolder& folder;
+    SingleInstance instance;
+    StartUp started;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -138,24 +171,15 @@ private slots:
     void closingStopsAnsweringBeforeTheFileIsFreed()
     {
         ProgramFolder folder;
-        setUnits(folder.data(), 1, {{"1", "alpha", "1"}, {"1", "beta", "2"}});
-        SingleInstance instance(native(folder.dataPath()));
-        StartUp started = startUp(native(folder.dataPath()), &instance);
-        QVERIFY(started.window);
-        MDIForm1& window = *started.window;
-        connectInstance(instance, window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        RunningCopy copy(folder);
+        QVERIFY(copy.startedWithAnUnsavedEdit());
+        SingleInstance& instance = copy.instance;
+        MDIForm1& window = *copy.started.window;
         bool answeringWhenFreed = true;
         connect(&window, &MDIForm1::closed, this,
                 [&] { answeringWhenFreed = instance.isListening(); });
 
         // A close that the user cancels keeps the program, and it answers later starts again.
-        clickSlot(window, 1);
-        GeneralConverter* sheet = window.converterSheet();
-        QVERIFY(sheet);
-        click(sheet->Command1);
-        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("edited")));
         {
             MessageBoxAnswer cancel(QMessageBox::Cancel);
             QVERIFY(!window.close());
@@ -181,19 +205,10 @@ private slots:
     void secondStartDuringTheQuestionReachesTheRunningCopy()
     {
         ProgramFolder folder;
-        setUnits(folder.data(), 1, {{"1", "alpha", "1"}, {"1", "beta", "2"}});
-        SingleInstance instance(native(folder.dataPath()));
-        StartUp started = startUp(native(folder.dataPath()), &instance);
-        QVERIFY(started.window);
-        MDIForm1& window = *started.window;
-        connectInstance(instance, window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        clickSlot(window, 1);
-        GeneralConverter* sheet = window.converterSheet();
-        QVERIFY(sheet);
-        click(sheet->Command1);
-        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("edited")));
+        RunningCopy copy(folder);
+        QVERIFY(copy.startedWithAnUnsavedEdit());
+        SingleInstance& instance = copy.instance;
+        MDIForm1& window = *copy.started.window;
         const QByteArray before = folder.bytes();
 
         QString asked;
