@@ -90,7 +90,7 @@ constexpr int kFindEntryTop = 21 * 300 + 90;
 } // namespace
 
 MDIForm1::MDIForm1(std::unique_ptr<DataFile> dataFile, QWidget* parent)
-    : QMainWindow(parent), m_dataFile(std::move(dataFile))
+    : QWidget(parent, Qt::Window), m_dataFile(std::move(dataFile))
 {
     setObjectName(QStringLiteral("MDIForm1"));
     installAccessibleRoles();
@@ -105,8 +105,8 @@ MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::buildControls()
 {
+    // The client area fills the window; the resize rules lay out everything in it.
     m_central = new QWidget(this);
-    setCentralWidget(m_central);
     setMinimumSize(twips::size(kLeastWidth, kLeastHeight));
 
     Picture3 = new QWidget(m_central);
@@ -317,20 +317,20 @@ void MDIForm1::MDIForm_Load()
 
 void MDIForm1::resizeEvent(QResizeEvent* event)
 {
-    QMainWindow::resizeEvent(event);
+    QWidget::resizeEvent(event);
     MDIForm_Resize();
     fitIntoScreenAgain();
 }
 
 void MDIForm1::moveEvent(QMoveEvent* event)
 {
-    QMainWindow::moveEvent(event);
+    QWidget::moveEvent(event);
     fitIntoScreenAgain();
 }
 
 void MDIForm1::showEvent(QShowEvent* event)
 {
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
     if (event->spontaneous())
         return;
     fitIntoScreen();
@@ -359,7 +359,7 @@ void MDIForm1::fitIntoScreen()
 
 void MDIForm1::changeEvent(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
+    QWidget::changeEvent(event);
     // A window is mapped, and framed, before it is active.
     if (event->type() == QEvent::ActivationChange)
         fitIntoScreenAgain();
@@ -391,6 +391,7 @@ void MDIForm1::MDIForm_Resize()
         return;
     }
 
+    m_central->setGeometry(rect());
     const int widthPx = m_central->width();
     const int heightPx = m_central->height();
     Picture3->setGeometry(0, 0, widthPx, twips::toPixels(kToolStripHeight));
@@ -669,7 +670,7 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event)
