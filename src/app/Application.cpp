@@ -7,6 +7,7 @@
 #include "core/Product.h"
 #include "core/StartUpSteps.h"
 #include "store/ShippedEditions.h"
+#include "ui/ProgramStyle.h"
 #include "ui/Saving.h"
 
 #include <QApplication>
@@ -174,6 +175,8 @@ bool installQtTranslations()
 
 int runProgram(const DataLocation& location, const UserCopy& copy)
 {
+    installProgramStyle();
+    reached(Step::Style);
     substituteClassicFonts();
     reached(Step::Fonts);
     installQtTranslations();
