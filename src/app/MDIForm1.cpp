@@ -113,6 +113,9 @@ void MDIForm1::buildControls()
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setAutoFillBackground(true);
     setFixedBackground(*Picture3, QPalette::Window, QColor(192, 192, 192));
+    // The strip's one text, the clock, in the face of every caption of the window, at about the
+    // size of the desktop's font: the desktop's own face would be loaded for it alone.
+    Picture3->setFont(designFont(9));
 
     Toolbar1 = new QToolBar(Picture3);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
