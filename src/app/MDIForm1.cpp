@@ -95,7 +95,6 @@ MDIForm1::MDIForm1(std::unique_ptr<DataFile> dataFile, QWidget* parent)
     setObjectName(QStringLiteral("MDIForm1"));
     installAccessibleRoles();
     setWindowTitle(kApplicationTitle);
-    setWindowIcon(crvn::applicationIcon());
     buildControls();
     connectControls();
     MDIForm_Load();
