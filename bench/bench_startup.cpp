@@ -158,6 +158,7 @@ const Step kSteps[] = {
      "the QApplication (platform plugin, display connection; the program reads the font "
      "configuration beside it, on a thread)",
      true},
+    {"Style", "the style made (the desktop's, its toolbar arrows read when first drawn)", false},
     {"Fonts",
      "fonts: the classic families mapped (Qt's font database is filled when the window first "
      "measures a text)",

@@ -12,9 +12,9 @@ namespace
 
 using crvn::startupsteps::Step;
 
-constexpr std::array kStepNames = {"Application", "Fonts",    "Translations", "Icon",
-                                   "RunningCopy", "DataFile", "Listening",    "Upgrade",
-                                   "Window",      "Shown"};
+constexpr std::array kStepNames = {"Application", "Style",       "Fonts",    "Translations",
+                                   "Icon",        "RunningCopy", "DataFile", "Listening",
+                                   "Upgrade",     "Window",      "Shown"};
 
 crvn::bench::Moments moments;
 std::unique_ptr<crvn::bench::FirstPaint> painted;

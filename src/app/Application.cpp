@@ -7,6 +7,7 @@
 #include "core/Product.h"
 #include "core/StartUpSteps.h"
 #include "store/ShippedEditions.h"
+#include "ui/ProgramStyle.h"
 #include "ui/Saving.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <system_error>
 
@@ -140,6 +142,11 @@ void prepareEnvironment()
     // autolaunched; a session that has a bus keeps its address.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#ifdef M_ARENA_MAX
+    // One heap for all threads: the font configuration, read on a thread of its own, would
+    // otherwise leave a heap of that thread's, about 0.4 MB of it resident, for the whole run.
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 FontConfigurationAhead::FontConfigurationAhead()
@@ -174,6 +181,8 @@ bool installQtTranslations()
 
 int runProgram(const DataLocation& location, const UserCopy& copy)
 {
+    installProgramStyle();
+    reached(Step::Style);
     substituteClassicFonts();
     reached(Step::Fonts);
     installQtTranslations();

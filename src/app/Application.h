@@ -55,7 +55,7 @@ void substituteClassicFonts();
 
 // Environment settings that must be in place before the application object exists: without a
 // session bus address, no D-Bus session is launched on demand (libdbus would run "dbus-launch"
-// found through PATH).
+// found through PATH); every thread allocates from the one heap.
 void prepareEnvironment();
 
 // Reads the system's font configuration (fontconfig's files and font caches), which Qt's font

@@ -4,10 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace crvn
 {
@@ -390,7 +393,12 @@ const std::map<QString, IconDesign>& designs()
 class PictogramIconEngine : public QIconEngine
 {
 public:
-    explicit PictogramIconEngine(IconDesign design) : m_design(std::move(design)) {}
+    // sizes: the sizes it says it has, for those who ask (the window manager's icon); none means
+    // any size.
+    explicit PictogramIconEngine(IconDesign design, QList<QSize> sizes = {})
+        : m_design(std::move(design)), m_sizes(std::move(sizes))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -417,11 +425,18 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
+        // An icon of given sizes is drawn once at each: Qt hands a window's icon to the window
+        // manager twice as the window is made.
+        if (!m_sizes.isEmpty()) {
+            const auto key = std::pair(size, mode);
+            const auto it = std::find_if(m_drawn.begin(), m_drawn.end(),
+                                         [&](const auto& drawn) { return drawn.first == key; });
+            if (it != m_drawn.end())
+                return it->second;
+            m_drawn.emplace_back(key, drawnPixmap(size, mode, state));
+            return m_drawn.back().second;
+        }
+        return drawnPixmap(size, mode, state);
     }
 
     // The size asked for is already in device pixels; the scale only labels the result.
@@ -433,10 +448,23 @@ public:
         return pm;
     }
 
-    QIconEngine* clone() const override { return new PictogramIconEngine(m_design); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+
+    QIconEngine* clone() const override { return new PictogramIconEngine(m_design, m_sizes); }
 
 private:
+    QPixmap drawnPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+
     IconDesign m_design;
+    QList<QSize> m_sizes;
+    std::vector<std::pair<std::pair<QSize, QIcon::Mode>, QPixmap>> m_drawn;
 };
 
 } // namespace
@@ -451,7 +479,11 @@ QIcon toolbarIcon(const QString& key)
 
 QIcon applicationIcon()
 {
-    return toolbarIcon(QStringLiteral("Corvane"));
+    // Given to the window manager at the sizes of title bars and task switchers, up to twice the
+    // scale; without sizes, Qt draws it at 128 pixels too, for each window as it is made.
+    return QIcon(new PictogramIconEngine(
+        designs().at(QStringLiteral("Corvane")),
+        {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
 }
 
 } // namespace crvn

@@ -90,12 +90,11 @@ constexpr int kFindEntryTop = 21 * 300 + 90;
 } // namespace
 
 MDIForm1::MDIForm1(std::unique_ptr<DataFile> dataFile, QWidget* parent)
-    : QMainWindow(parent), m_dataFile(std::move(dataFile))
+    : QWidget(parent, Qt::Window), m_dataFile(std::move(dataFile))
 {
     setObjectName(QStringLiteral("MDIForm1"));
     installAccessibleRoles();
     setWindowTitle(kApplicationTitle);
-    setWindowIcon(crvn::applicationIcon());
     buildControls();
     connectControls();
     MDIForm_Load();
@@ -105,14 +104,17 @@ MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::buildControls()
 {
+    // The client area fills the window; the resize rules lay out everything in it.
     m_central = new QWidget(this);
-    setCentralWidget(m_central);
     setMinimumSize(twips::size(kLeastWidth, kLeastHeight));
 
     Picture3 = new QWidget(m_central);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setAutoFillBackground(true);
     setFixedBackground(*Picture3, QPalette::Window, QColor(192, 192, 192));
+    // The strip's one text, the clock, in the face of every caption of the window, at about the
+    // size of the desktop's font: the desktop's own face would be loaded for it alone.
+    Picture3->setFont(designFont(9));
 
     Toolbar1 = new QToolBar(Picture3);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -317,20 +319,20 @@ void MDIForm1::MDIForm_Load()
 
 void MDIForm1::resizeEvent(QResizeEvent* event)
 {
-    QMainWindow::resizeEvent(event);
+    QWidget::resizeEvent(event);
     MDIForm_Resize();
     fitIntoScreenAgain();
 }
 
 void MDIForm1::moveEvent(QMoveEvent* event)
 {
-    QMainWindow::moveEvent(event);
+    QWidget::moveEvent(event);
     fitIntoScreenAgain();
 }
 
 void MDIForm1::showEvent(QShowEvent* event)
 {
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
     if (event->spontaneous())
         return;
     fitIntoScreen();
@@ -359,7 +361,7 @@ void MDIForm1::fitIntoScreen()
 
 void MDIForm1::changeEvent(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
+    QWidget::changeEvent(event);
     // A window is mapped, and framed, before it is active.
     if (event->type() == QEvent::ActivationChange)
         fitIntoScreenAgain();
@@ -391,6 +393,7 @@ void MDIForm1::MDIForm_Resize()
         return;
     }
 
+    m_central->setGeometry(rect());
     const int widthPx = m_central->width();
     const int heightPx = m_central->height();
     Picture3->setGeometry(0, 0, widthPx, twips::toPixels(kToolStripHeight));
@@ -669,7 +672,7 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event)

@@ -4,10 +4,10 @@
 #include "ui/Tool.h"
 #include "ui/Twips.h"
 
-#include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <array>
 #include <map>
@@ -26,7 +26,7 @@ class GeneralConverter;
 // The main window: a frame whose client area holds the converter sheet and a few small child
 // windows, with the toolbar, the group buttons and the slot buttons that open converters and
 // tools. It owns the open data file for the whole run.
-class MDIForm1 : public QMainWindow
+class MDIForm1 : public QWidget
 {
     Q_OBJECT
 

@@ -10,6 +10,7 @@ namespace crvn::startupsteps
 
 enum class Step {
     Application,  // the application object exists
+    Style,        // the application's style is made
     Fonts,        // the classic font families are mapped
     Translations, // Qt's own translations are loaded
     Icon,         // the program's icon is set

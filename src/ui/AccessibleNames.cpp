@@ -83,8 +83,9 @@ public:
 };
 
 // The program's own windows to assistive technology: a tool window, a plain widget that Qt
-// would make a "client" area (which screen readers take for filler), is a dialog; a child window
-// of the main frame is a window that answers to its accessible name (the sheet's is its
+// would make a "client" area (which screen readers take for filler), is a dialog, and the main
+// window, the one plain window that stands under no other, is the application's window; a child
+// window of the main frame is a window that answers to its accessible name (the sheet's is its
 // converter's title), which Qt's own ignores for the title; an editable combo box is a
 // NamedComboBox.
 QAccessibleInterface* programRoles(const QString& className, QObject* object)
@@ -98,7 +99,8 @@ QAccessibleInterface* programRoles(const QString& className, QObject* object)
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
         return new NamedComboBox(box);
     if (widget->isWindow() && type->superClass() == &QWidget::staticMetaObject)
-        return new NamedWindow(widget, QAccessible::Dialog);
+        return new NamedWindow(widget,
+                               widget->parentWidget() ? QAccessible::Dialog : QAccessible::Window);
     if (type->superClass() == &QMdiSubWindow::staticMetaObject)
         return new NamedWindow(widget, QAccessible::Window);
     return nullptr;
