@@ -151,8 +151,7 @@ void MDIForm1::buildControls()
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);
     auto updateClock = [this] {
-        m_statusTime->setText(
-            QLocale().toString(crvn::wallclock::now().time(), QStringLiteral("h:mm AP")));
+        m_statusTime->setText(fmt::formatClockTime(wallclock::now().time()));
     };
     connect(m_statusTimer, &QTimer::timeout, this, updateClock);
     updateClock();

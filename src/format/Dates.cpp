@@ -464,6 +464,21 @@ QString formatDate(const QDateTime& moment, const QString& pattern, const QLocal
            locale.toString(time, facts.longTimeFormat);
 }
 
+QString formatClockTime(const QTime& time, const QLocale& locale)
+{
+    // A few locales (the C locale among them) give their short time with seconds: those go, with
+    // the separator before them.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    if (const qsizetype first = format.indexOf(u's'); first >= 0) {
+        qsizetype end = first;
+        while (end < format.size() && format.at(end) == u's')
+            ++end;
+        const qsizetype start = first > 0 && !format.at(first - 1).isLetter() ? first - 1 : first;
+        format.remove(start, end - start);
+    }
+    return locale.toString(time, format);
+}
+
 std::optional<QDateTime> toDateTime(const QString& text, const QLocale& locale)
 {
     return readDateTime(text, locale, false);

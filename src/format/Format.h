@@ -117,6 +117,10 @@ double leadingNumber(const QString& text);
 QString formatDate(const QDateTime& moment, const QString& pattern,
                    const QLocale& locale = QLocale());
 
+// The time of day as a desktop clock shows it: the locale's short time without seconds ("4:41
+// PM" en_US, "16:41" de_DE).
+QString formatClockTime(const QTime& time, const QLocale& locale = QLocale());
+
 // Date conversion: reads a date, a time of day, or both (either way round, joined by blanks or a
 // comma), blanks around allowed.
 //   dates: year first with "/", "-" or "." ("1965/5/26", "1965-05-26"); other numeric dates in

@@ -1,10 +1,12 @@
 #include "app/MDIForm1.h"
 #include "converter/GeneralConverter.h"
+#include "core/WallClock.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
 #include "ui/Placement.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -60,6 +62,29 @@ class TestMainWindow : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { wallclock::setSource({}); }
+
+    // The clock in the toolbar strip shows the time of day as the desktop's clock does.
+    void clockShowsTheDesktopsTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("United States") << u"en_US"_qs << u"4:41 PM"_qs;
+        QTest::newRow("Germany") << u"de_DE"_qs << u"16:41"_qs;
+    }
+    void clockShowsTheDesktopsTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        wallclock::setSource([] { return QDateTime(QDate(2002, 5, 26), QTime(16, 41, 30)); });
+        test::TestDataFile data;
+        auto main = test::openMainWindow(data);
+        QVERIFY(main);
+        const auto* clock = main->findChild<QLabel*>(u"StatusBar1Time"_qs);
+        QVERIFY(clock);
+        QCOMPARE(clock->text(), expected);
+    }
 
     void startUpRestoresThePlacement()
     {

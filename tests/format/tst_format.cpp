@@ -272,10 +272,11 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<double>("value");
-        const char* locales[] = {"en_US", "de_DE", "fr_FR", "en_GB", "de_CH", "nl_NL", "ja_JP"};
-        for (const char* l : locales) {
+        const QStringList locales{u"en_US"_qs, u"de_DE"_qs, u"fr_FR"_qs, u"en_GB"_qs,
+                                  u"de_CH"_qs, u"nl_NL"_qs, u"ja_JP"_qs};
+        for (const QString& l : locales) {
             for (double v : {1234.56, -1234.56, 0.0, 0.5, 1234567.891, -0.07}) {
-                QTest::addRow("%s %g", l, v) << QString::fromLatin1(l) << v;
+                QTest::addRow("%s %g", qPrintable(l), v) << l << v;
             }
         }
     }
@@ -903,6 +904,24 @@ private slots:
         QFETCH(QDateTime, moment);
         QFETCH(QString, expected);
         QCOMPARE(fmt::formatDate(moment, pattern, QLocale(locale)), expected);
+    }
+
+    void formatClockTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en afternoon") << u"en_US"_qs << QTime(16, 41, 59) << u"4:41 PM"_qs;
+        QTest::newRow("en after midnight") << u"en_US"_qs << QTime(0, 5) << u"12:05 AM"_qs;
+        QTest::newRow("de morning") << u"de_DE"_qs << QTime(7, 5, 59) << u"07:05"_qs;
+        QTest::newRow("C, seconds left out") << u"C"_qs << QTime(16, 41, 59) << u"16:41"_qs;
+    }
+    void formatClockTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        QCOMPARE(fmt::formatClockTime(time, QLocale(locale)), expected);
     }
 
     void toDateTime_data()
