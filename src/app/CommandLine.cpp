@@ -259,8 +259,7 @@ class Session
 {
 public:
     Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
-        : m_file(file), m_out(out), m_err(err), m_program(program),
-          m_aliases(converter::UnitAliases::fromText(shippedAliasText()))
+        : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases())
     {
         m_index.rebuild(file);
     }

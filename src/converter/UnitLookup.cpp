@@ -2,10 +2,12 @@
 
 #include "converter/ConverterText.h"
 
+#include <QHash>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace crvn::converter
 {
@@ -136,6 +138,16 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber();
 }
 
+std::u16string_view textView(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+
+QString qStringOf(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
 // The text as folding sees it, but with its letter case kept.
 QString keepingCase(const QString& text)
 {
@@ -160,9 +172,8 @@ bool isMixedCase(const QString& text)
 // a symbol, or a name that is one ("Mb", "mmHg", "kWh"), does not.
 bool isWrittenInWords(const QString& text)
 {
-    const bool lettersOnly = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c == u' ' || c == u'-';
-    });
+    const bool lettersOnly = std::all_of(
+        text.begin(), text.end(), [](QChar c) { return c.isLetter() || c == u' ' || c == u'-'; });
     return lettersOnly && (text.contains(u' ') || text.size() >= 6);
 }
 
@@ -274,37 +285,105 @@ QStringList symbolsOf(const QString& name)
     return symbols;
 }
 
+struct UnitAliases::Storage {
+    std::u16string text;
+    std::vector<AliasRow> rows;
+    std::vector<std::uint32_t> byFolded;
+};
+
 UnitAliases UnitAliases::fromText(std::string_view text)
 {
-    UnitAliases table;
+    auto storage = std::make_shared<Storage>();
+    // Each text once: a title or a name stands on many lines.
+    QHash<QString, AliasText> placed;
+    const auto place = [&](const QString& piece) {
+        const auto found = placed.constFind(piece);
+        if (found != placed.cend())
+            return *found;
+        const AliasText at{std::uint32_t(storage->text.size()), std::uint32_t(piece.size())};
+        storage->text += textView(piece);
+        placed.insert(piece, at);
+        return at;
+    };
     const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
     for (const auto line : QStringView(all).tokenize(u'\n', Qt::SkipEmptyParts)) {
         const QList<QStringView> parts = line.split(u'|');
         if (parts.size() != 3)
             continue;
-        const QString key = parts[0].toString() + u'\n' + parts[1].toString();
-        QStringList& aliases = table.m_aliases[key];
+        const AliasText title = place(parts[0].toString());
+        const AliasText unit = place(parts[1].toString());
         for (const auto alias : parts[2].tokenize(u',', Qt::SkipEmptyParts)) {
-            aliases << alias.toString();
-            table.m_units[foldForSearch(aliases.back())] << key;
+            const QString written = alias.toString();
+            storage->rows.push_back(
+                AliasRow{title, unit, place(written), place(foldForSearch(written))});
         }
     }
-    return table;
+    const auto textOf = [&](AliasText t) {
+        return std::u16string_view(storage->text).substr(t.at, t.size);
+    };
+    std::stable_sort(storage->rows.begin(), storage->rows.end(),
+                     [&](const AliasRow& a, const AliasRow& b) {
+                         return std::pair(textOf(a.title), textOf(a.unit)) <
+                                std::pair(textOf(b.title), textOf(b.unit));
+                     });
+    storage->byFolded.resize(storage->rows.size());
+    std::iota(storage->byFolded.begin(), storage->byFolded.end(), 0U);
+    std::stable_sort(storage->byFolded.begin(), storage->byFolded.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return textOf(storage->rows[a].folded) < textOf(storage->rows[b].folded);
+                     });
+    UnitAliases aliases({storage->text, storage->rows, storage->byFolded});
+    aliases.m_storage = std::move(storage);
+    return aliases;
+}
+
+std::u16string_view UnitAliases::textOf(AliasText text) const
+{
+    return m_table.text.substr(text.at, text.size);
+}
+
+std::span<const std::uint32_t> UnitAliases::foldedAs(const QString& foldedQuery) const
+{
+    const std::u16string_view query = textView(foldedQuery);
+    const auto folded = [&](std::uint32_t row) { return textOf(m_table.rows[row].folded); };
+    const auto first = std::partition_point(m_table.byFolded.begin(), m_table.byFolded.end(),
+                                            [&](std::uint32_t row) { return folded(row) < query; });
+    const auto end = std::partition_point(first, m_table.byFolded.end(),
+                                          [&](std::uint32_t row) { return folded(row) == query; });
+    return {first, end};
 }
 
 QStringList UnitAliases::of(const QString& converterTitle, const QString& unitName) const
 {
-    return m_aliases.value(converterTitle + u'\n' + unitName);
+    const auto key = std::pair(textView(converterTitle), textView(unitName));
+    const auto keyOf = [&](const AliasRow& row) {
+        return std::pair(textOf(row.title), textOf(row.unit));
+    };
+    QStringList aliases;
+    for (auto row = std::partition_point(m_table.rows.begin(), m_table.rows.end(),
+                                         [&](const AliasRow& r) { return keyOf(r) < key; });
+         row != m_table.rows.end() && keyOf(*row) == key; ++row)
+        aliases << qStringOf(textOf(row->alias));
+    return aliases;
 }
 
 QStringList UnitAliases::calling(const IndexedUnit& unit, const QString& foldedQuery) const
 {
-    // Few words are aliases: most queries are ruled out by one look-up, before any key is made.
-    const auto units = m_units.constFind(foldedQuery);
-    if (units == m_units.cend())
-        return {};
-    const QString key = unit.converterTitle + u'\n' + unit.name;
-    return units->contains(key) ? m_aliases.value(key) : QStringList();
+    // Few words are aliases: most queries find no row at all.
+    for (const std::uint32_t row : foldedAs(foldedQuery)) {
+        if (textOf(m_table.rows[row].title) == textView(unit.converterTitle) &&
+            textOf(m_table.rows[row].unit) == textView(unit.name))
+            return of(unit.converterTitle, unit.name);
+    }
+    return {};
+}
+
+QStringList UnitAliases::unitsCalled(const QString& foldedQuery) const
+{
+    QStringList names;
+    for (const std::uint32_t row : foldedAs(foldedQuery))
+        names << qStringOf(textOf(m_table.rows[row].unit));
+    return names;
 }
 
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter,
