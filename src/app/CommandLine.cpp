@@ -254,14 +254,13 @@ QString resultText(double value)
     return fmt::generalForm(value, QLocale::c()).replace(QLatin1Char('E'), QLatin1Char('e'));
 }
 
-// A session on the data file: the index of every converter and unit, and the streams.
+// A session on the data file: the index of the converters and units it reads, and the streams.
 class Session
 {
 public:
     Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
         : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases())
     {
-        m_index.rebuild(file);
     }
 
     int convert(const QString& valueText, const QString& from, const QString& to,
@@ -280,6 +279,24 @@ private:
     // The converter that holds both units, named best; nothing (and the candidates told) when
     // none does, or several that would give different answers.
     std::optional<int> converterOfBoth(const QString& from, const QString& to);
+    // What each converter of the index makes of both units.
+    struct Both {
+        int weight; // 0: both named whole; more for each unit named by word starts
+        int converter;
+        converter::UnitLookup from;
+        converter::UnitLookup to;
+    };
+    struct BothFound {
+        std::vector<Both> both; // the converters that name both, in converter order
+        std::vector<const IndexedUnit*> fromUnits;
+        std::vector<const IndexedUnit*> toUnits;
+        std::vector<const IndexedUnit*> fromOtherCase;
+        std::vector<const IndexedUnit*> toOtherCase;
+    };
+    BothFound lookUpBoth(const QString& from, const QString& to) const;
+    std::optional<int> chooseConverter(const QString& from, const QString& to, BothFound found);
+    // The index of every converter and unit, read once.
+    void indexEveryConverter();
     int convertTemperature(const QString& valueText, temperature::Scale from,
                            temperature::Scale to);
     QString title(int converter) const;
@@ -294,7 +311,16 @@ private:
     QString m_program;
     converter::UnitAliases m_aliases;
     UnitIndex m_index;
+    bool m_indexesAll = false;
 };
+
+void Session::indexEveryConverter()
+{
+    if (m_indexesAll)
+        return;
+    m_index.rebuild(m_file);
+    m_indexesAll = true;
+}
 
 QString Session::title(int converter) const
 {
@@ -329,6 +355,7 @@ void Session::tellOtherCase(const QString& query, const std::vector<const Indexe
 
 std::optional<int> Session::converterNamed(const QString& name)
 {
+    indexEveryConverter();
     bool isNumber = false;
     const int number = name.trimmed().toInt(&isNumber);
     if (isNumber) {
@@ -393,57 +420,74 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 
 std::optional<int> Session::converterOfBoth(const QString& from, const QString& to)
 {
+    // Most conversions name both units whole, in few converters: only those are read, and
+    // converters that name both units whole decide as they would among all. Every other answer
+    // (word starts, letter case, no converter) comes from the whole index.
+    if (!m_indexesAll) {
+        if (const auto converters =
+                converter::convertersNamingWhole(m_file, {from, to}, m_aliases)) {
+            m_index.rebuild(m_file, {}, *converters);
+            BothFound found = lookUpBoth(from, to);
+            if (std::any_of(found.both.begin(), found.both.end(),
+                            [](const Both& b) { return b.weight == 0; }))
+                return chooseConverter(from, to, std::move(found));
+        }
+        indexEveryConverter();
+    }
+    return chooseConverter(from, to, lookUpBoth(from, to));
+}
+
+Session::BothFound Session::lookUpBoth(const QString& from, const QString& to) const
+{
     using converter::Naming;
     const auto weight = [](Naming naming) { return naming == Naming::WordStart ? 1 : 0; };
-    struct Both {
-        int weight;
-        int converter;
-        converter::UnitLookup from;
-        converter::UnitLookup to;
-    };
-    std::vector<Both> both;
-    std::vector<const IndexedUnit*> fromUnits;
-    std::vector<const IndexedUnit*> toUnits;
-    std::vector<const IndexedUnit*> fromOtherCase;
-    std::vector<const IndexedUnit*> toOtherCase;
+    BothFound found;
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.unit != -1)
             continue;
         const int n = entry.converter;
         converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n, m_aliases);
         converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n, m_aliases);
-        fromUnits.insert(fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
-        toUnits.insert(toUnits.end(), toHere.units.begin(), toHere.units.end());
-        fromOtherCase.insert(fromOtherCase.end(), fromHere.otherCase.begin(),
-                             fromHere.otherCase.end());
-        toOtherCase.insert(toOtherCase.end(), toHere.otherCase.begin(), toHere.otherCase.end());
+        found.fromUnits.insert(found.fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
+        found.toUnits.insert(found.toUnits.end(), toHere.units.begin(), toHere.units.end());
+        found.fromOtherCase.insert(found.fromOtherCase.end(), fromHere.otherCase.begin(),
+                                   fromHere.otherCase.end());
+        found.toOtherCase.insert(found.toOtherCase.end(), toHere.otherCase.begin(),
+                                 toHere.otherCase.end());
         if (!fromHere.units.empty() && !toHere.units.empty())
-            both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
-                                std::move(fromHere), std::move(toHere)});
+            found.both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
+                                      std::move(fromHere), std::move(toHere)});
     }
+    return found;
+}
+
+std::optional<int> Session::chooseConverter(const QString& from, const QString& to, BothFound found)
+{
+    std::vector<Both>& both = found.both;
     if (both.empty()) {
-        if (fromUnits.empty() && !fromOtherCase.empty()) {
-            tellOtherCase(from, fromOtherCase);
+        if (found.fromUnits.empty() && !found.fromOtherCase.empty()) {
+            tellOtherCase(from, found.fromOtherCase);
             return std::nullopt;
         }
-        if (toUnits.empty() && !toOtherCase.empty()) {
-            tellOtherCase(to, toOtherCase);
+        if (found.toUnits.empty() && !found.toOtherCase.empty()) {
+            tellOtherCase(to, found.toOtherCase);
             return std::nullopt;
         }
-        if (fromUnits.empty() || toUnits.empty()) {
-            tell(QStringLiteral("no converter has a unit '%1'").arg(fromUnits.empty() ? from : to));
+        if (found.fromUnits.empty() || found.toUnits.empty()) {
+            tell(QStringLiteral("no converter has a unit '%1'")
+                     .arg(found.fromUnits.empty() ? from : to));
             return std::nullopt;
         }
         const auto fewest = [](std::vector<const IndexedUnit*>& units) {
             if (int(units.size()) > kMostCandidates)
                 units.resize(kMostCandidates);
         };
-        fewest(fromUnits);
-        fewest(toUnits);
+        fewest(found.fromUnits);
+        fewest(found.toUnits);
         tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
-        tellCandidates(fromUnits);
+        tellCandidates(found.fromUnits);
         m_err << "'" << to << "' may be:\n";
-        tellCandidates(toUnits);
+        tellCandidates(found.toUnits);
         return std::nullopt;
     }
     std::stable_sort(both.begin(), both.end(),
@@ -533,6 +577,7 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
 
 int Session::list(const std::optional<QString>& converterName)
 {
+    indexEveryConverter();
     if (!converterName) {
         for (const IndexedUnit& entry : m_index.entries()) {
             if (entry.unit == -1)

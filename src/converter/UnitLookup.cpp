@@ -1,6 +1,8 @@
 #include "UnitLookup.h"
 
+#include "converter/ConverterRecords.h"
 #include "converter/ConverterText.h"
+#include "store/DataFile.h"
 
 #include <QHash>
 #include <QStringView>
@@ -64,6 +66,15 @@ constexpr std::array kDefaults{
     DefaultUnit{"μl", "Microlitre (µL)", false},
     DefaultUnit{"ul", "Microlitre (µL)", false},
 };
+
+// The default that a folded query is, if it is one.
+const DefaultUnit* defaultNamed(const QString& folded)
+{
+    const QByteArray utf8 = folded.toUtf8();
+    const auto found = std::find_if(kDefaults.begin(), kDefaults.end(),
+                                    [&](const DefaultUnit& d) { return utf8 == d.word; });
+    return found == kDefaults.end() ? nullptr : &*found;
+}
 
 // One-word parts of parentheses that qualify a name rather than name a unit.
 constexpr std::array kQualifiers{
@@ -396,19 +407,18 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     if (query.folded.isEmpty())
         return found;
 
-    const QByteArray queryUtf8 = query.folded.toUtf8();
-    const auto defaultUnit =
-        std::find_if(kDefaults.begin(), kDefaults.end(),
-                     [&](const DefaultUnit& d) { return queryUtf8 == d.word; });
-    const QString defaultName =
-        defaultUnit == kDefaults.end() ? QString() : QString::fromUtf8(defaultUnit->unit);
+    const DefaultUnit* const defaultUnit = defaultNamed(query.folded);
+    const QString defaultName = defaultUnit ? QString::fromUtf8(defaultUnit->unit) : QString();
     const QString firstWord = query.folded.section(u' ', 0, 0);
     std::vector<const IndexedUnit*> whole;
     std::vector<const IndexedUnit*> starts;
+    // Few words are aliases: most queries are no alias of any unit, which one look-up tells.
+    const QStringList called = aliases.unitsCalled(query.folded);
     for (const IndexedUnit& entry : index.unitsOf(converter)) {
         bool otherCase = false;
         const bool isDefault = !defaultName.isEmpty() && entry.name == defaultName;
-        const QStringList unitAliases = aliases.calling(entry, query.folded);
+        const QStringList unitAliases =
+            called.contains(entry.name) ? aliases.calling(entry, query.folded) : QStringList();
         // Every form and every word start lies inside the folded name: most names are ruled
         // out here, before any form of them is made.
         if (!isDefault && unitAliases.isEmpty() && !entry.folded.contains(firstWord))
@@ -467,6 +477,82 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     return found;
 }
 
+std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStringList& queries,
+                                                      const UnitAliases& aliases)
+{
+    // What the folded name of a unit must hold for a query to name it whole: the query itself
+    // (the name, the name before its parentheses and the symbols all lie in the folded name, but
+    // for the symbol that the index adds to a name that spells none), the name of the unit that
+    // the query is the default word of, or the name of a unit that it is an alias of.
+    struct Needle {
+        std::u16string text;
+        quint64 classes;
+    };
+    std::vector<std::vector<Needle>> needles;
+    for (const QString& query : queries) {
+        const QString folded = foldForSearch(query.simplified());
+        if (folded.isEmpty())
+            return std::vector<int>();
+        QStringList held = QStringList{folded} + knownSymbolNames(folded);
+        if (const DefaultUnit* defaultUnit = defaultNamed(folded))
+            held << foldForSearch(QString::fromUtf8(defaultUnit->unit));
+        for (const QString& name : aliases.unitsCalled(folded))
+            held << foldForSearch(name);
+        std::vector<Needle>& ofQuery = needles.emplace_back();
+        for (const QString& text : held)
+            ofQuery.push_back(Needle{std::u16string(textView(text)),
+                                     StoredNameFolding::classesOf(QStringView(text))});
+    }
+
+    // Most names lack a letter of every needle, which their bytes tell before any folding.
+    StoredNameFolding folding;
+    const auto holds = [&](QByteArrayView stored, quint64 classes,
+                           std::optional<std::u16string_view>& name,
+                           const std::vector<Needle>& ofQuery) {
+        for (const Needle& needle : ofQuery) {
+            if ((needle.classes & ~classes) != 0)
+                continue;
+            if (!name) {
+                const QStringView folded = folding.fold(stored);
+                name.emplace(folded.utf16(), std::size_t(folded.size()));
+            }
+            if (name->find(needle.text) != name->npos)
+                return true;
+        }
+        return false;
+    };
+
+    const DataFile::ReadScope reading(file);
+    BlockReader blocks(file);
+    std::vector<int> converters;
+    std::vector<bool> named(needles.size());
+    for (int converter = 1; converter <= navigation::kConverterCount; ++converter) {
+        const RawRecord* title = blocks.record(converter, 0);
+        if (!title)
+            return std::nullopt;
+        // The index leaves out a converter's title when it is blank, and a look-up of both units
+        // goes by the titles.
+        if (isBlankRecord(*title) || getText(*title, 2, field::kName).trimmed().isEmpty())
+            continue;
+        std::fill(named.begin(), named.end(), false);
+        for (int unit = 1; unit <= kRowCount; ++unit) {
+            const RawRecord* record = blocks.record(converter, unit);
+            if (!record)
+                return std::nullopt;
+            if (isBlankRecord(*record))
+                continue;
+            const QByteArrayView stored(record->data() + 2, field::kName);
+            const quint64 classes = folding.classesOf(stored);
+            std::optional<std::u16string_view> name; // folded when a needle may lie in it
+            for (std::size_t i = 0; i < needles.size(); ++i)
+                named[i] = named[i] || holds(stored, classes, name, needles[i]);
+        }
+        if (std::all_of(named.begin(), named.end(), [](bool n) { return n; }))
+            converters.push_back(converter);
+    }
+    return converters;
+}
+
 QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const UnitAliases& aliases)
 {
     for (const QString& symbol : symbolsOf(unit.name)) {
@@ -479,9 +565,9 @@ QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const Uni
 
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query)
 {
-    const QString folded = foldForSearch(query.simplified());
+    const QByteArray folded = foldForSearch(query.simplified()).toUtf8();
     for (const TemperatureWord& word : kTemperatureWords) {
-        if (folded == QString::fromUtf8(word.word))
+        if (folded == word.word)
             return word.scale;
     }
     return std::nullopt;

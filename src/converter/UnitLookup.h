@@ -96,6 +96,14 @@ QStringList symbolsOf(const QString& name);
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter,
                       const UnitAliases& aliases = {});
 
+// The converters with a title in which each of the queries may name a unit whole: by its name, the
+// name before its parentheses, a symbol or an alias, or as a default. One pass over the raw
+// records that makes no string of a name: every converter in which lookUpUnit names units so for
+// each query is among them, and a few in which it does not may be. Nothing when the file cannot
+// be read in that pass.
+std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStringList& queries,
+                                                      const UnitAliases& aliases);
+
 // The shortest text that selects the unit in its converter: a symbol of its name when that alone
 // names it, otherwise its whole name.
 QString selectingText(const UnitIndex& index, const IndexedUnit& unit,
