@@ -276,16 +276,18 @@ private:
     // The one unit of a converter that the query names; nothing (and the candidates told, each
     // with what selects it) when none or several do.
     const IndexedUnit* unitNamed(int converter, const QString& query);
+    const IndexedUnit* unitNamed(int converter, const QString& query,
+                                 const converter::UnitLookup& named);
     // The converter that holds both units, named best; nothing (and the candidates told) when
     // none does, or several that would give different answers.
-    std::optional<int> converterOfBoth(const QString& from, const QString& to);
-    // What each converter of the index makes of both units.
+    // What a converter of the index makes of both units.
     struct Both {
         int weight; // 0: both named whole; more for each unit named by word starts
         int converter;
         converter::UnitLookup from;
         converter::UnitLookup to;
     };
+    std::optional<Both> converterOfBoth(const QString& from, const QString& to);
     struct BothFound {
         std::vector<Both> both; // the converters that name both, in converter order
         std::vector<const IndexedUnit*> fromUnits;
@@ -294,7 +296,7 @@ private:
         std::vector<const IndexedUnit*> toOtherCase;
     };
     BothFound lookUpBoth(const QString& from, const QString& to) const;
-    std::optional<int> chooseConverter(const QString& from, const QString& to, BothFound found);
+    std::optional<Both> chooseConverter(const QString& from, const QString& to, BothFound found);
     // The index of every converter and unit, read once.
     void indexEveryConverter();
     int convertTemperature(const QString& valueText, temperature::Scale from,
@@ -397,7 +399,12 @@ std::optional<int> Session::converterNamed(const QString& name)
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 {
-    const converter::UnitLookup named = converter::lookUpUnit(m_index, query, converter, m_aliases);
+    return unitNamed(converter, query, converter::lookUpUnit(m_index, query, converter, m_aliases));
+}
+
+const IndexedUnit* Session::unitNamed(int converter, const QString& query,
+                                      const converter::UnitLookup& named)
+{
     if (named.units.size() == 1) {
         if (!named.note.isEmpty())
             tell(QStringLiteral("note: ") + named.note);
@@ -418,7 +425,7 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query)
     return nullptr;
 }
 
-std::optional<int> Session::converterOfBoth(const QString& from, const QString& to)
+std::optional<Session::Both> Session::converterOfBoth(const QString& from, const QString& to)
 {
     // Most conversions name both units whole, in few converters: only those are read, and
     // converters that name both units whole decide as they would among all. Every other answer
@@ -461,7 +468,8 @@ Session::BothFound Session::lookUpBoth(const QString& from, const QString& to) c
     return found;
 }
 
-std::optional<int> Session::chooseConverter(const QString& from, const QString& to, BothFound found)
+std::optional<Session::Both> Session::chooseConverter(const QString& from, const QString& to,
+                                                      BothFound found)
 {
     std::vector<Both>& both = found.both;
     if (both.empty()) {
@@ -511,7 +519,7 @@ std::optional<int> Session::chooseConverter(const QString& from, const QString& 
                   << "): add --converter " << b->converter << '\n';
         return std::nullopt;
     }
-    return both.front().converter;
+    return std::move(both.front());
 }
 
 int Session::convertTemperature(const QString& valueText, temperature::Scale from,
@@ -546,13 +554,22 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
     if (!converterName && fromScale && toScale)
         return convertTemperature(valueText, *fromScale, *toScale);
 
-    std::optional<int> converter =
-        converterName ? converterNamed(*converterName) : converterOfBoth(from, to);
+    // Without a converter named, the one that holds both units has them looked up already.
+    std::optional<int> converter;
+    std::optional<Both> both;
+    if (converterName) {
+        converter = converterNamed(*converterName);
+    } else if ((both = converterOfBoth(from, to))) {
+        converter = both->converter;
+    }
     if (!converter)
         return kBadRequest;
 
-    const IndexedUnit* fromUnit = unitNamed(*converter, from);
-    const IndexedUnit* toUnit = fromUnit ? unitNamed(*converter, to) : nullptr;
+    const IndexedUnit* fromUnit =
+        both ? unitNamed(*converter, from, both->from) : unitNamed(*converter, from);
+    const IndexedUnit* toUnit = !fromUnit ? nullptr
+                                : both    ? unitNamed(*converter, to, both->to)
+                                          : unitNamed(*converter, to);
     if (!fromUnit || !toUnit)
         return kBadRequest;
     // Factors are read as the sheet reads them: the plain form first, then the desktop's.

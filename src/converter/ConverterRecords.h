@@ -42,8 +42,9 @@ class BlockReader
 {
 public:
     explicit BlockReader(DataFile& file) : m_file(file) {}
-    // The record at index (0 the title, 1..49 the units) of the converter's block; nothing when
-    // that part of the file cannot be read. Valid until the next call.
+    // The record at index (0 the title, 1..49 the units) of the converter's block, the block's
+    // records one after another; nothing when that part of the file cannot be read. Valid while
+    // the next call is for a converter read with it (the same eight).
     const RawRecord* record(int converter, int index);
 
 private:

@@ -148,7 +148,9 @@ void respell(std::span<char16_t> folded)
 void addKnownSymbols(QString& folded)
 {
     for (const auto& known : kKnownSymbols) {
-        if (baseName(folded) != QLatin1StringView(known.name))
+        // A name that does not start with the unit's is told at its first letters.
+        if (!folded.startsWith(QLatin1StringView(known.name)) ||
+            baseName(folded) != QLatin1StringView(known.name))
             continue;
         const QString symbol = QString::fromUtf8(known.symbol);
         if (!isSymbolOf(folded, symbol))
