@@ -149,9 +149,9 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber();
 }
 
-std::u16string_view textView(const QString& text)
+std::u16string_view textView(QStringView text)
 {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+    return {text.utf16(), std::size_t(text.size())};
 }
 
 QString qStringOf(std::u16string_view text)
@@ -480,43 +480,47 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
 std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStringList& queries,
                                                       const UnitAliases& aliases)
 {
-    // What the folded name of a unit must hold for a query to name it whole: the query itself
-    // (the name, the name before its parentheses and the symbols all lie in the folded name, but
-    // for the symbol that the index adds to a name that spells none), the name of the unit that
-    // the query is the default word of, or the name of a unit that it is an alias of.
+    // A unit that a query names whole: the query is its folded name, the name before its
+    // parentheses or a symbol in them (or the query holds a symbol that the index adds to a name
+    // that spells none, and the name before the parentheses is that unit's); or the folded name
+    // is that of the unit that the query is the default word of, or an alias of.
     struct Needle {
-        std::u16string text;
+        QString text;
         quint64 classes;
+        bool whole; // the text is a whole form of the name, not the name itself
     };
     std::vector<std::vector<Needle>> needles;
     for (const QString& query : queries) {
         const QString folded = foldForSearch(query.simplified());
         if (folded.isEmpty())
             return std::vector<int>();
-        QStringList held = QStringList{folded} + knownSymbolNames(folded);
-        if (const DefaultUnit* defaultUnit = defaultNamed(folded))
-            held << foldForSearch(QString::fromUtf8(defaultUnit->unit));
-        for (const QString& name : aliases.unitsCalled(folded))
-            held << foldForSearch(name);
         std::vector<Needle>& ofQuery = needles.emplace_back();
-        for (const QString& text : held)
-            ofQuery.push_back(Needle{std::u16string(textView(text)),
-                                     StoredNameFolding::classesOf(QStringView(text))});
+        const auto add = [&](const QString& text, bool whole) {
+            ofQuery.push_back(Needle{text, StoredNameFolding::classesOf(text), whole});
+        };
+        add(folded, true);
+        for (const QString& name : knownSymbolNames(folded))
+            add(name, true);
+        if (const DefaultUnit* defaultUnit = defaultNamed(folded))
+            add(foldForSearch(QString::fromUtf8(defaultUnit->unit)), false);
+        for (const QString& name : aliases.unitsCalled(folded))
+            add(foldForSearch(name), false);
     }
 
     // Most names lack a letter of every needle, which their bytes tell before any folding.
     StoredNameFolding folding;
-    const auto holds = [&](QByteArrayView stored, quint64 classes,
-                           std::optional<std::u16string_view>& name,
+    const auto holds = [&](QByteArrayView stored, quint64 classes, std::optional<QStringView>& name,
                            const std::vector<Needle>& ofQuery) {
         for (const Needle& needle : ofQuery) {
             if ((needle.classes & ~classes) != 0)
                 continue;
-            if (!name) {
-                const QStringView folded = folding.fold(stored);
-                name.emplace(folded.utf16(), std::size_t(folded.size()));
-            }
-            if (name->find(needle.text) != name->npos)
+            if (!name)
+                name = folding.fold(stored);
+            // A whole form lies in the name: most names are ruled out by the search for it.
+            const std::u16string_view text = textView(needle.text);
+            if (needle.whole
+                    ? textView(*name).find(text) != text.npos && isWholeForm(*name, needle.text)
+                    : textView(*name) == text)
                 return true;
         }
         return false;
@@ -543,7 +547,7 @@ std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStr
                 continue;
             const QByteArrayView stored(record->data() + 2, field::kName);
             const quint64 classes = folding.classesOf(stored);
-            std::optional<std::u16string_view> name; // folded when a needle may lie in it
+            std::optional<QStringView> name; // folded when a needle may lie in it
             for (std::size_t i = 0; i < needles.size(); ++i)
                 named[i] = named[i] || holds(stored, classes, name, needles[i]);
         }

@@ -102,11 +102,6 @@ bool isSymbolOf(QStringView name, QStringView word)
     return false;
 }
 
-bool equalsWhole(QStringView name, QStringView text)
-{
-    return name == text || baseName(name) == text || isSymbolOf(name, text);
-}
-
 // What folding makes of each character of a text, before its blanks are made one: the
 // compatibility decomposition without its combining marks, a few letters spelled out, the case
 // folded.
@@ -183,7 +178,7 @@ std::optional<WordMatch> matchWord(QStringView name, QStringView word)
         if (rank == WholeWord)
             break;
     }
-    if (best && best->rank == WholeWord && equalsWhole(name, word))
+    if (best && best->rank == WholeWord && isWholeForm(name, word))
         best->rank = Exact;
     return best;
 }
@@ -232,7 +227,7 @@ public:
                 inOrder = false;
             lastPosition = match->position;
         }
-        if (m_words.size() > 1 && equalsWhole(name, m_query))
+        if (m_words.size() > 1 && isWholeForm(name, m_query))
             return 0;
         // Twice the ranks, so that the order of the words only decides between equal ranks; a
         // word found only inside a word puts the name after every name that the query names.
@@ -276,6 +271,11 @@ QString foldForSearch(const QString& text)
     }
     respell({reinterpret_cast<char16_t*>(folded.data()), std::size_t(folded.size())});
     return folded;
+}
+
+bool isWholeForm(QStringView foldedName, QStringView text)
+{
+    return foldedName == text || baseName(foldedName) == text || isSymbolOf(foldedName, text);
 }
 
 QStringList knownSymbolNames(const QString& folded)

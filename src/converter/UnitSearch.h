@@ -53,6 +53,11 @@ struct IndexedUnit {
     QString folded;
 };
 
+// Whether a text is the whole of a folded name, its part before the parentheses or one of the
+// symbols in them (a group, or each of its comma-separated parts): the forms that name a unit
+// whole.
+bool isWholeForm(QStringView foldedName, QStringView text);
+
 // The folded names (before their parentheses) of the units whose names spell no symbol, where the
 // folded text holds the symbol that an index adds to them ("mmhg": "millimetre of mercury").
 QStringList knownSymbolNames(const QString& folded);
