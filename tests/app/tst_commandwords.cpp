@@ -30,6 +30,27 @@ QByteArray firstEditionImage(const QString& shipped)
     return file.bytes();
 }
 
+// The answer against the row's exit code, standard output (exactly, without the line's end)
+// and the texts the error output holds (none: it is empty).
+void checkAnswer(const test::CommandLineAnswer& answer)
+{
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, told);
+    QCOMPARE(answer.code, exitCode);
+    QCOMPARE(answer.out, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
+    if (told.isEmpty())
+        QCOMPARE(answer.err, QString());
+    for (const QString& text : told)
+        QVERIFY2(answer.err.contains(text), qPrintable(answer.err));
+    if (!out.isEmpty()) {
+        // What is printed reads back as a number.
+        bool ok = false;
+        out.toDouble(&ok);
+        QVERIFY(ok);
+    }
+}
+
 } // namespace
 
 class CommandWordsTest : public QObject
@@ -274,27 +295,7 @@ void CommandWordsTest::words_data()
 void CommandWordsTest::words()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, out);
-    QFETCH(QStringList, told);
-
-    const auto answer = test::runCommandLine(m_data->path(), arguments);
-    const int code = answer.code;
-    const QString& outText = answer.out;
-    const QString& errText = answer.err;
-
-    QCOMPARE(code, exitCode);
-    QCOMPARE(outText, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
-    if (told.isEmpty())
-        QCOMPARE(errText, QString());
-    for (const QString& text : told)
-        QVERIFY2(errText.contains(text), qPrintable(errText));
-    if (!out.isEmpty()) {
-        // What is printed reads back as a number.
-        bool ok = false;
-        out.toDouble(&ok);
-        QVERIFY(ok);
-    }
+    checkAnswer(test::runCommandLine(m_data->path(), arguments));
 }
 
 // The user's own names decide, not the shipped ones: a unit renamed, copied into a converter of
@@ -369,28 +370,9 @@ void CommandWordsTest::editedFiles()
 {
     QFETCH(QStringList, edits);
     QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, out);
-    QFETCH(QStringList, told);
-
     test::TestDataFile data(test::shippedDataFile());
-    for (const QString& edit : edits) {
-        const QStringList field = edit.split(QLatin1Char('|'));
-        QCOMPARE(field.size(), 5);
-        const int converter = field[0].toInt();
-        const int unit = field[1].toInt();
-        if (unit < 0)
-            data.setConverterTitle(converter, field[3]);
-        else
-            data.setUnit(converter, unit, field[2], field[3], field[4]);
-    }
-    const auto answer = test::runCommandLine(data.path(), arguments);
-    QCOMPARE(answer.code, exitCode);
-    QCOMPARE(answer.out, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
-    if (told.isEmpty())
-        QCOMPARE(answer.err, QString());
-    for (const QString& text : told)
-        QVERIFY2(answer.err.contains(text), qPrintable(answer.err));
+    QVERIFY(data.editUnits(edits));
+    checkAnswer(test::runCommandLine(data.path(), arguments));
 }
 
 // A data file whose built-in converters are the first edition's, untouched: the command line

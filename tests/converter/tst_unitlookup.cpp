@@ -112,14 +112,7 @@ void TestUnitLookup::wholeNamesFoundInTheRecords()
 {
     QFETCH(QStringList, edits);
     test::TestDataFile data(test::shippedDataFile());
-    for (const QString& edit : edits) {
-        const QStringList field = edit.split(u'|');
-        QCOMPARE(field.size(), 5);
-        if (field[1].toInt() < 0)
-            data.setConverterTitle(field[0].toInt(), field[3]);
-        else
-            data.setUnit(field[0].toInt(), field[1].toInt(), field[2], field[3], field[4]);
-    }
+    QVERIFY(data.editUnits(edits));
     DataFile file;
     QCOMPARE(file.open(data.path()).status, DataFile::OpenStatus::Ok);
     const UnitAliases aliases = shippedAliases();
