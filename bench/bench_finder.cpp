@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     if (file.open(data.path()).status != DataFile::OpenStatus::Ok)
         return 1;
     UnitIndex index;
-    const auto aliases = crvn::converter::UnitAliases::fromText(crvn::shippedAliasText());
+    const auto aliases = crvn::shippedAliases();
     const double build = medianMs([&] { index.rebuild(file, aliases); });
     const auto names = index.entries().size();
     std::printf("| finder index built from the file, %zu names (median of %d) | %.3f ms | | | |\n",

@@ -254,15 +254,13 @@ QString resultText(double value)
     return fmt::generalForm(value, QLocale::c()).replace(QLatin1Char('E'), QLatin1Char('e'));
 }
 
-// A session on the data file: the index of every converter and unit, and the streams.
+// A session on the data file: the index of the converters and units it reads, and the streams.
 class Session
 {
 public:
     Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
-        : m_file(file), m_out(out), m_err(err), m_program(program),
-          m_aliases(converter::UnitAliases::fromText(shippedAliasText()))
+        : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases())
     {
-        m_index.rebuild(file);
     }
 
     int convert(const QString& valueText, const QString& from, const QString& to,
@@ -278,9 +276,29 @@ private:
     // The one unit of a converter that the query names; nothing (and the candidates told, each
     // with what selects it) when none or several do.
     const IndexedUnit* unitNamed(int converter, const QString& query);
+    const IndexedUnit* unitNamed(int converter, const QString& query,
+                                 const converter::UnitLookup& named);
     // The converter that holds both units, named best; nothing (and the candidates told) when
     // none does, or several that would give different answers.
-    std::optional<int> converterOfBoth(const QString& from, const QString& to);
+    // What a converter of the index makes of both units.
+    struct Both {
+        int weight; // 0: both named whole; more for each unit named by word starts
+        int converter;
+        converter::UnitLookup from;
+        converter::UnitLookup to;
+    };
+    std::optional<Both> converterOfBoth(const QString& from, const QString& to);
+    struct BothFound {
+        std::vector<Both> both; // the converters that name both, in converter order
+        std::vector<const IndexedUnit*> fromUnits;
+        std::vector<const IndexedUnit*> toUnits;
+        std::vector<const IndexedUnit*> fromOtherCase;
+        std::vector<const IndexedUnit*> toOtherCase;
+    };
+    BothFound lookUpBoth(const QString& from, const QString& to) const;
+    std::optional<Both> chooseConverter(const QString& from, const QString& to, BothFound found);
+    // The index of every converter and unit, read once.
+    void indexEveryConverter();
     int convertTemperature(const QString& valueText, temperature::Scale from,
                            temperature::Scale to);
     QString title(int converter) const;
@@ -295,7 +313,16 @@ private:
     QString m_program;
     converter::UnitAliases m_aliases;
     UnitIndex m_index;
+    bool m_indexesAll = false;
 };
+
+void Session::indexEveryConverter()
+{
+    if (m_indexesAll)
+        return;
+    m_index.rebuild(m_file);
+    m_indexesAll = true;
+}
 
 QString Session::title(int converter) const
 {
@@ -330,6 +357,7 @@ void Session::tellOtherCase(const QString& query, const std::vector<const Indexe
 
 std::optional<int> Session::converterNamed(const QString& name)
 {
+    indexEveryConverter();
     bool isNumber = false;
     const int number = name.trimmed().toInt(&isNumber);
     if (isNumber) {
@@ -371,7 +399,12 @@ std::optional<int> Session::converterNamed(const QString& name)
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 {
-    const converter::UnitLookup named = converter::lookUpUnit(m_index, query, converter, m_aliases);
+    return unitNamed(converter, query, converter::lookUpUnit(m_index, query, converter, m_aliases));
+}
+
+const IndexedUnit* Session::unitNamed(int converter, const QString& query,
+                                      const converter::UnitLookup& named)
+{
     if (named.units.size() == 1) {
         if (!named.note.isEmpty())
             tell(QStringLiteral("note: ") + named.note);
@@ -392,59 +425,77 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query)
     return nullptr;
 }
 
-std::optional<int> Session::converterOfBoth(const QString& from, const QString& to)
+std::optional<Session::Both> Session::converterOfBoth(const QString& from, const QString& to)
+{
+    // Most conversions name both units whole, in few converters: only those are read, and
+    // converters that name both units whole decide as they would among all. Every other answer
+    // (word starts, letter case, no converter) comes from the whole index.
+    if (!m_indexesAll) {
+        if (const auto converters =
+                converter::convertersNamingWhole(m_file, {from, to}, m_aliases)) {
+            m_index.rebuild(m_file, {}, *converters);
+            BothFound found = lookUpBoth(from, to);
+            if (std::any_of(found.both.begin(), found.both.end(),
+                            [](const Both& b) { return b.weight == 0; }))
+                return chooseConverter(from, to, std::move(found));
+        }
+        indexEveryConverter();
+    }
+    return chooseConverter(from, to, lookUpBoth(from, to));
+}
+
+Session::BothFound Session::lookUpBoth(const QString& from, const QString& to) const
 {
     using converter::Naming;
     const auto weight = [](Naming naming) { return naming == Naming::WordStart ? 1 : 0; };
-    struct Both {
-        int weight;
-        int converter;
-        converter::UnitLookup from;
-        converter::UnitLookup to;
-    };
-    std::vector<Both> both;
-    std::vector<const IndexedUnit*> fromUnits;
-    std::vector<const IndexedUnit*> toUnits;
-    std::vector<const IndexedUnit*> fromOtherCase;
-    std::vector<const IndexedUnit*> toOtherCase;
+    BothFound found;
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.unit != -1)
             continue;
         const int n = entry.converter;
         converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n, m_aliases);
         converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n, m_aliases);
-        fromUnits.insert(fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
-        toUnits.insert(toUnits.end(), toHere.units.begin(), toHere.units.end());
-        fromOtherCase.insert(fromOtherCase.end(), fromHere.otherCase.begin(),
-                             fromHere.otherCase.end());
-        toOtherCase.insert(toOtherCase.end(), toHere.otherCase.begin(), toHere.otherCase.end());
+        found.fromUnits.insert(found.fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
+        found.toUnits.insert(found.toUnits.end(), toHere.units.begin(), toHere.units.end());
+        found.fromOtherCase.insert(found.fromOtherCase.end(), fromHere.otherCase.begin(),
+                                   fromHere.otherCase.end());
+        found.toOtherCase.insert(found.toOtherCase.end(), toHere.otherCase.begin(),
+                                 toHere.otherCase.end());
         if (!fromHere.units.empty() && !toHere.units.empty())
-            both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
-                                std::move(fromHere), std::move(toHere)});
+            found.both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
+                                      std::move(fromHere), std::move(toHere)});
     }
+    return found;
+}
+
+std::optional<Session::Both> Session::chooseConverter(const QString& from, const QString& to,
+                                                      BothFound found)
+{
+    std::vector<Both>& both = found.both;
     if (both.empty()) {
-        if (fromUnits.empty() && !fromOtherCase.empty()) {
-            tellOtherCase(from, fromOtherCase);
+        if (found.fromUnits.empty() && !found.fromOtherCase.empty()) {
+            tellOtherCase(from, found.fromOtherCase);
             return std::nullopt;
         }
-        if (toUnits.empty() && !toOtherCase.empty()) {
-            tellOtherCase(to, toOtherCase);
+        if (found.toUnits.empty() && !found.toOtherCase.empty()) {
+            tellOtherCase(to, found.toOtherCase);
             return std::nullopt;
         }
-        if (fromUnits.empty() || toUnits.empty()) {
-            tell(QStringLiteral("no converter has a unit '%1'").arg(fromUnits.empty() ? from : to));
+        if (found.fromUnits.empty() || found.toUnits.empty()) {
+            tell(QStringLiteral("no converter has a unit '%1'")
+                     .arg(found.fromUnits.empty() ? from : to));
             return std::nullopt;
         }
         const auto fewest = [](std::vector<const IndexedUnit*>& units) {
             if (int(units.size()) > kMostCandidates)
                 units.resize(kMostCandidates);
         };
-        fewest(fromUnits);
-        fewest(toUnits);
+        fewest(found.fromUnits);
+        fewest(found.toUnits);
         tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
-        tellCandidates(fromUnits);
+        tellCandidates(found.fromUnits);
         m_err << "'" << to << "' may be:\n";
-        tellCandidates(toUnits);
+        tellCandidates(found.toUnits);
         return std::nullopt;
     }
     std::stable_sort(both.begin(), both.end(),
@@ -468,7 +519,7 @@ std::optional<int> Session::converterOfBoth(const QString& from, const QString& 
                   << "): add --converter " << b->converter << '\n';
         return std::nullopt;
     }
-    return both.front().converter;
+    return std::move(both.front());
 }
 
 int Session::convertTemperature(const QString& valueText, temperature::Scale from,
@@ -503,13 +554,22 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
     if (!converterName && fromScale && toScale)
         return convertTemperature(valueText, *fromScale, *toScale);
 
-    std::optional<int> converter =
-        converterName ? converterNamed(*converterName) : converterOfBoth(from, to);
+    // Without a converter named, the one that holds both units has them looked up already.
+    std::optional<int> converter;
+    std::optional<Both> both;
+    if (converterName) {
+        converter = converterNamed(*converterName);
+    } else if ((both = converterOfBoth(from, to))) {
+        converter = both->converter;
+    }
     if (!converter)
         return kBadRequest;
 
-    const IndexedUnit* fromUnit = unitNamed(*converter, from);
-    const IndexedUnit* toUnit = fromUnit ? unitNamed(*converter, to) : nullptr;
+    const IndexedUnit* fromUnit =
+        both ? unitNamed(*converter, from, both->from) : unitNamed(*converter, from);
+    const IndexedUnit* toUnit = !fromUnit ? nullptr
+                                : both    ? unitNamed(*converter, to, both->to)
+                                          : unitNamed(*converter, to);
     if (!fromUnit || !toUnit)
         return kBadRequest;
     // Factors are read as the sheet reads them: the plain form first, then the desktop's.
@@ -534,6 +594,7 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
 
 int Session::list(const std::optional<QString>& converterName)
 {
+    indexEveryConverter();
     if (!converterName) {
         for (const IndexedUnit& entry : m_index.entries()) {
             if (entry.unit == -1)

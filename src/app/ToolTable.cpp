@@ -75,8 +75,7 @@ std::vector<FindUnit::ToolName> finderToolNames()
 
 QWidget* openFinder(MDIForm1& main)
 {
-    auto* window = new FindUnit(&main, main.dataFile(), finderToolNames(),
-                                converter::UnitAliases::fromText(shippedAliasText()));
+    auto* window = new FindUnit(&main, main.dataFile(), finderToolNames(), shippedAliases());
     QObject::connect(window, &FindUnit::converterRequested, &main,
                      &MDIForm1::FindUnit_ConverterRequested);
     QObject::connect(window, &FindUnit::toolRequested, &main, &MDIForm1::openTool);

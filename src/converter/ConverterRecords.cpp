@@ -2,6 +2,8 @@
 
 #include "store/DataFile.h"
 
+#include <algorithm>
+
 namespace crvn::converter
 {
 
@@ -21,6 +23,28 @@ UnitRecords readUnitRecords(DataFile& file, int converter)
     for (int i = 0; i < kRowCount; ++i)
         units[i] = file.readUnit(rec::kConverterUnit(converter, i));
     return units;
+}
+
+const RawRecord* BlockReader::record(int converter, int index)
+{
+    const int first = (converter - 1) / kConvertersPerRead * kConvertersPerRead + 1;
+    if (first != m_first) {
+        m_first = first;
+        const int count = std::min(kConvertersPerRead, navigation::kConverterCount - first + 1);
+        m_records.resize(std::size_t(count) * kBlockRecords);
+        m_read = m_file.readRawRange(rec::kConverterTitle(first), m_records);
+    }
+    if (!m_read)
+        return nullptr;
+    return &m_records[std::size_t(converter - first) * kBlockRecords + index];
+}
+
+bool isBlankRecord(const RawRecord& raw)
+{
+    // Most are all blanks, which one comparison of the whole record tells.
+    static const RawRecord blank = blankRecord();
+    return raw == blank ||
+           std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
 UnitRecord titleRecord(const QString& title, const QString& decimalChoice)

@@ -35,6 +35,29 @@ using UnitRecords = std::array<std::optional<UnitRecord>, kRowCount>;
 // The 49 unit records of a converter, read in one access; a record that cannot be read is empty.
 UnitRecords readUnitRecords(DataFile& file, int converter);
 
+// Every converter's block as raw records, for a pass over all of them: a few converters at a time
+// in one read each, into a buffer that stays small rather than memory new to the process for the
+// whole file.
+class BlockReader
+{
+public:
+    explicit BlockReader(DataFile& file) : m_file(file) {}
+    // The record at index (0 the title, 1..49 the units) of the converter's block, the block's
+    // records one after another; nothing when that part of the file cannot be read. Valid while
+    // the next call is for a converter read with it (the same eight).
+    const RawRecord* record(int converter, int index);
+
+private:
+    static constexpr int kConvertersPerRead = 8;
+    DataFile& m_file;
+    std::vector<RawRecord> m_records;
+    bool m_read = false; // m_records hold the converters from m_first on
+    int m_first = 0;
+};
+
+// Whether a record holds nothing but blanks and zero bytes: no name, no factor, no flag.
+bool isBlankRecord(const RawRecord& raw);
+
 // The title record and a unit record as Save writes them.
 UnitRecord titleRecord(const QString& title, const QString& decimalChoice);
 UnitRecord unitRecord(bool shown, const QString& name, const QString& factor);

@@ -1,11 +1,15 @@
 #include "UnitLookup.h"
 
+#include "converter/ConverterRecords.h"
 #include "converter/ConverterText.h"
+#include "store/DataFile.h"
 
+#include <QHash>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace crvn::converter
 {
@@ -62,6 +66,15 @@ constexpr std::array kDefaults{
     DefaultUnit{"μl", "Microlitre (µL)", false},
     DefaultUnit{"ul", "Microlitre (µL)", false},
 };
+
+// The default that a folded query is, if it is one.
+const DefaultUnit* defaultNamed(const QString& folded)
+{
+    const QByteArray utf8 = folded.toUtf8();
+    const auto found = std::find_if(kDefaults.begin(), kDefaults.end(),
+                                    [&](const DefaultUnit& d) { return utf8 == d.word; });
+    return found == kDefaults.end() ? nullptr : &*found;
+}
 
 // One-word parts of parentheses that qualify a name rather than name a unit.
 constexpr std::array kQualifiers{
@@ -134,6 +147,16 @@ constexpr std::array kDecibelWords{"db", "dbm", "decibel", "decibels", "mw", "mi
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber();
+}
+
+std::u16string_view textView(QStringView text)
+{
+    return {text.utf16(), std::size_t(text.size())};
+}
+
+QString qStringOf(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 // The text as folding sees it, but with its letter case kept.
@@ -274,37 +297,105 @@ QStringList symbolsOf(const QString& name)
     return symbols;
 }
 
+struct UnitAliases::Storage {
+    std::u16string text;
+    std::vector<AliasRow> rows;
+    std::vector<std::uint32_t> byFolded;
+};
+
 UnitAliases UnitAliases::fromText(std::string_view text)
 {
-    UnitAliases table;
+    auto storage = std::make_shared<Storage>();
+    // Each text once: a title or a name stands on many lines.
+    QHash<QString, AliasText> placed;
+    const auto place = [&](const QString& piece) {
+        const auto found = placed.constFind(piece);
+        if (found != placed.cend())
+            return *found;
+        const AliasText at{std::uint32_t(storage->text.size()), std::uint32_t(piece.size())};
+        storage->text += textView(piece);
+        placed.insert(piece, at);
+        return at;
+    };
     const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
     for (const auto line : QStringView(all).tokenize(u'\n', Qt::SkipEmptyParts)) {
         const QList<QStringView> parts = line.split(u'|');
         if (parts.size() != 3)
             continue;
-        const QString key = parts[0].toString() + u'\n' + parts[1].toString();
-        QStringList& aliases = table.m_aliases[key];
+        const AliasText title = place(parts[0].toString());
+        const AliasText unit = place(parts[1].toString());
         for (const auto alias : parts[2].tokenize(u',', Qt::SkipEmptyParts)) {
-            aliases << alias.toString();
-            table.m_units[foldForSearch(aliases.back())] << key;
+            const QString written = alias.toString();
+            storage->rows.push_back(
+                AliasRow{title, unit, place(written), place(foldForSearch(written))});
         }
     }
-    return table;
+    const auto textOf = [&](AliasText t) {
+        return std::u16string_view(storage->text).substr(t.at, t.size);
+    };
+    std::stable_sort(storage->rows.begin(), storage->rows.end(),
+                     [&](const AliasRow& a, const AliasRow& b) {
+                         return std::pair(textOf(a.title), textOf(a.unit)) <
+                                std::pair(textOf(b.title), textOf(b.unit));
+                     });
+    storage->byFolded.resize(storage->rows.size());
+    std::iota(storage->byFolded.begin(), storage->byFolded.end(), 0U);
+    std::stable_sort(storage->byFolded.begin(), storage->byFolded.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return textOf(storage->rows[a].folded) < textOf(storage->rows[b].folded);
+                     });
+    UnitAliases aliases({storage->text, storage->rows, storage->byFolded});
+    aliases.m_storage = std::move(storage);
+    return aliases;
+}
+
+std::u16string_view UnitAliases::textOf(AliasText text) const
+{
+    return m_table.text.substr(text.at, text.size);
+}
+
+std::span<const std::uint32_t> UnitAliases::foldedAs(const QString& foldedQuery) const
+{
+    const std::u16string_view query = textView(foldedQuery);
+    const auto folded = [&](std::uint32_t row) { return textOf(m_table.rows[row].folded); };
+    const auto first = std::partition_point(m_table.byFolded.begin(), m_table.byFolded.end(),
+                                            [&](std::uint32_t row) { return folded(row) < query; });
+    const auto end = std::partition_point(first, m_table.byFolded.end(),
+                                          [&](std::uint32_t row) { return folded(row) == query; });
+    return {first, end};
 }
 
 QStringList UnitAliases::of(const QString& converterTitle, const QString& unitName) const
 {
-    return m_aliases.value(converterTitle + u'\n' + unitName);
+    const auto key = std::pair(textView(converterTitle), textView(unitName));
+    const auto keyOf = [&](const AliasRow& row) {
+        return std::pair(textOf(row.title), textOf(row.unit));
+    };
+    QStringList aliases;
+    for (auto row = std::partition_point(m_table.rows.begin(), m_table.rows.end(),
+                                         [&](const AliasRow& r) { return keyOf(r) < key; });
+         row != m_table.rows.end() && keyOf(*row) == key; ++row)
+        aliases << qStringOf(textOf(row->alias));
+    return aliases;
 }
 
 QStringList UnitAliases::calling(const IndexedUnit& unit, const QString& foldedQuery) const
 {
-    // Few words are aliases: most queries are ruled out by one look-up, before any key is made.
-    const auto units = m_units.constFind(foldedQuery);
-    if (units == m_units.cend())
-        return {};
-    const QString key = unit.converterTitle + u'\n' + unit.name;
-    return units->contains(key) ? m_aliases.value(key) : QStringList();
+    // Few words are aliases: most queries find no row at all.
+    for (const std::uint32_t row : foldedAs(foldedQuery)) {
+        if (textOf(m_table.rows[row].title) == textView(unit.converterTitle) &&
+            textOf(m_table.rows[row].unit) == textView(unit.name))
+            return of(unit.converterTitle, unit.name);
+    }
+    return {};
+}
+
+QStringList UnitAliases::unitsCalled(const QString& foldedQuery) const
+{
+    QStringList names;
+    for (const std::uint32_t row : foldedAs(foldedQuery))
+        names << qStringOf(textOf(m_table.rows[row].unit));
+    return names;
 }
 
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter,
@@ -317,19 +408,18 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     if (query.folded.isEmpty())
         return found;
 
-    const QByteArray queryUtf8 = query.folded.toUtf8();
-    const auto defaultUnit =
-        std::find_if(kDefaults.begin(), kDefaults.end(),
-                     [&](const DefaultUnit& d) { return queryUtf8 == d.word; });
-    const QString defaultName =
-        defaultUnit == kDefaults.end() ? QString() : QString::fromUtf8(defaultUnit->unit);
+    const DefaultUnit* const defaultUnit = defaultNamed(query.folded);
+    const QString defaultName = defaultUnit ? QString::fromUtf8(defaultUnit->unit) : QString();
     const QString firstWord = query.folded.section(u' ', 0, 0);
     std::vector<const IndexedUnit*> whole;
     std::vector<const IndexedUnit*> starts;
+    // Few words are aliases: most queries are no alias of any unit, which one look-up tells.
+    const QStringList called = aliases.unitsCalled(query.folded);
     for (const IndexedUnit& entry : index.unitsOf(converter)) {
         bool otherCase = false;
         const bool isDefault = !defaultName.isEmpty() && entry.name == defaultName;
-        const QStringList unitAliases = aliases.calling(entry, query.folded);
+        const QStringList unitAliases =
+            called.contains(entry.name) ? aliases.calling(entry, query.folded) : QStringList();
         // Every form and every word start lies inside the folded name: most names are ruled
         // out here, before any form of them is made.
         if (!isDefault && unitAliases.isEmpty() && !entry.folded.contains(firstWord))
@@ -388,6 +478,86 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
     return found;
 }
 
+std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStringList& queries,
+                                                      const UnitAliases& aliases)
+{
+    // A unit that a query names whole: the query is its folded name, the name before its
+    // parentheses or a symbol in them (or the query holds a symbol that the index adds to a name
+    // that spells none, and the name before the parentheses is that unit's); or the folded name
+    // is that of the unit that the query is the default word of, or an alias of.
+    struct Needle {
+        QString text;
+        quint64 classes;
+        bool whole; // the text is a whole form of the name, not the name itself
+    };
+    std::vector<std::vector<Needle>> needles;
+    for (const QString& query : queries) {
+        const QString folded = foldForSearch(query.simplified());
+        if (folded.isEmpty())
+            return std::vector<int>();
+        std::vector<Needle>& ofQuery = needles.emplace_back();
+        const auto add = [&](const QString& text, bool whole) {
+            ofQuery.push_back(Needle{text, StoredNameFolding::classesOf(text), whole});
+        };
+        add(folded, true);
+        for (const QString& name : knownSymbolNames(folded))
+            add(name, true);
+        if (const DefaultUnit* defaultUnit = defaultNamed(folded))
+            add(foldForSearch(QString::fromUtf8(defaultUnit->unit)), false);
+        for (const QString& name : aliases.unitsCalled(folded))
+            add(foldForSearch(name), false);
+    }
+
+    // Most names lack a letter of every needle, which their bytes tell before any folding.
+    StoredNameFolding folding;
+    const auto holds = [&](QByteArrayView stored, quint64 classes, std::optional<QStringView>& name,
+                           const std::vector<Needle>& ofQuery) {
+        for (const Needle& needle : ofQuery) {
+            if ((needle.classes & ~classes) != 0)
+                continue;
+            if (!name)
+                name = folding.fold(stored);
+            // A whole form lies in the name: most names are ruled out by the search for it.
+            const std::u16string_view text = textView(needle.text);
+            if (needle.whole
+                    ? textView(*name).find(text) != text.npos && isWholeForm(*name, needle.text)
+                    : textView(*name) == text)
+                return true;
+        }
+        return false;
+    };
+
+    const DataFile::ReadScope reading(file);
+    BlockReader blocks(file);
+    std::vector<int> converters;
+    std::vector<bool> named(needles.size());
+    for (int converter = 1; converter <= navigation::kConverterCount; ++converter) {
+        const RawRecord* title = blocks.record(converter, 0);
+        if (!title)
+            return std::nullopt;
+        // The index leaves out a converter's title when it is blank, and a look-up of both units
+        // goes by the titles.
+        if (isBlankRecord(*title) || getText(*title, 2, field::kName).trimmed().isEmpty())
+            continue;
+        std::fill(named.begin(), named.end(), false);
+        for (int unit = 1; unit <= kRowCount; ++unit) {
+            const RawRecord* record = blocks.record(converter, unit);
+            if (!record)
+                return std::nullopt;
+            if (isBlankRecord(*record))
+                continue;
+            const QByteArrayView stored(record->data() + 2, field::kName);
+            const quint64 classes = folding.classesOf(stored);
+            std::optional<QStringView> name; // folded when a needle may lie in it
+            for (std::size_t i = 0; i < needles.size(); ++i)
+                named[i] = named[i] || holds(stored, classes, name, needles[i]);
+        }
+        if (std::all_of(named.begin(), named.end(), [](bool n) { return n; }))
+            converters.push_back(converter);
+    }
+    return converters;
+}
+
 QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const UnitAliases& aliases)
 {
     for (const QString& symbol : symbolsOf(unit.name)) {
@@ -400,9 +570,9 @@ QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const Uni
 
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query)
 {
-    const QString folded = foldForSearch(query.simplified());
+    const QByteArray folded = foldForSearch(query.simplified()).toUtf8();
     for (const TemperatureWord& word : kTemperatureWords) {
-        if (folded == QString::fromUtf8(word.word))
+        if (folded == word.word)
             return word.scale;
     }
     return std::nullopt;

@@ -3,11 +3,13 @@
 #include "calculators/TemperatureMath.h"
 #include "converter/UnitSearch.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,22 +27,53 @@ enum class Naming {
     WordStart, // every word of the query starts a word of the name
 };
 
+// Where one text of an aliases table lies in the table's text, in UTF-16 code units.
+struct AliasText {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+};
+
+// One word people type for one unit.
+struct AliasRow {
+    AliasText title;  // the converter's title
+    AliasText unit;   // the unit's name
+    AliasText alias;  // as written
+    AliasText folded; // foldForSearch(alias)
+};
+
 // The words people type for units beside their names and symbols ("sqft", "Mbps", "lbs"), by
 // converter title and unit name.
 class UnitAliases
 {
 public:
+    // A table as the build writes it into the program, looked up where it lies: every text once,
+    // one after another; the rows in the order of converter title and unit name (the aliases of a
+    // unit in their own order); and the rows' places in the order of their folded alias.
+    struct Table {
+        std::u16string_view text;
+        std::span<const AliasRow> rows;
+        std::span<const std::uint32_t> byFolded;
+    };
+
     UnitAliases() = default;
-    // From lines "CONVERTER TITLE|UNIT NAME|ALIAS,ALIAS,..." in UTF-8.
+    explicit UnitAliases(const Table& table) : m_table(table) {}
+    // From lines "CONVERTER TITLE|UNIT NAME|ALIAS,ALIAS,..." in UTF-8, into a table of its own.
     static UnitAliases fromText(std::string_view text);
+    const Table& table() const { return m_table; }
     // The aliases of a unit, empty when it has none.
     QStringList of(const QString& converterTitle, const QString& unitName) const;
     // The aliases of a unit when one of them, folded, is the folded query; none otherwise.
     QStringList calling(const IndexedUnit& unit, const QString& foldedQuery) const;
+    // The names of the units of which one alias, folded, is the folded query.
+    QStringList unitsCalled(const QString& foldedQuery) const;
 
 private:
-    QHash<QString, QStringList> m_aliases; // by title and name, a line feed between
-    QHash<QString, QStringList> m_units;   // those keys by folded alias
+    struct Storage;
+    std::u16string_view textOf(AliasText text) const;
+    std::span<const std::uint32_t> foldedAs(const QString& foldedQuery) const;
+
+    Table m_table;
+    std::shared_ptr<const Storage> m_storage; // the table's own, when it was read from text
 };
 
 // The units of one converter that a query names, the strongest naming only.
@@ -62,6 +95,14 @@ QStringList symbolsOf(const QString& name);
 // The units that the query names, in the given converter.
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter,
                       const UnitAliases& aliases = {});
+
+// The converters with a title in which each of the queries may name a unit whole: by its name, the
+// name before its parentheses, a symbol or an alias, or as a default. One pass over the raw
+// records that makes no string of a name: every converter in which lookUpUnit names units so for
+// each query is among them, and a few in which it does not may be. Nothing when the file cannot
+// be read in that pass.
+std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStringList& queries,
+                                                      const UnitAliases& aliases);
 
 // The shortest text that selects the unit in its converter: a symbol of its name when that alone
 // names it, otherwise its whole name.

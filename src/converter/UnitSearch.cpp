@@ -3,12 +3,14 @@
 #include "converter/ConverterMath.h"
 #include "converter/ConverterRecords.h"
 #include "converter/UnitLookup.h"
+#include "store/Cp1252.h"
 #include "store/DataFile.h"
 
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 
 namespace crvn::converter
@@ -100,9 +102,55 @@ bool isSymbolOf(QStringView name, QStringView word)
     return false;
 }
 
-bool equalsWhole(QStringView name, QStringView text)
+// What folding makes of each character of a text, before its blanks are made one: the
+// compatibility decomposition without its combining marks, a few letters spelled out, the case
+// folded.
+QString foldedCharacters(const QString& text)
 {
-    return name == text || baseName(name) == text || isSymbolOf(name, text);
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (isMark(c))
+            continue;
+        const QString spelled = spelledOut(c);
+        if (spelled.isEmpty())
+            kept.append(c);
+        else
+            kept.append(spelled);
+    }
+    return kept.toCaseFolded();
+}
+
+// The names' spelling of the American "meter" and "liter", in place: each replacement keeps the
+// length. Neither word overlaps itself or the other, nor makes a new one, so one pass finds
+// them all.
+void respell(std::span<char16_t> folded)
+{
+    for (std::size_t at = 0; at + 5 <= folded.size(); ++at) {
+        const char16_t* const word = folded.data() + at;
+        if (word[2] == u't' && word[3] == u'e' && word[4] == u'r' &&
+            ((word[0] == u'm' && word[1] == u'e') || (word[0] == u'l' && word[1] == u'i'))) {
+            folded[at + 3] = u'r';
+            folded[at + 4] = u'e';
+            at += 4;
+        }
+    }
+}
+
+// The symbol people type for a unit whose name spells none, added to its folded name in
+// parentheses ("millimetre of mercury (conventional) (mmhg)").
+void addKnownSymbols(QString& folded)
+{
+    for (const auto& known : kKnownSymbols) {
+        // A name that does not start with the unit's is told at its first letters.
+        if (!folded.startsWith(QLatin1StringView(known.name)) ||
+            baseName(folded) != QLatin1StringView(known.name))
+            continue;
+        const QString symbol = QString::fromUtf8(known.symbol);
+        if (!isSymbolOf(folded, symbol))
+            folded += QStringLiteral(" (") + symbol + u')';
+    }
 }
 
 // Ranks of one query word, best first.
@@ -130,7 +178,7 @@ std::optional<WordMatch> matchWord(QStringView name, QStringView word)
         if (rank == WholeWord)
             break;
     }
-    if (best && best->rank == WholeWord && equalsWhole(name, word))
+    if (best && best->rank == WholeWord && isWholeForm(name, word))
         best->rank = Exact;
     return best;
 }
@@ -179,7 +227,7 @@ public:
                 inOrder = false;
             lastPosition = match->position;
         }
-        if (m_words.size() > 1 && equalsWhole(name, m_query))
+        if (m_words.size() > 1 && isWholeForm(name, m_query))
             return 0;
         // Twice the ranks, so that the order of the words only decides between equal ranks; a
         // word found only inside a word puts the name after every name that the query names.
@@ -219,31 +267,121 @@ QString foldForSearch(const QString& text)
         }
         folded.truncate(out - start);
     } else {
-        const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-        QString kept;
-        kept.reserve(decomposed.size());
-        for (const QChar c : decomposed) {
-            if (isMark(c))
-                continue;
-            const QString spelled = spelledOut(c);
-            if (spelled.isEmpty())
-                kept.append(c);
-            else
-                kept.append(spelled);
-        }
-        folded = kept.toCaseFolded().simplified();
+        folded = foldedCharacters(text).simplified();
     }
-    // The names' spelling, in place: each replacement keeps the length.
-    const std::u16string_view text16(reinterpret_cast<const char16_t*>(folded.utf16()),
-                                     std::size_t(folded.size()));
-    for (const std::u16string_view american : {u"meter", u"liter"}) {
-        for (auto at = text16.find(american); at != text16.npos;
-             at = text16.find(american, at + american.size())) {
-            folded[at + 3] = u'r';
-            folded[at + 4] = u'e';
-        }
-    }
+    respell({reinterpret_cast<char16_t*>(folded.data()), std::size_t(folded.size())});
     return folded;
+}
+
+bool isWholeForm(QStringView foldedName, QStringView text)
+{
+    return foldedName == text || baseName(foldedName) == text || isSymbolOf(foldedName, text);
+}
+
+QStringList knownSymbolNames(const QString& folded)
+{
+    QStringList names;
+    for (const auto& known : kKnownSymbols) {
+        if (folded.contains(QString::fromUtf8(known.symbol)))
+            names << QString::fromLatin1(known.name);
+    }
+    return names;
+}
+
+namespace
+{
+
+// A stored name without the blanks that pad it, which folding drops.
+QByteArrayView withoutPadding(QByteArrayView stored)
+{
+    qsizetype size = stored.size();
+    while (size > 0 && stored[size - 1] == ' ')
+        --size;
+    return stored.first(size);
+}
+
+// The class of each ASCII character (its code modulo 64) as folding leaves it: a letter in lower
+// case, a blank none.
+constexpr std::array<quint64, 128> kAsciiClasses = [] {
+    std::array<quint64, 128> classes{};
+    for (unsigned c = 0; c < classes.size(); ++c) {
+        if (!QChar::isSpace(c))
+            classes[c] = quint64(1) << ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) % 64);
+    }
+    return classes;
+}();
+
+} // namespace
+
+quint64 StoredNameFolding::classesOf(QStringView folded)
+{
+    quint64 classes = 0;
+    for (const QChar c : folded) {
+        if (c.unicode() < 0x80)
+            classes |= kAsciiClasses[c.unicode()];
+    }
+    return classes;
+}
+
+const StoredNameFolding::High& StoredNameFolding::highOf(unsigned char byte)
+{
+    std::optional<High>& high = m_high[byte - 0x80];
+    if (!high) {
+        const char stored = char(byte);
+        QString folded = foldedCharacters(fromCp1252(QByteArrayView(&stored, 1)));
+        const quint64 classes = classesOf(folded);
+        high = High{std::move(folded), classes};
+    }
+    return *high;
+}
+
+quint64 StoredNameFolding::classesOf(QByteArrayView stored)
+{
+    quint64 classes = 0;
+    for (const char byte : withoutPadding(stored)) {
+        const auto b = static_cast<unsigned char>(byte);
+        classes |= b < 0x80 ? kAsciiClasses[b] : highOf(b).classes;
+    }
+    return classes;
+}
+
+QStringView StoredNameFolding::fold(QByteArrayView padded)
+{
+    // Each character folds on its own, and blanks are made one as folding makes them: an ASCII
+    // letter by its case, any other byte as foldForSearch folds it, worked out once for each.
+    const QByteArrayView stored = withoutPadding(padded);
+    std::size_t most = 0;
+    for (const char byte : stored) {
+        const auto b = static_cast<unsigned char>(byte);
+        most += b < 0x80 ? 1 : std::size_t(highOf(b).folded.size());
+    }
+    if (m_folded.size() < most)
+        m_folded.resize(most);
+    char16_t* const start = m_folded.data();
+    char16_t* out = start;
+    bool blank = false;
+    const auto add = [&](char16_t c) {
+        if (QChar::isSpace(c)) {
+            blank = out != start;
+            return;
+        }
+        if (blank)
+            *out++ = u' ';
+        blank = false;
+        *out++ = c;
+    };
+    for (const char byte : stored) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80) {
+            add(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+            continue;
+        }
+        for (const QChar c : highOf(b).folded)
+            add(c.unicode());
+    }
+    const std::span<char16_t> folded(start, out);
+    respell(folded);
+    return QStringView(folded.data(), qsizetype(folded.size()));
 }
 
 std::optional<int> matchScore(const QString& foldedName, const QString& foldedQuery)
@@ -259,6 +397,13 @@ void UnitIndex::rebuild(DataFile& file)
 
 void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
 {
+    std::array<int, navigation::kConverterCount> every{};
+    std::iota(every.begin(), every.end(), 1);
+    rebuild(file, aliases, every);
+}
+
+void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases, std::span<const int> converters)
+{
     m_entries.clear();
     m_searched.clear();
     m_classes.clear();
@@ -266,43 +411,18 @@ void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
     m_revision = file.revision();
     // Every converter as one save left them, when another process may be saving.
     const DataFile::ReadScope reading(file);
-    const auto symbolled = [](const QString& name) {
-        QString folded = foldForSearch(name);
-        const QStringView base = baseName(folded);
-        for (const auto& known : kKnownSymbols) {
-            if (base != QLatin1StringView(known.name))
-                continue;
-            const QString symbol = QString::fromUtf8(known.symbol);
-            if (!isSymbolOf(folded, symbol))
-                folded += QStringLiteral(" (") + symbol + u')';
-        }
-        return folded;
-    };
-    // The converters' records a few converters at a time, in one read each: a buffer that stays
-    // small is reused rather than new memory faulted in for the whole file. A blank record (most
-    // of them, in the converters nobody filled) holds no name, so it is not decoded.
-    constexpr int kBlockRecords = kRowCount + 1;
-    constexpr int kConvertersPerRead = 8;
-    std::optional<std::vector<RawRecord>> chunk;
-    int chunkFirst = 0;
-    const RawRecord blank = blankRecord();
+    // A blank record (most of them, in the converters nobody filled) holds no name, so it is not
+    // decoded.
+    BlockReader blocks(file);
     const auto recordOf = [&](int converter, int index) -> std::optional<UnitRecord> {
-        const int first = (converter - 1) / kConvertersPerRead * kConvertersPerRead + 1;
-        if (first != chunkFirst) {
-            chunkFirst = first;
-            const int count = std::min(kConvertersPerRead, navigation::kConverterCount - first + 1);
-            chunk = file.readRawRange(rec::kConverterTitle(first), count * kBlockRecords);
-        }
-        if (!chunk)
+        const RawRecord* raw = blocks.record(converter, index);
+        if (!raw)
             return file.readUnit(rec::kConverterTitle(converter) + index);
-        const RawRecord& raw = (*chunk)[(converter - first) * kBlockRecords + index];
-        // Most are all blanks, which one comparison of the whole record tells.
-        if (raw == blank ||
-            std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; }))
+        if (isBlankRecord(*raw))
             return UnitRecord{};
-        return decodeUnit(raw);
+        return decodeUnit(*raw);
     };
-    for (int converter = 1; converter <= navigation::kConverterCount; ++converter) {
+    for (const int converter : converters) {
         const auto title = recordOf(converter, 0);
         const QString titleText = title ? title->name.trimmed() : QString();
         if (!titleText.isEmpty()) {
@@ -317,8 +437,10 @@ void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
             if (name.isEmpty())
                 continue;
             const bool shown = !unitLeftOut(readShownFlag(record->flag), false);
+            QString folded = foldForSearch(name);
+            addKnownSymbols(folded);
             m_entries.push_back(IndexedUnit{converter, unit, name, titleText,
-                                            record->value.trimmed(), shown, symbolled(name)});
+                                            record->value.trimmed(), shown, std::move(folded)});
         }
     }
     m_searched.reserve(m_entries.size());

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
+#include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace crvn
@@ -48,6 +53,40 @@ struct IndexedUnit {
     QString folded;
 };
 
+// Whether a text is the whole of a folded name, its part before the parentheses or one of the
+// symbols in them (a group, or each of its comma-separated parts): the forms that name a unit
+// whole.
+bool isWholeForm(QStringView foldedName, QStringView text);
+
+// The folded names (before their parentheses) of the units whose names spell no symbol, where the
+// folded text holds the symbol that an index adds to them ("mmhg": "millimetre of mercury").
+QStringList knownSymbolNames(const QString& folded);
+
+// Names folded as the data file stores them (code-page bytes, blanks around them): the same text
+// as foldForSearch of the name read from the record and trimmed, without a string made for each,
+// so that one folding serves a pass over many records.
+class StoredNameFolding
+{
+public:
+    // The classes of the ASCII characters of a folded text (each character's code modulo 64,
+    // blanks aside): a folded name holds a text only when it has every class of the text.
+    static quint64 classesOf(QStringView folded);
+    // The classes of the ASCII characters that a stored name folds to, without folding it.
+    quint64 classesOf(QByteArrayView stored);
+    // The folded name of a record's name field; valid until the next call.
+    QStringView fold(QByteArrayView stored);
+
+private:
+    struct High {
+        QString folded;  // what a byte 0x80..0xFF folds to
+        quint64 classes; // and the classes of its ASCII characters
+    };
+    const High& highOf(unsigned char byte);
+
+    std::u16string m_folded;                     // its memory kept from one name to the next
+    std::array<std::optional<High>, 128> m_high; // worked out at a byte's first use
+};
+
 class UnitAliases;
 
 struct SearchHit {
@@ -63,6 +102,9 @@ public:
     // finds a unit by its aliases too, as by a symbol ("kph" the kilometre per hour).
     void rebuild(DataFile& file);
     void rebuild(DataFile& file, const UnitAliases& aliases);
+    // Only the given converters (in ascending order), each whole: its title and every unit, as
+    // many as a look-up of units in them needs.
+    void rebuild(DataFile& file, const UnitAliases& aliases, std::span<const int> converters);
     // Built at the file's current revision(): nothing was written since.
     bool isCurrent(const DataFile& file) const;
     const std::vector<IndexedUnit>& entries() const { return m_entries; }

@@ -160,7 +160,9 @@ QString twoDigitExponent(int exponent)
 // lies past it.
 constexpr std::string_view kLargestDigits = "179769313486231";
 
-QString generalText(double value, const LocaleFacts& facts)
+// The general form needs nothing of the locale but its decimal separator, which a locale gives
+// without the facts being worked out (a one-off conversion from a shell needs no more).
+QString generalText(double value, const QString& decimalPoint)
 {
     if (!std::isfinite(value))
         return QString();
@@ -177,14 +179,14 @@ QString generalText(double value, const LocaleFacts& facts)
         const Fixed f = fixed(s, std::max(0, int(s.digits.size()) - s.exponent - 1));
         out += QString::fromLatin1(f.integer);
         if (!f.fraction.empty()) {
-            out += facts.decimalPoint;
+            out += decimalPoint;
             out += QString::fromLatin1(f.fraction);
         }
         return out;
     }
     out += QLatin1Char(s.digits[0]);
     if (s.digits.size() > 1) {
-        out += facts.decimalPoint;
+        out += decimalPoint;
         out += QString::fromLatin1(s.digits.substr(1));
     }
     out += u'E';
@@ -272,7 +274,7 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
     const LocaleFacts& facts = factsFor(locale);
     const QStringView p(pattern);
     if (p.isEmpty())
-        return generalText(value, facts);
+        return generalText(value, facts.decimalPoint);
     if (!std::isfinite(value))
         return QString();
 
@@ -307,12 +309,12 @@ QString formatNumber(double value, const QString& pattern, const QLocale& locale
             s.exponent += 2;
         return fixedText(fixed(s, 2), true, facts) + u'%';
     }
-    return generalText(value, facts);
+    return generalText(value, facts.decimalPoint);
 }
 
 QString generalForm(double value, const QLocale& locale)
 {
-    return generalText(value, factsFor(locale));
+    return generalText(value, locale.decimalPoint());
 }
 
 } // namespace crvn::fmt

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -732,26 +733,41 @@ std::optional<WindowPlacementRecord> DataFile::readPlacement(int n)
 
 std::optional<std::vector<RawRecord>> DataFile::readRawRange(int first, int count)
 {
-    static_assert(sizeof(RawRecord) == kRecordSize);
-    if (!m_file.isOpen() || first < 1 || count < 0)
+    if (count < 0)
         return std::nullopt;
+    std::vector<RawRecord> records(count);
+    if (!readRawRange(first, records))
+        return std::nullopt;
+    return records;
+}
+
+bool DataFile::readRawRange(int first, std::span<RawRecord> into)
+{
+    static_assert(sizeof(RawRecord) == kRecordSize);
+    if (!m_file.isOpen() || first < 1)
+        return false;
     const ReadScope scope(*this);
     if (!scope.isHeld())
-        return std::nullopt;
-    std::vector<RawRecord> records(count, blankRecord());
+        return false;
+    char* const bytes = reinterpret_cast<char*>(into.data());
+    const qint64 wanted = qint64(into.size()) * kRecordSize;
     const qint64 offset = qint64(first - 1) * kRecordSize;
     const qint64 size = m_file.size();
-    if (offset >= size || count == 0)
-        return records;
-    if (!m_file.seek(offset))
-        return std::nullopt;
-    const qint64 wanted = std::min(qint64(count) * kRecordSize, size - offset);
-    if (m_file.read(reinterpret_cast<char*>(records.data()), wanted) < 0)
-        return std::nullopt;
+    qint64 read = 0;
+    if (offset < size && wanted > 0) {
+        if (!m_file.seek(offset))
+            return false;
+        read = m_file.read(bytes, std::min(wanted, size - offset));
+        if (read < 0)
+            return false;
+    }
+    // Records beyond the end read as blanks.
+    std::memset(bytes + read, ' ', std::size_t(wanted - read));
+    const int count = int(into.size());
     for (auto given = m_readAs.lower_bound(first);
          given != m_readAs.end() && given->first < first + count; ++given)
-        records[given->first - first] = given->second;
-    return records;
+        into[given->first - first] = given->second;
+    return true;
 }
 
 std::optional<UnitRecord> DataFile::readUnit(int n)

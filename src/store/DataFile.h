@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <sys/types.h>
@@ -105,6 +106,8 @@ public:
     // Reads count consecutive records from record first on in one access, as readRaw reads
     // each of them (records beyond the end read as blanks).
     std::optional<std::vector<RawRecord>> readRawRange(int first, int count);
+    // The same into the caller's records, as many as they are: a buffer read again and again.
+    bool readRawRange(int first, std::span<RawRecord> into);
 
     std::optional<HeaderRecord> readHeader(int n);
     std::optional<WindowPlacementRecord> readPlacement(int n);

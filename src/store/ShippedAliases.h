@@ -1,12 +1,13 @@
 #pragma once
 
-#include <string_view>
+#include "converter/UnitLookup.h"
 
 namespace crvn
 {
 
-// Generated at build time from data/aliases.txt, each line checked against the built-in units:
-// one unit a line, "CONVERTER TITLE|UNIT NAME|ALIAS,ALIAS,...", in UTF-8.
-std::string_view shippedAliasText();
+// The words people type for the built-in units (data/aliases.txt), each line checked against
+// the built-in units, as a table that the build writes into the program: nothing is read or
+// parsed when the program asks for them.
+converter::UnitAliases shippedAliases();
 
 } // namespace crvn

@@ -1,5 +1,7 @@
 #include "ShippedEditions.h"
 
+#include "converter/ConverterRecords.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -11,11 +13,6 @@ namespace
 {
 
 constexpr std::size_t kBlockBytes = std::size_t(kConverterBlockRecords) * kRecordSize;
-
-std::string_view bytesOf(const std::vector<RawRecord>& records)
-{
-    return {reinterpret_cast<const char*>(records.data()), records.size() * kRecordSize};
-}
 
 RawRecord recordOf(std::string_view block, int i)
 {
@@ -50,17 +47,17 @@ std::optional<RecordChanges> upgradeChanges(DataFile& file, std::span<const Ship
                                             int current, QList<int>& replaced)
 {
     static_assert(sizeof(RawRecord) == kRecordSize);
-    // One read for all the built-in blocks.
-    const auto all =
-        file.readRawRange(rec::kConverterTitle(1), kLastBuiltInConverter * kConverterBlockRecords);
-    if (!all)
-        return std::nullopt;
+    static_assert(kConverterBlockRecords == converter::kBlockRecords);
+    // A few blocks at a time, into a buffer that is read again: each block lies in one piece.
+    converter::BlockReader reader(file);
     RecordChanges changes;
     for (int n = 1; n <= kLastBuiltInConverter; ++n) {
         const int first = rec::kConverterTitle(n);
-        const std::vector<RawRecord> inFile(all->begin() + (n - 1) * kConverterBlockRecords,
-                                            all->begin() + n * kConverterBlockRecords);
-        const auto now = replacementFor(bytesOf(inFile), n, blocks, current);
+        const RawRecord* title = reader.record(n, 0);
+        if (!title)
+            return std::nullopt;
+        const std::string_view inFile(title->data(), kBlockBytes);
+        const auto now = replacementFor(inFile, n, blocks, current);
         if (!now)
             continue;
         for (int i = 0; i < kConverterBlockRecords; ++i)

@@ -30,6 +30,27 @@ QByteArray firstEditionImage(const QString& shipped)
     return file.bytes();
 }
 
+// The answer against the row's exit code, standard output (exactly, without the line's end)
+// and the texts the error output holds (none: it is empty).
+void checkAnswer(const test::CommandLineAnswer& answer)
+{
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, told);
+    QCOMPARE(answer.code, exitCode);
+    QCOMPARE(answer.out, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
+    if (told.isEmpty())
+        QCOMPARE(answer.err, QString());
+    for (const QString& text : told)
+        QVERIFY2(answer.err.contains(text), qPrintable(answer.err));
+    if (!out.isEmpty()) {
+        // What is printed reads back as a number.
+        bool ok = false;
+        out.toDouble(&ok);
+        QVERIFY(ok);
+    }
+}
+
 } // namespace
 
 class CommandWordsTest : public QObject
@@ -40,6 +61,8 @@ private slots:
     void initTestCase();
     void words_data();
     void words();
+    void editedFiles_data();
+    void editedFiles();
     void earlierEditionReadAsUpgraded_data();
     void earlierEditionReadAsUpgraded();
 
@@ -272,27 +295,84 @@ void CommandWordsTest::words_data()
 void CommandWordsTest::words()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, out);
-    QFETCH(QStringList, told);
+    checkAnswer(test::runCommandLine(m_data->path(), arguments));
+}
 
-    const auto answer = test::runCommandLine(m_data->path(), arguments);
-    const int code = answer.code;
-    const QString& outText = answer.out;
-    const QString& errText = answer.err;
+// The user's own names decide, not the shipped ones: a unit renamed, copied into a converter of
+// the user's, hidden, or spelled with letters outside ASCII. Each edit is "CONVERTER|UNIT|FLAG|
+// NAME|FACTOR" on a copy of the shipped file, UNIT -1 for the converter's title.
+void CommandWordsTest::editedFiles_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("told");
 
-    QCOMPARE(code, exitCode);
-    QCOMPARE(outText, out.isEmpty() ? QString() : out + QLatin1Char('\n'));
-    if (told.isEmpty())
-        QCOMPARE(errText, QString());
-    for (const QString& text : told)
-        QVERIFY2(errText.contains(text), qPrintable(errText));
-    if (!out.isEmpty()) {
-        // What is printed reads back as a number.
-        bool ok = false;
-        out.toDouble(&ok);
-        QVERIFY(ok);
-    }
+    const QStringList tyres{"40|-1|1|Tyres|", "40|0|1|Bar (bar)|0.00001",
+                            "40|1|1|Pound-force per square inch (psi)|0.0001450377377302092"};
+    QTest::newRow("renamed: an alias of the old name no longer holds")
+        << QStringList{"10|2|1|Kilometre an hour (km/h)|3.6"}
+        << QStringList{"--convert", "36", "kph", "m/s"} << 2 << QString()
+        << QStringList{"no converter has a unit 'kph'"};
+    QTest::newRow("renamed: the new name's symbol is taken")
+        << QStringList{"10|2|1|Kilometre an hour (kmh)|3.6"}
+        << QStringList{"--convert", "36", "kmh", "m/s"} << 0 << "10" << QStringList();
+    QTest::newRow("renamed: a default whose unit is gone")
+        << QStringList{"6|11|1|Foot (international)|3.2808398950131235"}
+        << QStringList{"--convert", "1", "foot", "m"} << 2 << QString()
+        << QStringList{"'foot' fits several units of Length", "'Foot (international)'",
+                       "'Foot (US survey, legacy)'"};
+    QTest::newRow("renamed: American spelling in the file")
+        << QStringList{"6|1|1|Kilometer (km)|0.001"}
+        << QStringList{"--convert", "1", "kilometre", "m"} << 0 << "1000" << QStringList();
+    QTest::newRow("renamed: a name with letters outside ASCII")
+        << QStringList{"6|9|1|Ångström (Å)|10000000000"}
+        << QStringList{"--convert", "1", "angstrom", "pm"} << 0 << "100" << QStringList();
+    QTest::newRow("renamed: the same name as written")
+        << QStringList{"6|9|1|Ångström (Å)|10000000000"}
+        << QStringList{"--convert", "1", "Ångström", "nm"} << 0 << "0.1" << QStringList();
+    QTest::newRow("shipped: a symbol outside ASCII")
+        << QStringList() << QStringList{"--convert", "1", "µm", "nm"} << 0 << "1000"
+        << QStringList();
+    QTest::newRow("shipped: a symbol that the name does not spell")
+        << QStringList() << QStringList{"--convert", "1", "mmHg", "Pa"} << 0 << "133.322387415"
+        << QStringList();
+    QTest::newRow("hidden: a unit the sheet does not show is found")
+        << QStringList{"9|6|0|Bar (bar)|0.00001"} << QStringList{"--convert", "30", "psi", "bar"}
+        << 0 << "2.06842718795051" << QStringList();
+    QTest::newRow("case: a symbol in another letter case")
+        << QStringList() << QStringList{"--convert", "1", "Psi", "bar"} << 2 << QString()
+        << QStringList{"no unit is written 'Psi'"};
+    QTest::newRow("copies: the same units in a converter of the user's, one answer")
+        << tyres << QStringList{"--convert", "30", "psi", "bar"} << 0 << "2.06842718795051"
+        << QStringList();
+    QTest::newRow("copies: the same names with other factors")
+        << tyres.mid(0, 2) + QStringList{"40|1|1|Pound-force per square inch (psi)|10"}
+        << QStringList{"--convert", "30", "psi", "bar"} << 2 << QString()
+        << QStringList{"'psi' and 'bar' are units of several converters", "Pressure  (converter 9)",
+                       "Tyres  (converter 40)"};
+    QTest::newRow("copies: a title left blank hides the converter")
+        << QStringList{"40|0|1|Bar (bar)|1", "40|1|1|Pound-force per square inch (psi)|10"}
+        << QStringList{"--convert", "30", "psi", "bar"} << 0 << "2.06842718795051" << QStringList();
+    QTest::newRow("word start: a whole name elsewhere wins")
+        << QStringList{"40|-1|1|Tyres|", "40|0|1|Bar gauge (barg)|1", "40|1|1|Psi gauge (psig)|10"}
+        << QStringList{"--convert", "30", "psi", "bar"} << 0 << "2.06842718795051" << QStringList();
+    QTest::newRow("word start: only word starts, in one converter")
+        << QStringList{"40|-1|1|Tyres|", "40|0|1|Bar gauge (barg)|1", "40|1|1|Psi gauge (psig)|10"}
+        << QStringList{"--convert", "30", "psi gau", "bar gau"} << 0 << "3" << QStringList();
+    QTest::newRow("word start: a whole name and a word start")
+        << QStringList{"40|-1|1|Tyres|", "40|0|1|Bar gauge (barg)|1", "40|1|1|Psi gauge (psig)|10"}
+        << QStringList{"--convert", "30", "psig", "bar gau"} << 0 << "3" << QStringList();
+}
+
+void CommandWordsTest::editedFiles()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, arguments);
+    test::TestDataFile data(test::shippedDataFile());
+    QVERIFY(data.editUnits(edits));
+    checkAnswer(test::runCommandLine(data.path(), arguments));
 }
 
 // A data file whose built-in converters are the first edition's, untouched: the command line

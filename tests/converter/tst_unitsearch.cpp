@@ -4,7 +4,9 @@
 #include "converter/ConverterRecords.h"
 #include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
+#include "store/Cp1252.h"
 #include "store/DataFile.h"
+#include "store/Records.h"
 #include "support/TestDataFile.h"
 
 #include <QTest>
@@ -86,6 +88,61 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, folded);
         QCOMPARE(foldForSearch(text), folded);
+    }
+
+    // A name as the data file stores it (code-page bytes, padded with blanks) folds to what
+    // folding makes of the name read and trimmed, and its classes are those of that text or
+    // more: a pass over the file that skips names by their classes never skips one that holds
+    // what it looks for.
+    void storedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ASCII") << "Pound-force per square inch (psi)";
+        QTest::newRow("blanks and controls") << QString::fromUtf8("\tKilo\n\n GRAM\t  \x0b");
+        QTest::newRow("accents") << QString::fromUtf8("Ångström (Å)");
+        QTest::newRow("micro sign") << QString::fromUtf8("Micrometre (micron, µm)");
+        QTest::newRow("superscripts") << QString::fromUtf8("m² m³/h");
+        QTest::newRow("sharp s and ligatures") << QString::fromUtf8("Maß ŒUVRE Æsir Øre");
+        QTest::newRow("fractions and signs") << QString::fromUtf8("½ inch… Trade™ 5°C ¨´¸");
+        QTest::newRow("no-break spaces") << QString::fromUtf8("\u00a0Kilo\u00a0 metre\u00a0");
+        QTest::newRow("American spelling, twice") << "MeterMeter per Liter";
+        QTest::newRow("spelling across an accent") << QString::fromUtf8("Mèter liter");
+        QTest::newRow("a zero byte") << QString::fromUtf8("Bar\u0000(bar)");
+        QTest::newRow("all 36 characters") << "Kilogram-force per square centimetre";
+        QTest::newRow("undefined bytes of the code page") << QString::fromUtf8("\u0081\u008dx");
+        QTest::newRow("blank") << "   ";
+    }
+    void storedNames()
+    {
+        QFETCH(QString, name);
+        RawRecord record = blankRecord();
+        putText(record, 2, field::kName, name);
+        const QByteArrayView stored(record.data() + 2, field::kName);
+        StoredNameFolding folding;
+        const QString expected = foldForSearch(getText(record, 2, field::kName).trimmed());
+        const quint64 classes = folding.classesOf(stored);
+        QCOMPARE(folding.fold(stored).toString(), expected);
+        QCOMPARE(StoredNameFolding::classesOf(QStringView(expected)) & ~classes, quint64(0));
+        // Once more, from what the first name left behind.
+        QCOMPARE(folding.fold(stored).toString(), expected);
+    }
+
+    // Every byte of the code page, alone, beside letters, blanks and the American spelling.
+    void everyStoredByte()
+    {
+        StoredNameFolding folding;
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            for (const QByteArray& stored :
+                 {QByteArray(1, c), "Ab" + QByteArray(1, c) + "cD", QByteArray(1, c) + " Meter",
+                  "x  " + QByteArray(2, c) + "  ", "Met" + QByteArray(1, c) + "er"}) {
+                const QString expected = foldForSearch(fromCp1252(stored).trimmed());
+                QCOMPARE(folding.fold(stored).toString(), expected);
+                QCOMPARE(StoredNameFolding::classesOf(QStringView(expected)) &
+                             ~folding.classesOf(stored),
+                         quint64(0));
+            }
+        }
     }
 
     // Each query word ranks: the whole name or a symbol, a whole word, a word start, inside.

@@ -435,7 +435,7 @@ private slots:
             QVERIFY2(generator.exitCode() == 0, qPrintable(errors));
             QFile out(at.filePath("out.cpp"));
             QVERIFY(out.open(QIODevice::ReadOnly));
-            QVERIFY(out.readAll().contains("shippedAliasText"));
+            QVERIFY(out.readAll().contains("shippedAliases"));
         } else {
             QVERIFY(generator.exitCode() != 0);
             QVERIFY2(errors.contains(fault), qPrintable(errors));

@@ -84,6 +84,23 @@ void TestDataFile::setUnit(int converter, int unit, const QString& flag, const Q
     set(rec::kConverterUnit(converter, unit), UnitRecord{flag, name, factor});
 }
 
+bool TestDataFile::editUnits(const QStringList& edits)
+{
+    for (const QString& edit : edits) {
+        const QStringList field = edit.split(QLatin1Char('|'));
+        bool numbers = field.size() == 5;
+        const int converter = numbers ? field[0].toInt(&numbers) : 0;
+        const int unit = numbers ? field[1].toInt(&numbers) : 0;
+        if (!numbers)
+            return false;
+        if (unit < 0)
+            setConverterTitle(converter, field[3]);
+        else
+            setUnit(converter, unit, field[2], field[3], field[4]);
+    }
+    return true;
+}
+
 QString shippedDataFile()
 {
     const QString path = QStringLiteral(CRVN_BINARY_DIR "/Crvn.cvd.shipped");

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void setConverterTitle(int converter, const QString& title, const QString& decimal = {});
     void setUnit(int converter, int unit, const QString& flag, const QString& name,
                  const QString& factor);
+    // Edits of converters as a table row writes them, "CONVERTER|UNIT|FLAG|NAME|FACTOR", UNIT -1
+    // for the converter's title (NAME); false when an edit is not written so.
+    bool editUnits(const QStringList& edits);
 
 private:
     QTemporaryDir m_dir;
