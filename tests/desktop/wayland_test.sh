@@ -14,14 +14,8 @@ start_runtime
 export XDG_RUNTIME_DIR=$runtime
 weston --backend=headless-backend.so --socket=wayland-crvn --idle-time=0 \
     --log="$runtime/weston.log" &
-weston_pid=$!
-keep_pid "$weston_pid"
-for _ in $(seq 100); do
-    [ -S "$runtime/wayland-crvn" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -S "$runtime/wayland-crvn" ]; then
+keep_pid $!
+if ! started_within_ten_seconds $! test -S "$runtime/wayland-crvn"; then
     echo "SKIP: weston cannot start here:"
     cat "$runtime/weston.log" || true
     exit 77
