@@ -1,29 +1,20 @@
 #include "StartUpSteps.h"
 
+#include "core/ProcessHook.h"
+
 #include <utility>
 
 namespace crvn::startupsteps
 {
 
-namespace
-{
-
-Hook& current()
-{
-    static Hook hook;
-    return hook;
-}
-
-} // namespace
-
 void set(Hook hook)
 {
-    current() = std::move(hook);
+    processHook<void(Step)>() = std::move(hook);
 }
 
 void reached(Step step)
 {
-    if (const Hook& hook = current())
+    if (const Hook& hook = processHook<void(Step)>())
         hook(step);
 }
 

@@ -1,26 +1,21 @@
 #include "WallClock.h"
 
+#include "core/ProcessHook.h"
+
+#include <utility>
+
 namespace crvn::wallclock
 {
 
-namespace
-{
-std::function<QDateTime()>& source()
-{
-    static std::function<QDateTime()> s;
-    return s;
-}
-} // namespace
-
 QDateTime now()
 {
-    const auto& s = source();
-    return s ? s() : QDateTime::currentDateTime();
+    const auto& source = processHook<QDateTime()>();
+    return source ? source() : QDateTime::currentDateTime();
 }
 
-void setSource(std::function<QDateTime()> s)
+void setSource(std::function<QDateTime()> source)
 {
-    source() = std::move(s);
+    processHook<QDateTime()>() = std::move(source);
 }
 
 } // namespace crvn::wallclock

@@ -1,29 +1,20 @@
 #include "WriteHook.h"
 
+#include "core/ProcessHook.h"
+
 #include <utility>
 
 namespace crvn::writehook
 {
 
-namespace
-{
-
-Hook& current()
-{
-    static Hook hook;
-    return hook;
-}
-
-} // namespace
-
 void set(Hook hook)
 {
-    current() = std::move(hook);
+    processHook<int(Write)>() = std::move(hook);
 }
 
 int check(Write what)
 {
-    const Hook& hook = current();
+    const Hook& hook = processHook<int(Write)>();
     return hook ? hook(what) : 0;
 }
 
