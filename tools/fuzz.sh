@@ -14,8 +14,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCRVN_FUZZ=ON >/dev/null
+    -DCRVN_FUZZ=ON -DCRVN_WERROR=ON -DCRVN_CCACHE="${CRVN_CCACHE:-OFF}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

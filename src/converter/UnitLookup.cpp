@@ -183,9 +183,8 @@ bool isMixedCase(const QString& text)
 // a symbol, or a name that is one ("Mb", "mmHg", "kWh"), does not.
 bool isWrittenInWords(const QString& text)
 {
-    const bool lettersOnly = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c == u' ' || c == u'-';
-    });
+    const bool lettersOnly = std::all_of(
+        text.begin(), text.end(), [](QChar c) { return c.isLetter() || c == u' ' || c == u'-'; });
     return lettersOnly && (text.contains(u' ') || text.size() >= 6);
 }
 

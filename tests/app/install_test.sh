@@ -5,15 +5,18 @@
 # else and nothing outside; the desktop entry and the metainfo pass their validators. Then the
 # installed program starts under Xvfb with a home folder of its own: it makes the user's data file
 # from the shipped one and shows its main window; without a shipped file it shows only the
-# message and leaves no file behind; a reinstall leaves the user's data file alone. Last, where
-# the tools are present, the Debian package is made and checked (tests/app/package_check.sh).
+# message and leaves no file behind; a reinstall leaves the user's data file alone. The installed
+# programs pass hardening-check. Last, the Debian package is made and checked
+# (tests/app/package_check.sh).
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 id=io.github.corvane.Corvane2002
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$here/../support/session.sh"
+require_commands Xvfb xwininfo desktop-file-validate appstreamcli man hardening-check
+start_runtime
+tmp=$runtime
 chmod 755 "$tmp"
 
 # Installing reads nothing of, and writes nothing to, the home folder of whoever installs.
@@ -64,35 +67,42 @@ for name in Crvnw corvane; do
 done
 # The installed programs load no library from the folder they are started in.
 cmake -DFILES="$root/bin/Crvnw;$root/bin/corvane" -P "$source_dir/tools/CheckRunpath.cmake"
+# They are hardened as Debian's own programs are: PIE, stack protector, checked buffer functions,
+# read-only relocations and immediate binding. A sanitizer build replaces the checked functions
+# with its own, so it is held to the rest.
+hardening=()
+grep -q '^CRVN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && hardening=(--nofortify)
+for program in Crvnw corvane; do
+    report=$(hardening-check "${hardening[@]}" "$root/bin/$program") ||
+        { echo "hardening-check $program:"; echo "$report"; exit 1; }
+done
 
-# Which windows titled "Corvane 2002" the program shows within a few seconds: "main" for one at
-# least 640 pixels wide (the main window), "message" for a smaller one (the message box). In a
-# sanitizer build the X keyboard library reads past a string's end at start-up (a system library,
-# not this program), so strict string checks and leak checks are off for this one start.
+# Which windows titled "Corvane 2002" the program shows: "main" for one at least 640 pixels wide
+# (the main window), "message" for a smaller one (the message box), "none" when it ended or showed
+# nothing in time. In a sanitizer build the X keyboard library reads past a string's end at
+# start-up (a system library, not this program), so strict string checks and leak checks are off
+# for these starts.
+start_xvfb 1280x1024
+window_line() { xwininfo -root -tree 2>/dev/null | grep '"Corvane 2002": ("Crvnw"' | head -1; }
 shown_window() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-        ASAN_OPTIONS=strict_string_checks=0:detect_leaks=0 QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
-        pid=$!
-        result=none
-        for _ in $(seq 100); do
-            line=$(xwininfo -root -tree 2>/dev/null | grep "\"Corvane 2002\": (\"Crvnw\"" | head -1 || true)
-            if [ -n "$line" ]; then
-                width=$(echo "$line" | grep -oE "[0-9]+x[0-9]+\+" | head -1 | cut -dx -f1)
-                if [ "$width" -ge 640 ]; then result=main; else result=message; fi
-                break
-            fi
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        echo "$result"
-    ' _ "$1"
+    local pid line width result=none
+    ASAN_OPTIONS=strict_string_checks=0:detect_leaks=0 QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
+    pid=$!
+    if wait_while_running "$pid" 60 "a window of the program shows" \
+        sh -c "xwininfo -root -tree 2>/dev/null | grep -q '\"Corvane 2002\": (\"Crvnw\"'" >&2; then
+        line=$(window_line)
+        width=$(echo "$line" | grep -oE "[0-9]+x[0-9]+\+" | head -1 | cut -dx -f1)
+        if [ "$width" -ge 640 ]; then result=main; else result=message; fi
+    fi
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$result"
 }
 
 # The user's own data file, made at the first start; the installed one stays as it was.
-mkdir -m 700 "$tmp/home"
-own=$tmp/home/.local/share/corvane2002/Crvn.cvd
-test "$(HOME=$tmp/home XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = main
+mkdir -m 700 "$tmp/user-home"
+own=$tmp/user-home/.local/share/corvane2002/Crvn.cvd
+test "$(HOME=$tmp/user-home XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = main
 # The shipped file's bytes, but for the window's placement (record 27) written at the close.
 cmp -n 1560 "$own" "$build/Crvn.cvd.shipped"
 cmp -i 1620 "$own" "$build/Crvn.cvd.shipped"
@@ -106,10 +116,10 @@ test "$(dd if="$own" bs=1 skip=3000 count=4 status=none)" = MINE
 
 # Nothing shipped and no data file: the message, and no file left behind.
 mv "$root/share/corvane2002/Crvn.cvd" "$tmp/shipped.cvd"
-mkdir -m 700 "$tmp/home2"
-test "$(HOME=$tmp/home2 XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = message
+mkdir -m 700 "$tmp/user-home2"
+test "$(HOME=$tmp/user-home2 XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = message
 test ! -e "$root/bin/Crvn.cvd"
-test -z "$(ls -A "$tmp/home2")"
+test -z "$(ls -A "$tmp/user-home2")"
 echo "install and start: ok"
 
 "$here/package_check.sh" "$build"

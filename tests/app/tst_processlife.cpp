@@ -45,7 +45,7 @@ public:
         m_server.start();
         // The server writes its display number once it accepts clients.
         QByteArray out;
-        while (!out.contains('\n') && m_server.waitForReadyRead(20000))
+        while (!out.contains('\n') && m_server.waitForReadyRead(kStartWaitMs))
             out += m_server.readAllStandardOutput();
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
@@ -59,8 +59,9 @@ public:
     {
         if (m_server.state() == QProcess::NotRunning)
             return;
-        m_server.kill();
-        m_server.waitForFinished(10000);
+        m_server.terminate();
+        if (!m_server.waitForFinished(kStartWaitMs))
+            m_server.kill();
     }
 
     // The program on this X server through Qt's X11 platform. In a sanitizer build the X keyboard
@@ -155,7 +156,7 @@ private slots:
     {
         VirtualX x;
         if (!x.isRunning())
-            QSKIP("No Xvfb here to take away from the program");
+            CRVN_SKIP_WITHOUT_TOOL("No Xvfb here to take away from the program");
         ProgramFolder folder;
         const QByteArray before = folder.bytes();
         auto program = startProgram(folder.program(), x.environment());
@@ -184,7 +185,8 @@ private slots:
             QSKIP("libdbus runs the installed /usr/bin/dbus-launch before it looks through PATH");
         VirtualX x;
         if (!x.isRunning())
-            QSKIP("No Xvfb here: libdbus launches a session bus only for an X display");
+            CRVN_SKIP_WITHOUT_TOOL(
+                "No Xvfb here: libdbus launches a session bus only for an X display");
 
         // An empty entry in PATH is the current folder, which holds a "dbus-launch" that leaves
         // a mark.

@@ -64,8 +64,8 @@ QString noOtherUser()
 
 // This test as the running copy of a folder's program, wired as the program wires itself.
 struct RunningCopy {
-    explicit RunningCopy(ProgramFolder& folder)
-        : folder(folder), instance(native(folder.dataPath()))
+    explicit RunningCopy(ProgramFolder& programFolder)
+        : folder(programFolder), instance(native(programFolder.dataPath()))
     {
     }
 

@@ -59,11 +59,14 @@ void TestPowerMath::decibelsToLinear_data()
                          << "-10"
                          << "0.1";
     QTest::newRow("lone minus") << "en_US"
-                                << "-" << "";
+                                << "-"
+                                << "";
     QTest::newRow("letters") << "en_US"
-                             << "abc" << "";
+                             << "abc"
+                             << "";
     QTest::newRow("number then letters") << "en_US"
-                                         << "4000x" << "";
+                                         << "4000x"
+                                         << "";
     QTest::newRow("3000") << "en_US"
                           << "3000"
                           << "1E+300";
@@ -96,7 +99,8 @@ void TestPowerMath::decibelsToLinear_data()
                                           << "4000"
                                           << "";
     QTest::newRow("de_DE letters") << "de_DE"
-                                   << "400x" << "";
+                                   << "400x"
+                                   << "";
 }
 
 void TestPowerMath::decibelsToLinear()
@@ -139,9 +143,11 @@ void TestPowerMath::linearToDecibels_data()
                         << "-5"
                         << "Error";
     QTest::newRow("lone minus") << "en_US"
-                                << "-" << "";
+                                << "-"
+                                << "";
     QTest::newRow("point") << "en_US"
-                           << "." << "";
+                           << "."
+                           << "";
     QTest::newRow("de_DE 0,5") << "de_DE"
                                << "0,5"
                                << "-3,01029995663981";

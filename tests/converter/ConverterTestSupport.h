@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 

@@ -5,6 +5,7 @@
 #include "datagen/Expression.h"
 #include "datagen/FactorText.h"
 #include "datagen/Source.h"
+#include "support/Harness.h"
 
 #include <QDir>
 #include <QFile>
@@ -429,7 +430,7 @@ private slots:
         generator.setWorkingDirectory(dir.path());
         generator.start(QStringLiteral(CRVN_MKDATA),
                         {"--aliases", "out.cpp", "aliases.txt", "converters.txt"});
-        QVERIFY(generator.waitForFinished(60000));
+        QVERIFY(generator.waitForFinished(test::scaledMs(60000)));
         const QString errors = QString::fromUtf8(generator.readAllStandardError());
         if (fault.isEmpty()) {
             QVERIFY2(generator.exitCode() == 0, qPrintable(errors));

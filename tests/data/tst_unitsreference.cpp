@@ -4,6 +4,7 @@
 
 #include "datagen/Source.h"
 #include "store/DataFile.h"
+#include "support/Harness.h"
 #include "support/TestDataFile.h"
 
 #include <QFile>
@@ -51,7 +52,7 @@ private:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         units.setProcessEnvironment(env);
         units.start(m_units, {"-t", "-o", "%.17g", unit, base});
-        if (!units.waitForFinished(30000)) {
+        if (!units.waitForFinished(test::scaledMs(30000))) {
             *message = QStringLiteral("GNU units did not finish");
             return std::nullopt;
         }

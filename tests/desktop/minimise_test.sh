@@ -6,55 +6,42 @@
 set -euo pipefail
 program=$1
 data_file=$2
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/session.sh"
 require_commands Xvfb openbox xdotool xwininfo xprop
 start_runtime
 tmp=$runtime
 
-# The program and a copy of the data file in a folder of their own, with a home of its own.
-mkdir -m 700 "$tmp/home"
-cp "$program" "$tmp/Crvnw"
-cp "$data_file" "$tmp/Crvn.cvd"
-chmod 600 "$tmp/Crvn.cvd"
+# The program and a copy of the data file in a folder of their own.
+mkdir -m 700 "$tmp/program"
+cp "$program" "$tmp/program/Crvnw"
+cp "$data_file" "$tmp/program/Crvn.cvd"
+chmod 600 "$tmp/program/Crvn.cvd"
 start_xvfb
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME= QT_QPA_PLATFORM=xcb
-export LANG=C.UTF-8
-
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-keep_pid $!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { echo "SKIP: openbox cannot start here:"; cat "$tmp/openbox.log"; exit 77; }
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+start_openbox
 
 system_libraries_in_asan
-"$tmp/Crvnw" >"$tmp/program.log" 2>&1 &
+"$tmp/program/Crvnw" >"$tmp/program.log" 2>&1 &
 keep_pid $!
+program_pid=$!
 
-# The first shown window of that exact name.
+# The first shown window of that exact name, waited for while the program runs.
+shown_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep -q .; }
 window_named() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window named '$1'" >&2
-    return 1
+    wait_while_running "$program_pid" 60 "a window named '$1' shows" shown_named "$1" >&2 ||
+        exit 1
+    xdotool search --onlyvisible --name "^$1\$" | head -1
 }
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+hidden() { ! viewable "$1"; }
 # Waits until the window is viewable (yes) or not (no).
 wait_for() {
-    local want=$1 id=$2 what=$3
-    for _ in $(seq 50); do
-        if viewable "$id"; then [ "$want" = yes ] && return 0; else [ "$want" = no ] && return 0; fi
-        sleep 0.1
-    done
-    echo "FAIL: $what"
-    xwininfo -root -tree | grep -E 'Corvane|Temperature' || true
-    exit 1
+    local want=$1 id=$2 what=$3 check=viewable
+    [ "$want" = no ] && check=hidden
+    if ! wait_while_running "$program_pid" 10 "$what" "$check" "$id"; then
+        xwininfo -root -tree | grep -E 'Corvane|Temperature' || true
+        exit 1
+    fi
 }
 
 main=$(window_named "Corvane 2002")

@@ -148,14 +148,14 @@ QList<PaintedText> paintedTexts(const QWidget* w)
                 const QModelIndex index = model->index(row, column);
                 if (view->visualRect(index).isEmpty() || index.data().toString().isEmpty())
                     continue;
-                const auto group =
+                const auto colourGroup =
                     index.flags() & Qt::ItemIsEnabled ? QPalette::Active : QPalette::Disabled;
                 const QVariant fill = index.data(Qt::BackgroundRole);
                 const QColor background =
                     fill.isValid() ? fill.value<QBrush>().color() : p.color(QPalette::Base);
                 const QVariant ink = index.data(Qt::ForegroundRole);
-                const QColor text =
-                    ink.isValid() ? ink.value<QBrush>().color() : p.color(group, QPalette::Text);
+                const QColor text = ink.isValid() ? ink.value<QBrush>().color()
+                                                  : p.color(colourGroup, QPalette::Text);
                 texts << PaintedText{name + QLatin1Char(' ') + index.data().toString(),
                                      over(text, background), background};
             }

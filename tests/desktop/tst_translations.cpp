@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "support/Harness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,8 @@ private slots:
     {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         if (!QFile::exists(QDir(folder).filePath(QStringLiteral("qtbase_de.qm"))))
-            QSKIP("Qt's German translations are not installed (qt6-translations-l10n)");
+            CRVN_SKIP_WITHOUT_TOOL(
+                "Qt's German translations are not installed (qt6-translations-l10n)");
         QVERIFY(crvn::installQtTranslations());
         QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane 2002"), QString(),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);

@@ -294,9 +294,9 @@ void CrashConsistencyTest::readersSeeWholeSaves()
     QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
     const auto stop = qScopeGuard([&] {
         child.kill();
-        child.waitForFinished(10000);
+        child.waitForFinished(test::scaledMs(10000));
     });
-    QVERIFY(child.waitForReadyRead(60000)); // the first save is complete
+    QVERIFY(child.waitForReadyRead(test::scaledMs(60000))); // the first save is complete
 
     QSet<int> versionsSeen;
     for (int read = 0; read < 60; ++read) {
@@ -325,7 +325,7 @@ void CrashConsistencyTest::readersSeeWholeSaves()
         exporter.setProcessEnvironment(test::programEnvironment());
         exporter.start(folder.program(),
                        {QStringLiteral("--export"), QStringLiteral("1"), QStringLiteral("-")});
-        QVERIFY(exporter.waitForFinished(60000));
+        QVERIFY(exporter.waitForFinished(test::scaledMs(60000)));
         QCOMPARE(exporter.exitCode(), 0);
         static const QRegularExpression token(QStringLiteral("\\bv(\\d+)\\b"));
         QSet<int> versions;
@@ -392,7 +392,7 @@ void CrashConsistencyTest::killedWhileSavingKeepsEveryCompletedSave()
         // Let it complete a few saves, then kill it in the middle of whatever it does.
         int seen = 0;
         while (seen < savesWanted) {
-            if (!child.canReadLine() && !child.waitForReadyRead(60000))
+            if (!child.canReadLine() && !child.waitForReadyRead(test::scaledMs(60000)))
                 break;
             while (child.canReadLine()) {
                 const int v = child.readLine().trimmed().toInt();
@@ -404,7 +404,7 @@ void CrashConsistencyTest::killedWhileSavingKeepsEveryCompletedSave()
         QVERIFY2(seen >= savesWanted, child.readAllStandardError().constData());
         if (!stopsItself)
             child.kill();
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(test::scaledMs(60000)));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         while (child.canReadLine())
             lastCompleted = std::max(lastCompleted, child.readLine().trimmed().toInt());

@@ -99,26 +99,26 @@ Journal titleJournal(const QString& dataPath)
 // Returns false when it cannot be made here (another user's file needs root).
 bool plant(Plant what, test::TestDataFile& data, const QString& otherPath)
 {
-    const QByteArray journal = native(journalOf(data));
+    const QByteArray journalPath = native(journalOf(data));
     switch (what) {
     case Plant::LinkToDataFile:
-        return ::symlink(native(data.path()).constData(), journal.constData()) == 0;
+        return ::symlink(native(data.path()).constData(), journalPath.constData()) == 0;
     case Plant::LinkToOtherFile:
-        return ::symlink(native(otherPath).constData(), journal.constData()) == 0;
+        return ::symlink(native(otherPath).constData(), journalPath.constData()) == 0;
     case Plant::DanglingLink:
         return ::symlink(native(otherPath + QStringLiteral(".none")).constData(),
-                         journal.constData()) == 0;
+                         journalPath.constData()) == 0;
     case Plant::NamedPipe:
-        return ::mkfifo(journal.constData(), 0600) == 0;
+        return ::mkfifo(journalPath.constData(), 0600) == 0;
     case Plant::Folder:
-        return ::mkdir(journal.constData(), 0700) == 0;
+        return ::mkdir(journalPath.constData(), 0700) == 0;
     case Plant::OwnFile:
         return writeFile(journalOf(data), "notes");
     case Plant::OtherUsersJournal:
         data.setRecord(rec::kPercentTitle, unitBytes(QStringLiteral("new")));
         return ::geteuid() == 0 &&
                writeFile(journalOf(data), encodeJournal(titleJournal(data.path()))) &&
-               ::chown(journal.constData(), kOtherUser, kOtherUser) == 0;
+               ::chown(journalPath.constData(), kOtherUser, kOtherUser) == 0;
     case Plant::JournalOfAnotherFile: {
         data.setRecord(rec::kPercentTitle, unitBytes(QStringLiteral("new")));
         return writeFile(journalOf(data), encodeJournal(titleJournal(otherPath)));

@@ -130,7 +130,7 @@ bool waitForEnd(QProcess& process, int waitMs)
     if (process.state() == QProcess::NotRunning)
         return true;
     process.kill();
-    process.waitForFinished(5000);
+    process.waitForFinished(scaledMs(5000));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Harness.h"
 #include "support/TestDataFile.h"
 
 #include <QByteArray>
@@ -80,7 +81,7 @@ bool waitForEnd(QProcess& process, int waitMs);
 // Sends a signal and waits for the end; true when it ended in time.
 bool endBySignal(QProcess& process, int signalNumber, int waitMs);
 
-// How long a started program may take to get going: the sanitizer build is slow.
-constexpr int kStartWaitMs = 60000;
+// How long a started program may take to get going: a minute on a quiet machine, scaled.
+inline const int kStartWaitMs = scaledMs(60000);
 
 } // namespace crvn::test
