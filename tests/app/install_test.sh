@@ -68,10 +68,12 @@ done
 # The installed programs load no library from the folder they are started in.
 cmake -DFILES="$root/bin/Crvnw;$root/bin/corvane" -P "$source_dir/tools/CheckRunpath.cmake"
 # They are hardened as Debian's own programs are: PIE, stack protector, checked buffer functions,
-# read-only relocations and immediate binding. A sanitizer build replaces the checked functions
-# with its own, so it is held to the rest.
-hardening=()
-grep -q '^CRVN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && hardening=(--nofortify)
+# read-only relocations and immediate binding. The control-flow protection note cannot show:
+# Debian 12's C start files (crt1.o, crti.o) carry none, and the linker keeps the note only when
+# every object has it (Debian's own /usr/bin/ls fails that check alike). A sanitizer build
+# replaces the checked functions with its own, so it is held to the rest.
+hardening=(--nocfprotection)
+grep -q '^CRVN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && hardening+=(--nofortify)
 for program in Crvnw corvane; do
     report=$(hardening-check "${hardening[@]}" "$root/bin/$program") ||
         { echo "hardening-check $program:"; echo "$report"; exit 1; }

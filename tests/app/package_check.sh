@@ -56,7 +56,8 @@ file -L "$usr/bin/Crvnw" | grep -q ', stripped'
 file -L "$usr/bin/corvane" | grep -q ', stripped'
 if ! grep -q '^CRVN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
     for program in Crvnw corvane; do
-        report=$(hardening-check "$usr/bin/$program") ||
+        # No control-flow protection note: see install_test.sh.
+        report=$(hardening-check --nocfprotection "$usr/bin/$program") ||
             { echo "hardening-check $program:"; echo "$report"; exit 1; }
     done
 fi
