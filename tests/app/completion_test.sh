@@ -49,7 +49,7 @@ check "no option after --" '' "$corvane" --convert -- -
 check "symbol prefix" 'km/L|km/h|km/s' "$corvane" --convert 1 km/
 unset _corvane_all_units # listed anew by Crvnw
 check "symbol prefix, Crvnw" 'km/L|km/h|km/s' "$crvnw" --convert 1 km/
-check "second unit" 'mph|mph/s' "$corvane" --convert 100 km/h mp
+check "second unit, in any letter case" 'MPa|Mpc|mPa·s|mph|mph/s' "$corvane" --convert 100 km/h mp
 check "name with a blank and parentheses, escaped" \
     'Ton\ \(short\)|Ton\ \(short\)\ per\ cubic\ yard' "$corvane" --convert 1 'Ton\ \(s'
 check "name with a blank and parentheses, inside a quote" \
@@ -74,5 +74,58 @@ if [[ $1 != 'Ton (short)' || $answer != 907.18474 ]]; then
 else
     echo "PASS: read back"
 fi
+
+# Titles and names from a shared converter may hold anything a shell reads as code. Whatever quote
+# the user opened (none, ' or "), every reply read back by the shell is exactly the text, and
+# nothing in it runs: a converter whose title and units hold ", ', `, $(...), \, blanks and ; is
+# imported into converter 150, and its texts completed from their first letters in another case.
+marker=$scratch/ran
+hostile=(
+    'Zq"; touch '"$marker"' #'
+    "Zq'; touch $marker #"
+    'Zq`touch '"$marker"'`'
+    'Zq$(touch '"$marker"')'
+    'Zq\\ back\\slash'
+    'Zq ;touch '"$marker"
+)
+{
+    printf 'Corvane converter 1\ntitle\t%s\ndecimal\tDefault\n' "${hostile[0]}"
+    for name in "${hostile[@]}"; do printf '1\t%s\t1\n' "$name"; done
+} >"$scratch/hostile.txt"
+if ! "$corvane" --import 150 "$scratch/hostile.txt"; then
+    echo "FAIL: the hostile converter is not imported"
+    ((failures++))
+fi
+unset _corvane_all_units
+read_back() { # QUOTE REPLY: the word the shell reads from the reply inside the quote
+    case $1 in
+    "'") eval "set -- '$2'" ;;
+    '"') eval "set -- \"$2\"" ;;
+    *) eval "set -- $2" ;;
+    esac
+    printf '%s' "$1"
+}
+for quote in "" "'" '"'; do
+    for text in "${hostile[@]}"; do
+        complete_words "$corvane" --convert 1 "${quote}zQ"
+        found=""
+        while IFS= read -r -d '|' reply; do
+            [[ $(read_back "$quote" "$reply") == "$text" ]] && found=1
+        done <<<"$replies|"
+        if [[ -z $found || -e $marker ]]; then
+            echo "FAIL: unit '$text' inside [$quote]: replies [$replies]"
+            ((failures++))
+        else
+            echo "PASS: unit '$text' inside [$quote]"
+        fi
+    done
+    complete_words "$corvane" --list "${quote}zq\""
+    if [[ $(read_back "$quote" "${replies%%|*}") != "${hostile[0]}" || -e $marker ]]; then
+        echo "FAIL: title inside [$quote]: replies [$replies]"
+        ((failures++))
+    else
+        echo "PASS: title inside [$quote]"
+    fi
+done
 
 exit $((failures > 0))

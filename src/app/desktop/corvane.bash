@@ -40,20 +40,30 @@ _corvane_units_of()
         }'
 }
 
-# COMPREPLY: the lines of $1 that start with the word being completed, as the shell reads them
-# back. A word begun with a quote is completed inside the quote; otherwise blanks, parentheses
-# and the like are escaped.
+# COMPREPLY: the lines of $1 that start with the word being completed, in any letter case (as the
+# command line's own look-up reads names), written so that the shell reads each back as exactly
+# that text and nothing more: a title or a name comes from a data file, which may be shared, and
+# must never turn into a command. Inside a quote the user opened, the characters that quote does
+# not hold are escaped (a ' as '\'', and ", $, ` and \ after a backslash inside "); outside a
+# quote, printf %q escapes blanks, parentheses, ; and the like.
 _corvane_reply()
 {
-    local word=$cur quoted="" candidate
+    local word=$cur quote="" candidate
     case $cur in
-    \'* | \"*) word=${cur:1} quoted=1 ;;
+    \'* | \"*) quote=${cur:0:1} word=${cur:1} ;;
     *) word=${cur//\\/} ;;
     esac
     COMPREPLY=()
     while IFS= read -r candidate; do
-        [[ -n $candidate && $candidate == "$word"* ]] || continue
-        [[ -z $quoted ]] && printf -v candidate '%q' "$candidate"
+        [[ -n $candidate && ${candidate,,} == "${word,,}"* ]] || continue
+        case $quote in
+        \') candidate=${candidate//\'/\'\\\'\'} ;;
+        \")
+            candidate=${candidate//\\/\\\\} candidate=${candidate//\"/\\\"}
+            candidate=${candidate//\$/\\\$} candidate=${candidate//\`/\\\`}
+            ;;
+        *) printf -v candidate '%q' "$candidate" ;;
+        esac
         COMPREPLY+=("$candidate")
     done <<<"$1"
 }
