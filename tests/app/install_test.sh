@@ -47,7 +47,10 @@ test "$(cd "$stage" && find . -mindepth 1 -maxdepth 1)" = "./opt"
 test -x "$root/bin/Crvnw"
 cmp "$root/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
 entry=$root/share/applications/$id.desktop
-grep -qx "Exec=$prefix/bin/Crvnw" "$entry"
+grep -qx "Exec=\"$prefix/bin/Crvnw\"" "$entry"
+grep -qx "TryExec=$prefix/bin/Crvnw" "$entry"
+grep -qx "StartupNotify=true" "$entry"
+grep -q "<binary>corvane</binary>" "$root/share/metainfo/$id.metainfo.xml"
 grep -qx "Icon=$id" "$entry"
 grep -qx "StartupWMClass=Crvnw" "$entry"
 report=$(desktop-file-validate "$entry" 2>&1) || { echo "$report"; exit 1; }
@@ -57,6 +60,23 @@ report=$(appstreamcli validate --no-net --pedantic "$root/share/metainfo/$id.met
     { echo "$report"; exit 1; }
 remarks=$(echo "$report" | grep -E '^[EWIP]: ' | grep -v 'cid-contains-uppercase-letter' || true)
 [ -z "$remarks" ] || { echo "appstreamcli: $remarks"; exit 1; }
+# Under a prefix with a blank and the characters a shell or the Exec key reads specially, the entry
+# still names the installed program as one argument, as a launcher reads it back: the string
+# escape undone, then the quote, then %%.
+odd_prefix='/opt/corvane test "q" $HOME `x` 100%'
+DESTDIR=$tmp/odd cmake --install "$build" --prefix "$odd_prefix" >/dev/null
+odd_entry=$tmp/odd$odd_prefix/share/applications/$id.desktop
+report=$(desktop-file-validate "$odd_entry" 2>&1) || { echo "$report"; exit 1; }
+[ -z "$report" ] || { echo "desktop-file-validate: $report"; exit 1; }
+exec_value=$(sed -n 's/^Exec=//p' "$odd_entry")
+exec_value=${exec_value//\\\\/\\}
+[[ $exec_value == \"*\" ]] || { echo "Exec is not one quoted argument: $exec_value"; exit 1; }
+exec_value=${exec_value:1:-1}
+exec_value=$(sed -E 's/\\(["`$\\])/\1/g; s/%%/%/g' <<<"$exec_value")
+[ "$exec_value" = "$odd_prefix/bin/Crvnw" ] ||
+    { echo "Exec reads back as '$exec_value', not '$odd_prefix/bin/Crvnw'"; exit 1; }
+[ "$(sed -n 's/^TryExec=//p' "$odd_entry")" = "$odd_prefix/bin/Crvnw" ]
+
 # The manual pages tell nothing of the build and read without warnings.
 for name in Crvnw corvane; do
     page=$root/share/man/man1/$name.1

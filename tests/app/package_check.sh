@@ -51,7 +51,7 @@ if [ "$actual" != "$expected" ]; then
     echo "packaged files differ:"; diff <(echo "$expected") <(echo "$actual") || true; exit 1
 fi
 cmp "$usr/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
-grep -qx "Exec=/usr/bin/Crvnw" "$usr/share/applications/$id.desktop"
+grep -qx 'Exec="/usr/bin/Crvnw"' "$usr/share/applications/$id.desktop"
 file -L "$usr/bin/Crvnw" | grep -q ', stripped'
 file -L "$usr/bin/corvane" | grep -q ', stripped'
 if ! grep -q '^CRVN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
