@@ -41,7 +41,10 @@ int main(int argc, char* argv[])
     crvn::FontConfigurationAhead fonts;
     QApplication app(argc, argv);
     fonts.wait();
-    QApplication::setApplicationName(crvn::kApplicationTitle);
+    // The X11 window class is the application's name: the program's own, which the desktop
+    // entry's StartupWMClass names so that a launcher joins the window to its menu entry. Every
+    // window and message box names itself with the application title.
+    QApplication::setApplicationName(QStringLiteral("Crvnw"));
     QApplication::setDesktopFileName(crvn::kDesktopId);
     crvn::startupsteps::reached(crvn::startupsteps::Step::Application);
     return crvn::runProgram(data, copy);

@@ -105,13 +105,14 @@ done
 # start-up (a system library, not this program), so strict string checks and leak checks are off
 # for these starts.
 start_xvfb 1280x1024
-window_line() { xwininfo -root -tree 2>/dev/null | grep '"Corvane 2002": ("Crvnw"' | head -1; }
+# The window class is the program's own, as the desktop entry's StartupWMClass says.
+window_line() { xwininfo -root -tree 2>/dev/null | grep '"Corvane 2002": ("Crvnw" "Crvnw")' | head -1; }
 shown_window() {
     local pid line width result=none
     ASAN_OPTIONS=strict_string_checks=0:detect_leaks=0 QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
     pid=$!
     if wait_while_running "$pid" 60 "a window of the program shows" \
-        sh -c "xwininfo -root -tree 2>/dev/null | grep -q '\"Corvane 2002\": (\"Crvnw\"'" >&2; then
+        sh -c "xwininfo -root -tree 2>/dev/null | grep -q '\"Corvane 2002\": (\"Crvnw\" \"Crvnw\")'" >&2; then
         line=$(window_line)
         width=$(echo "$line" | grep -oE "[0-9]+x[0-9]+\+" | head -1 | cut -dx -f1)
         if [ "$width" -ge 640 ]; then result=main; else result=message; fi
