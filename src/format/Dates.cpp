@@ -418,15 +418,6 @@ std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale
 // ---------------------------------------------------------------------------------------------
 // Writing dates.
 
-QString monthDayYear(const QDate& date, const LocaleFacts& facts)
-{
-    QString year = QString::number(date.year());
-    while (year.size() < 4)
-        year.prepend(u'0');
-    return facts.locale.monthName(date.month(), QLocale::LongFormat) + u' ' +
-           QString::number(date.day()) + QStringLiteral(", ") + year;
-}
-
 QString twoDigits(int value)
 {
     return value < 10 ? u'0' + QString::number(value) : QString::number(value);
@@ -441,14 +432,12 @@ QString formatDate(const QDateTime& moment, const QString& pattern, const QLocal
     const LocaleFacts& facts = factsFor(locale);
     const QDate date = moment.date();
     const QTime time = moment.time();
-    if (pattern == u"mmmm d, yyyy,    h:mm:ss AMPM") {
-        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-        return monthDayYear(date, facts) + QStringLiteral(",    ") + QString::number(hour12) +
-               u':' + twoDigits(time.minute()) + u':' + twoDigits(time.second()) + u' ' +
-               (time.hour() < 12 ? facts.amText : facts.pmText);
-    }
+    // The date with its month's name and the time with seconds, each in the desktop's own form.
+    if (pattern == u"mmmm d, yyyy,    h:mm:ss AMPM")
+        return locale.toString(date, facts.longDateFormat) + QStringLiteral(",    ") +
+               locale.toString(time, facts.longTimeFormat);
     if (pattern == u"mmmm d, yyyy")
-        return monthDayYear(date, facts);
+        return locale.toString(date, facts.longDateFormat);
     if (pattern == u"mm/dd/yyyy") {
         QString year = QString::number(date.year());
         while (year.size() < 4)

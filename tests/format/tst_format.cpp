@@ -868,14 +868,24 @@ private slots:
                                       << u"December 31, 2002,    12:00:00 PM"_qs;
         QTest::newRow("en full morning") << u"en_US"_qs << full << at(2002, 12, 31, 9, 59, 59)
                                          << u"December 31, 2002,    9:59:59 AM"_qs;
+        // The date and the time in the desktop's own forms: a German desktop writes the day
+        // before the month, and the 24-hour clock.
         QTest::newRow("de full") << u"de_DE"_qs << full << afternoon
-                                 << u"Mai 26, 1965,    3:30:05 PM"_qs;
-        QTest::newRow("de full March") << u"de_DE"_qs << full << at(2002, 3, 1, 23, 0, 0)
-                                       << u"März 1, 2002,    11:00:00 PM"_qs;
+                                 << u"26. Mai 1965,    15:30:05"_qs;
+        QTest::newRow("de full March")
+            << u"de_DE"_qs << full << at(2002, 3, 1, 23, 0, 0) << u"1. März 2002,    23:00:00"_qs;
+        QTest::newRow("en_GB full")
+            << u"en_GB"_qs << full << afternoon << u"26 May 1965,    15:30:05"_qs;
         QTest::newRow("en month day year")
             << u"en_US"_qs << u"mmmm d, yyyy"_qs << at(2002, 7, 4, 13, 0) << u"July 4, 2002"_qs;
         QTest::newRow("de month day year")
-            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"Dezember 24, 2002"_qs;
+            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"24. Dezember 2002"_qs;
+        QTest::newRow("de About's date")
+            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2026, 12, 14) << u"14. Dezember 2026"_qs;
+        QTest::newRow("fr month day year")
+            << u"fr_FR"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"24 décembre 2002"_qs;
+        QTest::newRow("ja month day year")
+            << u"ja_JP"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"2002年12月24日"_qs;
         QTest::newRow("en mm/dd/yyyy")
             << u"en_US"_qs << u"mm/dd/yyyy"_qs << at(1965, 5, 6, 15, 30) << u"05/06/1965"_qs;
         QTest::newRow("de mm/dd/yyyy")
@@ -904,6 +914,40 @@ private slots:
         QFETCH(QDateTime, moment);
         QFETCH(QString, expected);
         QCOMPARE(fmt::formatDate(moment, pattern, QLocale(locale)), expected);
+    }
+
+    // The dates of About and of the clocks are the desktop's long date without its weekday, in
+    // every locale: the long date's own text once the weekday's name is taken out.
+    void datesFollowTheDesktop_data()
+    {
+        QTest::addColumn<QString>("locale");
+        std::vector<const char*> locales{"en_US", "de_DE", "fr_FR"};
+        locales.insert(locales.end(), std::begin(otherLocales), std::end(otherLocales));
+        for (const char* l : locales)
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void datesFollowTheDesktop()
+    {
+        QFETCH(QString, locale);
+        const QLocale l(locale);
+        for (const QDate& date : {QDate(2026, 12, 14), QDate(1965, 5, 6), QDate(2001, 8, 4)}) {
+            const QString shown =
+                fmt::formatDate(QDateTime(date, QTime(15, 30, 5)), u"mmmm d, yyyy"_qs, l);
+            QVERIFY2(shown.contains(l.monthName(date.month())) ||
+                         shown.contains(l.standaloneMonthName(date.month())) ||
+                         shown.contains(QString::number(date.month())),
+                     qPrintable(shown));
+            QVERIFY2(!shown.contains(l.dayName(date.dayOfWeek())), qPrintable(shown));
+            QString longDate = l.toString(date, QLocale::LongFormat);
+            QVERIFY2(longDate.contains(shown) ||
+                         longDate.remove(l.dayName(date.dayOfWeek())).contains(shown),
+                     qPrintable(shown + u" / "_qs + l.toString(date, QLocale::LongFormat)));
+            // the world clock's pattern is that date and the long time
+            QCOMPARE(fmt::formatDate(QDateTime(date, QTime(15, 30, 5)),
+                                     u"mmmm d, yyyy,    h:mm:ss AMPM"_qs, l),
+                     shown + u",    "_qs +
+                         fmt::formatDate(QDateTime(date, QTime(15, 30, 5)), u"Long Time"_qs, l));
+        }
     }
 
     void formatClockTime_data()
