@@ -154,6 +154,15 @@ std::optional<QDateTime> toDateTimeMonthFirst(const QString& text,
 // Date test: true exactly when toDateTime succeeds.
 bool isDate(const QString& text, const QLocale& locale = QLocale());
 
+// What a text typed into a date or time box is on its way to, by the reading of toDateTime:
+//   Date      toDateTime reads it.
+//   OnItsWay  not yet a date or time, but the next keys may make it one: the empty text (blanks
+//             only), and a text that reads once a few more digits, separators or the rest of a
+//             month's name or of an AM/PM text follow ("1980/0", "26.05.", "15:", "May", "3 P").
+//   NotADate  any other text: typing more cannot mend it ("1980/02/30", "25:00", "abc").
+enum class DateText { Date, OnItsWay, NotADate };
+DateText readDateText(const QString& text, const QLocale& locale = QLocale());
+
 // The zero date that a time-only text is given.
 QDate zeroDate();
 

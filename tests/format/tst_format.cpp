@@ -950,6 +950,51 @@ private slots:
         }
     }
 
+    void readDateText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<fmt::DateText>("expected");
+        using enum fmt::DateText;
+        struct Row {
+            const char* locale;
+            QString text;
+            fmt::DateText expected;
+        };
+        const Row rows[] = {
+            {"en_US", u""_qs, OnItsWay},           {"en_US", u"  "_qs, OnItsWay},
+            {"en_US", u"1"_qs, OnItsWay},          {"en_US", u"1980"_qs, OnItsWay},
+            {"en_US", u"1980/"_qs, OnItsWay},      {"en_US", u"1980/0"_qs, OnItsWay},
+            {"en_US", u"1980/02"_qs, OnItsWay},    {"en_US", u"1980/02/"_qs, OnItsWay},
+            {"en_US", u"1980/02/3"_qs, Date},      {"en_US", u"1980/02/29"_qs, Date},
+            {"en_US", u"1980/02/30"_qs, NotADate}, {"en_US", u"1981/02/29"_qs, NotADate},
+            {"en_US", u"1980/13/26"_qs, NotADate}, {"en_US", u"abc"_qs, NotADate},
+            {"en_US", u"M"_qs, OnItsWay},          {"en_US", u"Ma"_qs, OnItsWay},
+            {"en_US", u"May"_qs, OnItsWay},        {"en_US", u"May 26,"_qs, OnItsWay},
+            {"en_US", u"May 26, 1965"_qs, Date},   {"en_US", u"Mayo"_qs, NotADate},
+            {"en_US", u"15:"_qs, OnItsWay},        {"en_US", u"15:30"_qs, Date},
+            {"en_US", u"3 P"_qs, OnItsWay},        {"en_US", u"3:30 PM"_qs, Date},
+            {"en_US", u"25:00"_qs, NotADate},      {"en_US", u"12:60"_qs, NotADate},
+            {"en_US", u"13:00 PM"_qs, NotADate},   {"de_DE", u"26.05."_qs, OnItsWay},
+            {"de_DE", u"26.05.1965"_qs, Date},     {"de_DE", u"30.02.1980"_qs, NotADate},
+            {"de_DE", u"26. Ma"_qs, OnItsWay},     {"de_DE", u"26. Mai 1965"_qs, Date},
+            {"de_DE", u"1980/02/30"_qs, NotADate}, {"de_DE", u"abc"_qs, NotADate},
+            {"de_DE", u"15:30:00"_qs, Date},       {"de_DE", u"24:00"_qs, NotADate},
+        };
+        for (const Row& r : rows)
+            QTest::addRow("%s \"%s\"", r.locale, qPrintable(r.text))
+                << QString::fromLatin1(r.locale) << r.text << r.expected;
+    }
+    void readDateText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(fmt::DateText, expected);
+        const fmt::DateText kind = fmt::readDateText(text, QLocale(locale));
+        QCOMPARE(kind, expected);
+        QCOMPARE(kind == fmt::DateText::Date, fmt::isDate(text, QLocale(locale)));
+    }
+
     void formatClockTime_data()
     {
         QTest::addColumn<QString>("locale");
