@@ -131,7 +131,7 @@ void worldClock(DataFile& file)
     std::array<QString, clocks::kZoneCount> zones;
     for (int i = 0; i < clocks::kZoneCount; ++i) {
         zones[i] = stored.zones[i].value_or(clocks::initialZone(i));
-        clocks::zoneShift(zones[i], current);
+        clocks::zoneRule(zones[i], QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
     }
     const RecordChanges changes = clocks::zoneChanges(current, zones);
     std::vector<int> records{rec::kCurrentZone};

@@ -1,5 +1,5 @@
-// Fuzzes the world clock's zone texts: the format check, the offset and the shift between two
-// zones, in en_US and de_DE.
+// Fuzzes the world clock's zone texts: the format check, the offset and the rule each text tells
+// the time by, with the offset between two zones, in en_US and de_DE.
 //
 // Input: byte 0 picks the locale (bit 0) ; the rest is UTF-8 text. A 0x00 byte in the text
 // splits it into a zone and a current zone for the shift.
@@ -7,6 +7,7 @@
 #include "clocks/ZoneText.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -53,11 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkZone(zone, locale);
     checkZone(current, locale);
-    const auto shift = crvn::clocks::zoneShift(zone, current, locale);
-    const auto a = crvn::clocks::zoneOffsetMinutes(zone, locale);
-    const auto b = crvn::clocks::zoneOffsetMinutes(current, locale);
-    check(shift.has_value() == (a.has_value() && b.has_value()));
-    if (shift)
-        check(*shift == *a - *b);
+    const QDateTime now(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC);
+    for (const QString& text : {zone, current}) {
+        const auto rule = crvn::clocks::zoneRule(text, now, locale);
+        const auto offset = crvn::clocks::zoneOffsetMinutes(text, locale);
+        check(rule.has_value() == offset.has_value());
+        if (!rule)
+            continue;
+        // A text tied to no zone of the database keeps the offset it says.
+        if (!rule->zone.isValid())
+            check(crvn::clocks::offsetMinutesAt(*rule, now) == *offset);
+        const QDateTime wall = crvn::clocks::wallTime(*rule, now);
+        check(now.secsTo(wall) == 60 * qint64(crvn::clocks::offsetMinutesAt(*rule, now)));
+    }
     return 0;
 }

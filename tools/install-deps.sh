@@ -6,14 +6,15 @@ set -euo pipefail
 # buttons; the install test validates the desktop entry, the metainfo and the manual page, builds
 # the Debian package (dpkg-shlibdeps, file, fakeroot) and checks it with lintian; weston is the
 # headless Wayland compositor of the Wayland test; make builds with the Unix Makefiles generator;
-# openbox and xdotool let the minimising test drive the program under a real window manager.
+# openbox and xdotool let the minimising test drive the program under a real window manager;
+# the world clock tells the time of its zones from the time-zone database (tzdata).
 # The AT-SPI test reads the program's accessibility tree as a screen reader does, over the
 # accessibility bus of at-spi2-core on a D-Bus session bus of its own (dbus-daemon, dbus-bin).
 # Start-up asks fontconfig directly (libfontconfig-dev). The format test runs clang-format; the
 # install test and the package check run hardening-check, which devscripts holds (taken without
 # the many tools it recommends).
 packages=(cmake ninja-build make g++ qt6-base-dev qt6-base-dev-tools libfontconfig-dev
-          units xvfb xauth x11-utils openbox xdotool
+          units tzdata xvfb xauth x11-utils openbox xdotool
           fonts-liberation ccache clang libclang-rt-14-dev clang-format
           qt6-wayland qt6-translations-l10n weston
           at-spi2-core dbus-daemon dbus-bin

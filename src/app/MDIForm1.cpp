@@ -338,9 +338,13 @@ void MDIForm1::showEvent(QShowEvent* event)
     m_framePending = true;
 }
 
+// The window manager frames the window after it is shown, and may report no frame or a frame of
+// nothing on the way (openbox does while it reparents): the window is fitted again once the frame
+// it reports is a real one of other widths.
 void MDIForm1::fitIntoScreenAgain()
 {
-    if (m_framePending && !m_fitting && isVisible() && frameMargins(*this) != m_frameAsFitted) {
+    if (m_framePending && !m_fitting && isVisible() && isFrameKnown(frameGeometry(), geometry()) &&
+        frameMargins(*this) != m_frameAsFitted) {
         m_framePending = false;
         fitIntoScreen();
     }

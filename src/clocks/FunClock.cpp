@@ -6,6 +6,7 @@
 #include "FunClockRecords.h"
 
 #include "core/WallClock.h"
+#include "format/Format.h"
 #include "ui/Contrast.h"
 #include "ui/Saving.h"
 #include "ui/WindowSupport.h"
@@ -66,6 +67,20 @@ QLabel* makePicture(QWidget* parent, const char* name, const QPixmap& face, cons
     picture->setPixmap(face);
     picture->setAlignment(Qt::AlignCenter);
     return picture;
+}
+
+// A box whose text cannot become a date or time wears the mark of a value box that is no number,
+// with its own words.
+void showDateText(QLineEdit& box, fmt::DateText kind, const QString& what)
+{
+    const bool mark = kind == fmt::DateText::NotADate;
+    showNumberText(box, mark ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
+    if (!mark)
+        return;
+    const QString note =
+        QStringLiteral("Not a %1 in this desktop's format: ").arg(what) + box.text();
+    box.setToolTip(note);
+    box.setAccessibleDescription(note);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
@@ -142,6 +157,8 @@ void FunClock::buildControls()
 void FunClock::connectControls()
 {
     connect(Timer1, &QTimer::timeout, this, &FunClock::Timer1_Timer);
+    connect(txtDate, &QLineEdit::textChanged, this, &FunClock::entryChanged);
+    connect(txtTime, &QLineEdit::textChanged, this, &FunClock::entryChanged);
     connect(Command1, &QPushButton::clicked, this, &FunClock::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FunClock::Command2_Click);
     connect(cmdClose, &QPushButton::clicked, this, &FunClock::cmdClose_Click);
@@ -162,24 +179,36 @@ void FunClock::Form_Load()
 void FunClock::Timer1_Timer()
 {
     const QDateTime now = wallclock::now();
-    if (const auto birth = clocks::birthMoment(txtDate->text(), txtTime->text())) {
-        const clocks::ClockFigures figures = clocks::clockFigures(*birth, now);
-        lblHowOld->setText(figures.headline);
-        lblToday->setText(figures.span);
-        lblHour->setText(figures.hours);
-        lblMinutes->setText(figures.minutes);
-        lblSeconds->setText(figures.seconds);
-    }
+    showFigures(now);
     Picture2->setHidden(!Picture2->isHidden());
     setWindowTitle(clocks::clockTitle(now));
+}
+
+void FunClock::entryChanged()
+{
+    showDateText(*txtDate, fmt::readDateText(txtDate->text()), QStringLiteral("date"));
+    showDateText(*txtTime, fmt::readDateText(txtTime->text()), QStringLiteral("time"));
+    showFigures(wallclock::now());
+}
+
+// The figures of the birth moment the entries give, or none: an age or a countdown never
+// stays beside entries that no longer give it.
+void FunClock::showFigures(const QDateTime& now)
+{
+    clocks::ClockFigures figures;
+    if (const auto birth = clocks::birthMoment(txtDate->text(), txtTime->text()))
+        figures = clocks::clockFigures(*birth, now);
+    lblHowOld->setText(figures.headline);
+    lblToday->setText(figures.span);
+    lblHour->setText(figures.hours);
+    lblMinutes->setText(figures.minutes);
+    lblSeconds->setText(figures.seconds);
 }
 
 void FunClock::Command1_Click()
 {
     for (QLineEdit* entry : {txtName, txtDate, txtTime})
         entry->clear();
-    for (QLabel* result : {lblToday, lblHour, lblMinutes, lblSeconds})
-        result->clear();
 }
 
 void FunClock::Command2_Click()

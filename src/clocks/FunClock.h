@@ -8,6 +8,7 @@ namespace crvn
 {
 class DataFile;
 }
+class QDateTime;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,6 +64,8 @@ protected:
 private:
     void buildControls();
     void connectControls();
+    void entryChanged();
+    void showFigures(const QDateTime& now);
     bool saveEntries();
 
     crvn::DataFile& m_file;

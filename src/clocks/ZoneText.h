@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <array>
 #include <cstdint>
@@ -33,14 +35,38 @@ bool isWellFormedZone(const QString& text, const QLocale& locale = QLocale());
 std::optional<std::int16_t> zoneOffsetMinutes(const QString& text,
                                               const QLocale& locale = QLocale());
 
-// A zone's shift against the current zone, in minutes: its offset minus the current zone's.
-// Empty when either text is not well formed.
-std::optional<std::int16_t> zoneShift(const QString& zone, const QString& currentZone,
-                                      const QLocale& locale = QLocale());
+// The time-zone database zone (an IANA id) that a ready-made zone text is tied to, or the
+// empty id for any other text. The text is compared without the blanks around it.
+QByteArray readyMadeZoneId(const QString& text);
 
-// The computer's wall-clock time moved by a number of minutes (daylight-saving changes do not
-// bend the shift), in the window's display pattern.
-QString zoneTime(const QDateTime& now, int shiftMinutes, const QLocale& locale = QLocale());
+// What a zone text tells the time by: a zone of the time-zone database, with its daylight-saving
+// rules, or the fixed offset the text says.
+struct ZoneRule {
+    QTimeZone zone;        // valid for a zone of the database
+    int offsetMinutes = 0; // otherwise the text's own offset from UTC
+};
+
+// The rule of a zone text: a ready-made text is its zone's; a text whose name is a zone of the
+// database with the standard offset the text says at `now` ("(GMT-06:00) America/Winnipeg", as
+// the desktop's own zone is written) is that zone's; any other well-formed text keeps the fixed
+// offset it says. Empty for a text that is not well formed.
+std::optional<ZoneRule> zoneRule(const QString& text, const QDateTime& now,
+                                 const QLocale& locale = QLocale());
+
+// The rule's offset from UTC at the instant `now`, in minutes.
+int offsetMinutesAt(const ZoneRule& rule, const QDateTime& now);
+
+// The wall clock of the rule's zone at the instant `now`: its date and time of day (held as UTC
+// fields, so that no other zone's daylight-saving change can bend them).
+QDateTime wallTime(const ZoneRule& rule, const QDateTime& now);
+
+// The zone's time at the instant `now`, in the window's display pattern.
+QString zoneTime(const QDateTime& now, const ZoneRule& rule, const QLocale& locale = QLocale());
+
+// The text the current zone starts with on a desktop in `zone`: the ready-made text tied to that
+// zone or naming its place, else "(GMT+HH:MM) <the zone's id>" with the zone's standard offset at
+// `now`. The initial current zone when the desktop's zone is unknown.
+QString desktopZoneText(const QTimeZone& zone, const QDateTime& now);
 
 inline const QString kDisplayPattern = QStringLiteral("mmmm d, yyyy,    h:mm:ss AMPM");
 

@@ -173,20 +173,19 @@ void frmWorldClock::Form_Load()
     const QPoint topLeft = worldClockTopLeft(ownerTwips(*this), kWidth, kHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
 
-    CurrentTime->setText(zoneTime(wallclock::now(), 0));
-
+    // Unless a current zone is stored, it is the desktop's own.
     const StoredZones stored = readZones(m_file);
-    if (stored.current)
-        CurrentTimeZone->setEditText(*stored.current);
+    CurrentTimeZone->setEditText(
+        stored.current.value_or(desktopZoneText(wallclock::zone(), wallclock::now())));
     for (int i = 0; i < kZoneCount; ++i) {
         if (stored.zones[i])
             TimeZone[i]->setEditText(*stored.zones[i]);
     }
 
-    for (int i = 0; i < kZoneCount; ++i) {
-        recomputeShift(i);
-        showZoneTime(i);
-    }
+    takeCurrentZone();
+    for (int i = 0; i < kZoneCount; ++i)
+        takeZone(i);
+    showAllTimes();
     Timer1->start();
 }
 
@@ -213,7 +212,7 @@ void frmWorldClock::TimeZone_LostFocus(int index)
         openFormatWindow();
         return;
     }
-    recomputeShift(index);
+    takeZone(index);
     showZoneTime(index);
 }
 
@@ -224,8 +223,7 @@ void frmWorldClock::CurrentTimeZone_LostFocus()
         openFormatWindow();
         return;
     }
-    for (int i = 0; i < kZoneCount; ++i)
-        recomputeShift(i);
+    takeCurrentZone();
     showAllTimes();
 }
 
@@ -249,23 +247,35 @@ bool frmWorldClock::Form_Unload()
     return m_closing;
 }
 
-void frmWorldClock::recomputeShift(int index)
+void frmWorldClock::takeZone(int index)
 {
-    if (const auto s = zoneShift(TimeZone.at(index)->currentText(), CurrentTimeZone->currentText()))
-        m_shift.at(index) = *s;
+    if (const auto rule = zoneRule(TimeZone.at(index)->currentText(), wallclock::now()))
+        m_zones.at(index) = *rule;
+}
+
+void frmWorldClock::takeCurrentZone()
+{
+    if (const auto rule = zoneRule(CurrentTimeZone->currentText(), wallclock::now()))
+        m_current = *rule;
+}
+
+int frmWorldClock::shift(int index) const
+{
+    const QDateTime now = wallclock::now();
+    return offsetMinutesAt(m_zones.at(index), now) - offsetMinutesAt(m_current, now);
 }
 
 void frmWorldClock::showZoneTime(int index)
 {
-    CustomTime.at(index)->setText(zoneTime(wallclock::now(), m_shift.at(index)));
+    CustomTime.at(index)->setText(zoneTime(wallclock::now(), m_zones.at(index)));
 }
 
 void frmWorldClock::showAllTimes()
 {
     const QDateTime now = wallclock::now();
-    CurrentTime->setText(zoneTime(now, 0));
+    CurrentTime->setText(zoneTime(now, m_current));
     for (int i = 0; i < kZoneCount; ++i)
-        CustomTime[i]->setText(zoneTime(now, m_shift[i]));
+        CustomTime[i]->setText(zoneTime(now, m_zones[i]));
 }
 
 void frmWorldClock::openFormatWindow()

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 
 namespace crvn
 {
@@ -19,9 +18,11 @@ class QGroupBox;
 class QLabel;
 class QTimer;
 
-// The world clock: the computer's own time in the current zone and the times of ten other zones,
-// each given by a text "(GMT+HH:MM) name". A zone text takes effect when its box loses the focus;
-// the eleven texts are kept in the data file and written when the window closes.
+// The world clock: the time now in the current zone (at first the desktop's own) and in ten other
+// zones, each given by a text "(GMT+HH:MM) name". A ready-made text tells its place's time,
+// daylight saving included; a typed one the fixed offset it says. A zone text takes effect when
+// its box loses the focus; the eleven texts are kept in the data file and written when the
+// window closes.
 class frmWorldClock : public QWidget
 {
     Q_OBJECT
@@ -41,8 +42,8 @@ public:
 
     // The format help window while it is open, or null.
     frmTimeZoneFormat* formatWindow() const { return m_formatWindow; }
-    // The current shift of zone 0..9 against the current zone, in minutes.
-    std::int16_t shift(int index) const { return m_shift.at(index); }
+    // How far zone 0..9's clock stands from the current zone's now, in minutes.
+    int shift(int index) const;
 
     QGroupBox* Frame1 = nullptr;
     QComboBox* CurrentTimeZone = nullptr;
@@ -60,11 +61,14 @@ private:
     void connectControls();
     void showZoneTime(int index);
     void showAllTimes();
-    void recomputeShift(int index);
+    void takeZone(int index);
+    void takeCurrentZone();
     void openFormatWindow();
 
     crvn::DataFile& m_file;
-    std::array<std::int16_t, crvn::clocks::kZoneCount> m_shift{};
+    // The rules the labels show, taken when a box is left with a well-formed text.
+    crvn::clocks::ZoneRule m_current;
+    std::array<crvn::clocks::ZoneRule, crvn::clocks::kZoneCount> m_zones{};
     QString m_lastText;
     QPointer<frmTimeZoneFormat> m_formatWindow;
     QObject* m_focusedBox = nullptr; // the box that last received the focus

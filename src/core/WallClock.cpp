@@ -18,4 +18,15 @@ void setSource(std::function<QDateTime()> source)
     processHook<QDateTime()>() = std::move(source);
 }
 
+QTimeZone zone()
+{
+    const auto& source = processHook<QTimeZone()>();
+    return source ? source() : QTimeZone::systemTimeZone();
+}
+
+void setZoneSource(std::function<QTimeZone()> source)
+{
+    processHook<QTimeZone()>() = std::move(source);
+}
+
 } // namespace crvn::wallclock

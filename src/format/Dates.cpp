@@ -2,6 +2,7 @@
 #include "LocaleFacts.h"
 
 #include <QChar>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -418,15 +419,6 @@ std::optional<QDateTime> readDateTime(const QString& text, const QLocale& locale
 // ---------------------------------------------------------------------------------------------
 // Writing dates.
 
-QString monthDayYear(const QDate& date, const LocaleFacts& facts)
-{
-    QString year = QString::number(date.year());
-    while (year.size() < 4)
-        year.prepend(u'0');
-    return facts.locale.monthName(date.month(), QLocale::LongFormat) + u' ' +
-           QString::number(date.day()) + QStringLiteral(", ") + year;
-}
-
 QString twoDigits(int value)
 {
     return value < 10 ? u'0' + QString::number(value) : QString::number(value);
@@ -441,14 +433,12 @@ QString formatDate(const QDateTime& moment, const QString& pattern, const QLocal
     const LocaleFacts& facts = factsFor(locale);
     const QDate date = moment.date();
     const QTime time = moment.time();
-    if (pattern == u"mmmm d, yyyy,    h:mm:ss AMPM") {
-        const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-        return monthDayYear(date, facts) + QStringLiteral(",    ") + QString::number(hour12) +
-               u':' + twoDigits(time.minute()) + u':' + twoDigits(time.second()) + u' ' +
-               (time.hour() < 12 ? facts.amText : facts.pmText);
-    }
+    // The date with its month's name and the time with seconds, each in the desktop's own form.
+    if (pattern == u"mmmm d, yyyy,    h:mm:ss AMPM")
+        return locale.toString(date, facts.longDateFormat) + QStringLiteral(",    ") +
+               locale.toString(time, facts.longTimeFormat);
     if (pattern == u"mmmm d, yyyy")
-        return monthDayYear(date, facts);
+        return locale.toString(date, facts.longDateFormat);
     if (pattern == u"mm/dd/yyyy") {
         QString year = QString::number(date.year());
         while (year.size() < 4)
@@ -492,6 +482,41 @@ std::optional<QDateTime> toDateTimeMonthFirst(const QString& text, const QLocale
 bool isDate(const QString& text, const QLocale& locale)
 {
     return toDateTime(text, locale).has_value();
+}
+
+DateText readDateText(const QString& text, const QLocale& locale)
+{
+    const QString trimmed = withoutDirectionMarks(text).trimmed();
+    if (trimmed.isEmpty())
+        return DateText::OnItsWay;
+    if (isDate(trimmed, locale))
+        return DateText::Date;
+    // The rest of a date, a time or both, as the next keys may bring them.
+    static const char* const rests[] = {
+        "1",   "0",    "/1",    "/1/1",    "1/1",    "-1",      "-1-1",   ".1",     ".1.1", "1.1",
+        ":00", "0:00", " 1970", " 1 1970", ", 1970", "1, 1970", "1 1970", " 12:00", " PM",  "M"};
+    for (const char* rest : rests) {
+        if (isDate(trimmed + QLatin1String(rest), locale))
+            return DateText::OnItsWay;
+    }
+    // A word cut short: the start of a month's name or of an AM/PM text.
+    qsizetype start = trimmed.size();
+    while (start > 0 && trimmed.at(start - 1).isLetter())
+        --start;
+    const QString cut = trimmed.mid(start).toLower();
+    if (!cut.isEmpty()) {
+        const LocaleFacts& facts = factsFor(locale);
+        QStringList words = {facts.amWord, facts.pmWord, QStringLiteral("am"),
+                             QStringLiteral("pm")};
+        for (const auto& month : facts.months)
+            words << month.first;
+        for (const QString& word : words) {
+            if (word.size() > cut.size() && word.startsWith(cut) &&
+                readDateText(trimmed.left(start) + word, locale) != DateText::NotADate)
+                return DateText::OnItsWay;
+        }
+    }
+    return DateText::NotADate;
 }
 
 QDate zeroDate()

@@ -106,8 +106,13 @@ std::optional<int> toInteger(const QString& text, const QLocale& locale = QLocal
 double leadingNumber(const QString& text);
 
 // Date patterns:
-//   "mmmm d, yyyy,    h:mm:ss AMPM"   full month name, day, year, 12-hour time with AM/PM
-//   "mmmm d, yyyy"                    full month name, day without leading zero, four-digit year
+//   "mmmm d, yyyy,    h:mm:ss AMPM"   the date as "mmmm d, yyyy" gives it, a comma and four
+//                                     blanks, and the time of day with seconds in the locale's
+//                                     long form ("May 26, 1965,    3:30:05 PM" en_US,
+//                                     "26. Mai 1965,    15:30:05" de_DE)
+//   "mmmm d, yyyy"                    the locale's long date without the weekday: the month's
+//                                     name, day and year in the desktop's own order ("May 26,
+//                                     1965" en_US, "26. Mai 1965" de_DE, "1965年5月26日" ja_JP)
 //   "mm/dd/yyyy"                      two-digit month and day with the locale's date separator
 //   "Long Time", "Long Date"          the locale's long forms (the long time without the
 //                                     time-zone name)
@@ -148,6 +153,15 @@ std::optional<QDateTime> toDateTimeMonthFirst(const QString& text,
 
 // Date test: true exactly when toDateTime succeeds.
 bool isDate(const QString& text, const QLocale& locale = QLocale());
+
+// What a text typed into a date or time box is on its way to, by the reading of toDateTime:
+//   Date      toDateTime reads it.
+//   OnItsWay  not yet a date or time, but the next keys may make it one: the empty text (blanks
+//             only), and a text that reads once a few more digits, separators or the rest of a
+//             month's name or of an AM/PM text follow ("1980/0", "26.05.", "15:", "May", "3 P").
+//   NotADate  any other text: typing more cannot mend it ("1980/02/30", "25:00", "abc").
+enum class DateText { Date, OnItsWay, NotADate };
+DateText readDateText(const QString& text, const QLocale& locale = QLocale());
 
 // The zero date that a time-only text is given.
 QDate zeroDate();

@@ -79,6 +79,41 @@ QString withoutZone(const QString& format)
     return out.trimmed();
 }
 
+bool isWeekdaySeparator(QChar c)
+{
+    return c.isSpace() || c == u',' || c == QChar(0x060C);
+}
+
+// A long date format without its weekday ("dddd, MMMM d, yyyy" -> "MMMM d, yyyy", "dddd, d. MMMM
+// yyyy" -> "d. MMMM yyyy", "yyyy年M月d日dddd" -> "yyyy年M月d日"), with the blanks and commas
+// that joined it.
+QString withoutWeekday(const QString& format)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i + 4 <= format.size(); ++i) {
+        if (format.at(i) == u'\'')
+            quoted = !quoted;
+        const bool fourDs =
+            format.mid(i, 4) == u"dddd" && (i + 4 == format.size() || format.at(i + 4) != u'd');
+        if (quoted || !fourDs || (i > 0 && format.at(i - 1) == u'd'))
+            continue;
+        // At the end the blanks and commas before it go, elsewhere those after it.
+        qsizetype from = i;
+        qsizetype to = i + 4;
+        if (to == format.size()) {
+            while (from > 0 && isWeekdaySeparator(format.at(from - 1)))
+                --from;
+        } else {
+            while (to < format.size() && isWeekdaySeparator(format.at(to)))
+                ++to;
+        }
+        QString out = format;
+        out.remove(from, to - from);
+        return out.trimmed();
+    }
+    return format;
+}
+
 void addMonthNames(const QLocale& locale, LocaleFacts& facts)
 {
     for (int m = 1; m <= 12; ++m) {
@@ -175,7 +210,8 @@ std::unique_ptr<LocaleFacts> makeFacts(const QLocale& locale)
     readShortDateFormat(locale.dateFormat(QLocale::ShortFormat), *facts);
     facts->longTimeFormat = withoutZone(locale.timeFormat(QLocale::LongFormat));
     facts->timeFormats = {facts->longTimeFormat, locale.timeFormat(QLocale::ShortFormat)};
-    facts->dateFormats = {locale.dateFormat(QLocale::LongFormat),
+    facts->longDateFormat = withoutWeekday(locale.dateFormat(QLocale::LongFormat));
+    facts->dateFormats = {locale.dateFormat(QLocale::LongFormat), facts->longDateFormat,
                           locale.dateFormat(QLocale::ShortFormat)};
     facts->amText = locale.amText();
     facts->pmText = locale.pmText();

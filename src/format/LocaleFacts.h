@@ -29,6 +29,7 @@ struct LocaleFacts {
     QString dateSeparator;
     DayOrder order = DayOrder::MonthDayYear;
     QString longTimeFormat;
+    QString longDateFormat;           // the locale's long date without the weekday
     std::vector<QString> timeFormats; // the locale's own forms, for reading
     std::vector<QString> dateFormats;
     QString amText;

@@ -12,8 +12,9 @@ namespace crvn
 // build date.
 QString programExecutablePath();
 
-// The file's last-modification date in the pattern "mmmm d, yyyy" ("August 4, 2001"), or
-// nothing when there is no such file.
+// The file's last-modification date in the pattern "mmmm d, yyyy", the desktop's own long date
+// without the weekday ("August 4, 2001", "4. August 2001" on a German desktop), or nothing when
+// there is no such file.
 std::optional<QString> buildDate(const QString& executablePath);
 
 // "Version 4.00, (August 4, 2001)", or nothing when the build date cannot be read.

@@ -1,5 +1,8 @@
 #include "ui/Contrast.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -49,6 +52,78 @@ QPalette::ColorRole textOf(QPalette::ColorRole background)
     default:
         return QPalette::WindowText;
     }
+}
+
+// The colour of meaning a widget asked for, per text role, kept on the widget itself.
+QByteArray meaningProperty(QPalette::ColorRole text)
+{
+    return QByteArrayLiteral("_crvn_meaningful_text_") + QByteArray::number(int(text));
+}
+
+constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::Text,
+                                              QPalette::ButtonText};
+
+void applyMeaning(QWidget& widget, QPalette::ColorRole text, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, text,
+                         crvn::readableOn(colour, palette.color(group, crvn::backgroundOf(text))));
+    }
+    widget.setPalette(palette);
+}
+
+// The one listener for the desktop's changes: a new application palette, a new theme, or a
+// window given another palette. Every such change of one moment is answered once, when the
+// widgets have taken their new palettes.
+class ContrastKeeper : public QObject
+{
+public:
+    explicit ContrastKeeper(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::ThemeChange:
+            schedule();
+            break;
+        case QEvent::PaletteChange:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                schedule();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void schedule()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                crvn::reapplyContrast();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool m_pending = false;
+};
+
+void followDesktopChanges()
+{
+    static QPointer<ContrastKeeper> keeper;
+    if (keeper || !qApp)
+        return;
+    keeper = new ContrastKeeper(qApp);
+    qApp->installEventFilter(keeper);
 }
 
 } // namespace
@@ -113,15 +188,42 @@ void setFixedBackground(QWidget& widget, QPalette::ColorRole background, const Q
     // A disabled control stays told apart from an enabled one.
     palette.setColor(QPalette::Disabled, textOf(background), mixed(text, colour, 0.55));
     widget.setPalette(palette);
+    followDesktopChanges();
 }
 
 void setMeaningfulText(QWidget& widget, QPalette::ColorRole text, const QColor& colour)
 {
-    QPalette palette = widget.palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, text, readableOn(colour, palette.color(group, backgroundOf(text))));
+    widget.setProperty(meaningProperty(text), colour);
+    applyMeaning(widget, text, colour);
+    followDesktopChanges();
+}
+
+void reapplyContrast()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        for (const auto text : kTextRoles) {
+            // A colour of meaning is worked out again from the colour itself, so that it turns
+            // back when a dark desktop turns light.
+            if (const QVariant colour = widget->property(meaningProperty(text)); colour.isValid()) {
+                applyMeaning(*widget, text, colour.value<QColor>());
+                continue;
+            }
+            // Any other text colour that a window set and that no longer reads on the new
+            // background gets the nearest shade of itself that does.
+            QPalette palette = widget->palette();
+            bool changed = false;
+            for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+                const QColor ink = palette.color(group, text);
+                const QColor background = palette.color(group, backgroundOf(text));
+                if (contrastRatio(ink, background) < kLeastContrast) {
+                    palette.setColor(group, text, readableOn(ink, background));
+                    changed = true;
+                }
+            }
+            if (changed)
+                widget->setPalette(palette);
+        }
     }
-    widget.setPalette(palette);
 }
 
 } // namespace crvn

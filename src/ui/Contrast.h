@@ -34,8 +34,12 @@ QColor readableOn(const QColor& colour, const QColor& background);
 // inherit both.
 void setFixedBackground(QWidget& widget, QPalette::ColorRole background, const QColor& colour);
 // Gives a widget's text role (WindowText, Text or ButtonText) a colour of meaning, made readable
-// on the background that the widget's palette paints it on (Window, Base or Button).
+// on the background that the widget's palette paints it on (Window, Base or Button). The colour
+// is made readable again whenever the desktop's palette or theme changes while the program runs.
 void setMeaningfulText(QWidget& widget, QPalette::ColorRole text, const QColor& colour);
+// Makes every colour of meaning of every widget readable again on the palette the widget has
+// now. The program does this by itself after the desktop changes its palette or theme.
+void reapplyContrast();
 // The background role on which a text role is painted: Window for WindowText, Base for Text,
 // Button for ButtonText.
 QPalette::ColorRole backgroundOf(QPalette::ColorRole text);

@@ -74,6 +74,11 @@ QRect fittedInto(const QRect& frame, const QRect& area)
     return {QPoint(x, y), size};
 }
 
+bool isFrameKnown(const QRect& frame, const QRect& inner)
+{
+    return !frame.isEmpty() && !inner.isEmpty() && frame.contains(inner);
+}
+
 QPoint readmeTopLeft(const twips::Rect& main, int width, int height)
 {
     return {main.left + main.width / 2 - width / 2, main.top + 300 + main.height / 2 - height / 2};

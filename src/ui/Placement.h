@@ -61,6 +61,11 @@ QPoint keptInside(const QRect& window, const QSize& area);
 // moved just far enough to lie inside. A frame that lies inside stays as it is.
 QRect fittedInto(const QRect& frame, const QRect& area);
 
+// Whether a window's frame, as the platform reports it round the window's own `inner` rectangle
+// (both pixels), is one the window manager has really put there: while it reparents a window a
+// window manager may report an empty frame or one that does not hold the window.
+bool isFrameKnown(const QRect& frame, const QRect& inner);
+
 constexpr int kReadmeWidth = 9495;
 constexpr int kReadmeInitialHeight = 6600;
 // Height of the read-me window that its text box does not take.

@@ -1,11 +1,14 @@
-// The arithmetic behind the two clock windows: spans, ages and countdowns, zone texts, offsets
-// and shifted times.
+// The arithmetic behind the two clock windows: spans, ages and countdowns, zone texts, their
+// offsets, the zones they are tied to and the times they show.
 
 #include "clocks/ClockSpan.h"
 #include "clocks/ZoneText.h"
 #include "format/Format.h"
 
 #include <QTest>
+#include <QTimeZone>
+
+#include <iterator>
 
 using namespace crvn::clocks;
 
@@ -14,6 +17,19 @@ namespace
 QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, mi, s));
+}
+
+QDateTime utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
+}
+
+// The time QTimeZone itself gives for an instant in a zone, in the window's pattern.
+QString shownIn(const QByteArray& id, const QDateTime& instant, const QLocale& locale = QLocale())
+{
+    const QDateTime there = instant.toTimeZone(QTimeZone(id));
+    return crvn::fmt::formatDate(QDateTime(there.date(), there.time(), Qt::UTC), kDisplayPattern,
+                                 locale);
 }
 } // namespace
 
@@ -37,6 +53,10 @@ private slots:
     void zoneOffsets();
     void zoneTimes_data();
     void zoneTimes();
+    void readyMadeZonesTellTheirZonesTime_data();
+    void readyMadeZonesTellTheirZonesTime();
+    void desktopZoneText_data();
+    void desktopZoneText();
 };
 
 void TestClockMath::birthMomentCombinesDateAndTime_data()
@@ -313,44 +333,219 @@ void TestClockMath::zoneOffsets()
 void TestClockMath::zoneTimes_data()
 {
     QTest::addColumn<QString>("zone");
-    QTest::addColumn<QString>("current");
     QTest::addColumn<QDateTime>("now");
-    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("Bombay from Pacific")
-        << "(GMT+05:30) Bombay, Madras, New Delhi"
-        << "(GMT-08:00) Pacific Time (US/Canada)" << at(2001, 12, 31, 22, 0, 0) << 810
-        << "January 1, 2002,    11:30:00 AM";
-    QTest::newRow("London from Paris") << "(GMT-00:00) GMT: London, Lisbon"
-                                       << "(GMT+01:00) Paris, Vilnius" << at(2001, 3, 1, 0, 15, 0)
-                                       << -60 << "February 28, 2001,    11:15:00 PM";
-    QTest::newRow("same zone") << "(GMT+01:00) Paris, Vilnius"
-                               << "(GMT+01:00) Rome" << at(2001, 7, 4, 12, 5, 9) << 0
-                               << "July 4, 2001,    12:05:09 PM";
-    QTest::newRow("westward across midnight")
-        << "(GMT-10:00) Hawaii"
-        << "(GMT+12:00) Fiji, Kamchatka" << at(2002, 1, 1, 9, 0, 0) << -1320
-        << "December 31, 2001,    11:00:00 AM";
+    // Ready-made zones, daylight saving included.
+    QTest::newRow("Bombay") << "(GMT+05:30) Bombay, Madras, New Delhi" << utc(2002, 1, 1, 6, 0, 0)
+                            << 330 << "January 1, 2002,    11:30:00 AM";
+    QTest::newRow("London in summer, from 18:02 in Berlin")
+        << "(GMT-00:00) GMT: London, Lisbon" << utc(2026, 7, 14, 16, 2, 0) << 60
+        << "July 14, 2026,    5:02:00 PM";
+    QTest::newRow("London in winter, from 18:02 in Berlin")
+        << "(GMT-00:00) GMT: London, Lisbon" << utc(2026, 12, 14, 17, 2, 0) << 0
+        << "December 14, 2026,    5:02:00 PM";
+    QTest::newRow("Sydney in December")
+        << "(GMT+10:00) Canberra, Melbourne, Sydney" << utc(2025, 12, 1, 0, 0, 0) << 660
+        << "December 1, 2025,    11:00:00 AM";
+    QTest::newRow("Sydney in June")
+        << "(GMT+10:00) Canberra, Melbourne, Sydney" << utc(2025, 6, 1, 0, 0, 0) << 600
+        << "June 1, 2025,    10:00:00 AM";
+    QTest::newRow("Hawaii westward across midnight")
+        << "(GMT-10:00) Hawaii" << utc(2002, 1, 1, 9, 0, 0) << -600
+        << "December 31, 2001,    11:00:00 PM";
+    // Typed texts keep the offset they say, all year.
+    QTest::newRow("typed, half an hour") << "(GMT+00:30) Somewhere" << utc(2026, 7, 1, 23, 45, 0)
+                                         << 30 << "July 2, 2026,    12:15:00 AM";
+    QTest::newRow("typed, fourteen hours")
+        << "(GMT+14:00) Line Islands" << utc(2026, 1, 1, 12, 0, 0) << 840
+        << "January 2, 2026,    2:00:00 AM";
+    QTest::newRow("typed, far west") << "(GMT-23:59) far" << utc(2026, 1, 1, 12, 0, 0) << -1439
+                                     << "December 31, 2025,    12:01:00 PM";
+    QTest::newRow("typed name of a zone with another offset")
+        << "(GMT+01:00) America/New_York" << utc(2026, 7, 1, 12, 0, 0) << 60
+        << "July 1, 2026,    1:00:00 PM";
+    // The desktop's zone written with its name keeps its daylight saving.
+    QTest::newRow("named zone in summer")
+        << "(GMT-06:00) America/Winnipeg" << utc(2026, 7, 1, 12, 0, 0) << -300
+        << "July 1, 2026,    7:00:00 AM";
+    QTest::newRow("named zone in winter")
+        << "(GMT-06:00) America/Winnipeg" << utc(2026, 1, 1, 12, 0, 0) << -360
+        << "January 1, 2026,    6:00:00 AM";
+    // The same instant given in another zone is the same instant.
+    QTest::newRow("instant given in local time")
+        << "(GMT+09:00) Japan (Osaka, Tokyo)"
+        << utc(2026, 3, 1, 0, 0, 0).toTimeZone(QTimeZone("America/Denver")) << 540
+        << "March 1, 2026,    9:00:00 AM";
 }
 
 void TestClockMath::zoneTimes()
 {
     QFETCH(QString, zone);
-    QFETCH(QString, current);
     QFETCH(QDateTime, now);
-    QFETCH(int, shift);
+    QFETCH(int, offset);
     QFETCH(QString, shown);
 
-    const auto s = zoneShift(zone, current);
-    QVERIFY(s.has_value());
-    QCOMPARE(int(*s), shift);
-    QCOMPARE(zoneTime(now, *s), shown);
+    const auto rule = zoneRule(zone, now);
+    QVERIFY(rule.has_value());
+    QCOMPARE(offsetMinutesAt(*rule, now), offset);
+    QCOMPARE(zoneTime(now, *rule), shown);
+    // the wall clock is the instant moved by the offset
+    QCOMPARE(now.secsTo(wallTime(*rule, now)), qint64(offset) * 60);
 
     // Another locale's month names and day-period texts, by the same pattern.
     const QLocale de(QStringLiteral("de_DE"));
-    QCOMPARE(zoneTime(now, *s, de),
-             crvn::fmt::formatDate(now.addSecs(qint64(*s) * 60), kDisplayPattern, de));
+    QCOMPARE(zoneTime(now, *rule, de),
+             crvn::fmt::formatDate(wallTime(*rule, now), kDisplayPattern, de));
+}
+
+void TestClockMath::readyMadeZonesTellTheirZonesTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("id");
+
+    struct Row {
+        const char* text;
+        const char* id;
+    };
+    const Row rows[] = {
+        {"(GMT-12:00) Eniwetok, Kwajalein", "Pacific/Kwajalein"},
+        {"(GMT-11:00) Midway Island, Samoa", "Pacific/Pago_Pago"},
+        {"(GMT-10:00) Hawaii", "Pacific/Honolulu"},
+        {"(GMT-09:00) Alaska", "America/Anchorage"},
+        {"(GMT-08:00) Pacific Time (US/Canada)", "America/Los_Angeles"},
+        {"(GMT-08:00) Tijuana", "America/Tijuana"},
+        {"(GMT-07:00) Arizona", "America/Phoenix"},
+        {"(GMT-07:00) Mountain Time (US/Canada)", "America/Denver"},
+        {"(GMT-06:00) Central Time (US/Canada)", "America/Chicago"},
+        {"(GMT-06:00) Mexico City, Tegucigalpa", "America/Mexico_City"},
+        {"(GMT-06:00) Saskatchewan", "America/Regina"},
+        {"(GMT-05:00) Bogota, Lima, Quito", "America/Bogota"},
+        {"(GMT-05:00) Eastern Time (US/Canada)", "America/New_York"},
+        {"(GMT-04:00) Atlantic Time (Canada)", "America/Halifax"},
+        {"(GMT-04:00) Caracas, La Paz", "America/Caracas"},
+        {"(GMT-04:00) Santiago", "America/Santiago"},
+        {"(GMT-03:00) Newfoundland", "America/St_Johns"},
+        {"(GMT-03:00) Brasilia", "America/Sao_Paulo"},
+        {"(GMT-03:00) Buenos Aires, Georgetown", "America/Argentina/Buenos_Aires"},
+        {"(GMT-02:00) Mid-Atlantic", "Atlantic/South_Georgia"},
+        {"(GMT-01:00) Azores, CApe Verde Is.", "Atlantic/Azores"},
+        {"(GMT-00:00) GMT: Dublin, Edinburgh", "Europe/Dublin"},
+        {"(GMT-00:00) GMT: London, Lisbon", "Europe/London"},
+        {"(GMT+01:00) Amsterdam, Berlin, Bern", "Europe/Berlin"},
+        {"(GMT+01:00) Rome, Stockholm, Vienna", "Europe/Rome"},
+        {"(GMT+01:00) Belgrade, Budapest", "Europe/Budapest"},
+        {"(GMT+01:00) Ljubljana, Prague", "Europe/Prague"},
+        {"(GMT+01:00) Brussels, Copenhagen, Madrid", "Europe/Brussels"},
+        {"(GMT+01:00) Paris, Vilnius", "Europe/Paris"},
+        {"(GMT+01:00) Sarajevo, Sofija, Zagreb", "Europe/Sarajevo"},
+        {"(GMT+02:00) Athens, Istanbul, Minsk", "Europe/Athens"},
+        {"(GMT+02:00) Bucharest", "Europe/Bucharest"},
+        {"(GMT+02:00) Cairo", "Africa/Cairo"},
+        {"(GMT+02:00) Harare, Pretoria", "Africa/Johannesburg"},
+        {"(GMT+02:00) Helsinki, Riga, Tallinn", "Europe/Helsinki"},
+        {"(GMT+02:00) Jerusalem", "Asia/Jerusalem"},
+        {"(GMT+03:00) Baghdad, Kuwait, Riyadh", "Asia/Baghdad"},
+        {"(GMT+03:00) Moscow, St. Petersburg", "Europe/Moscow"},
+        {"(GMT+04:00) Nairobi", "Africa/Nairobi"},
+        {"(GMT+03:30) Tehran", "Asia/Tehran"},
+        {"(GMT+04:00) Abu Dhabi, Buscat", "Asia/Dubai"},
+        {"(GMT+04:00) Baku, Tbilisi", "Asia/Baku"},
+        {"(GMT+04:30) Kabul", "Asia/Kabul"},
+        {"(GMT+05:00) Ekaterinburg", "Asia/Yekaterinburg"},
+        {"(GMT+05:00) Islamabad, Karachi", "Asia/Karachi"},
+        {"(GMT+05:30) Bombay, Madras, New Delhi", "Asia/Kolkata"},
+        {"(GMT+06:00) Astana, Almaty, Dhaka", "Asia/Dhaka"},
+        {"(GMT+06:00) Colombo", "Asia/Colombo"},
+        {"(GMT+07:00) Bangkok, Hanoi, Jakarta", "Asia/Bangkok"},
+        {"(GMT+08:00) China (Beijing, Shanghai)", "Asia/Shanghai"},
+        {"(GMT+08:00) Hong Kong", "Asia/Hong_Kong"},
+        {"(GMT+08:00) Perth", "Australia/Perth"},
+        {"(GMT+08:00) Singapore", "Asia/Singapore"},
+        {"(GMT+08:00) Taipei", "Asia/Taipei"},
+        {"(GMT+09:00) Japan (Osaka, Tokyo)", "Asia/Tokyo"},
+        {"(GMT+09:00) Seoul", "Asia/Seoul"},
+        {"(GMT+09:00) Yakutsk", "Asia/Yakutsk"},
+        {"(GMT+09:30) Adelaide", "Australia/Adelaide"},
+        {"(GMT+09:30) Darwin", "Australia/Darwin"},
+        {"(GMT+10:00) Brisbane", "Australia/Brisbane"},
+        {"(GMT+10:00) Canberra, Melbourne, Sydney", "Australia/Sydney"},
+        {"(GMT+10:00) Guam, Port Moresby", "Pacific/Guam"},
+        {"(GMT+10:00) Bobart", "Australia/Hobart"},
+        {"(GMT+10:00) Vladivostok", "Asia/Vladivostok"},
+        {"(GMT+11:00) Magadan, Solomon Is.", "Asia/Magadan"},
+        {"(GMT+12:00) Auckland, Wellington", "Pacific/Auckland"},
+        {"(GMT+12:00) Fiji, Kamchatka", "Pacific/Fiji"},
+    };
+    QCOMPARE(int(std::size(rows)), crvn::clocks::zoneList().size());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        // every text of the list, in its order
+        QCOMPARE(QString::fromLatin1(rows[i].text), crvn::clocks::zoneList().at(i));
+        QTest::newRow(rows[i].text) << QString::fromLatin1(rows[i].text) << QByteArray(rows[i].id);
+    }
+}
+
+void TestClockMath::readyMadeZonesTellTheirZonesTime()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, id);
+
+    QCOMPARE(readyMadeZoneId(text), id);
+    QCOMPARE(readyMadeZoneId(QStringLiteral("  ") + text + QStringLiteral(" ")), id);
+    const QTimeZone zone(id);
+    QVERIFY2(zone.isValid(), id.constData());
+    for (const QDateTime& now : {utc(2026, 1, 15, 12, 0, 0), utc(2026, 7, 15, 12, 0, 0)}) {
+        const auto rule = zoneRule(text, now);
+        QVERIFY(rule.has_value());
+        QCOMPARE(rule->zone.id(), id);
+        QCOMPARE(offsetMinutesAt(*rule, now), zone.offsetFromUtc(now) / 60);
+        QCOMPARE(zoneTime(now, *rule), shownIn(id, now));
+    }
+    // a desktop in that zone starts with this text
+    QCOMPARE(crvn::clocks::desktopZoneText(zone, utc(2026, 1, 15)), text);
+}
+
+void TestClockMath::desktopZoneText_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tied"); // the text tells that zone's time
+
+    QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << "(GMT+01:00) Amsterdam, Berlin, Bern"
+                            << false;
+    QTest::newRow("Vienna, named beside Rome")
+        << QByteArray("Europe/Vienna") << "(GMT+01:00) Rome, Stockholm, Vienna" << false;
+    QTest::newRow("Winnipeg, beside Chicago")
+        << QByteArray("America/Winnipeg") << "(GMT-06:00) Central Time (US/Canada)" << false;
+    QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu") << "(GMT+05:45) Asia/Kathmandu"
+                               << true;
+    QTest::newRow("Noronha") << QByteArray("America/Noronha") << "(GMT-02:00) America/Noronha"
+                             << true;
+    QTest::newRow("Marquesas") << QByteArray("Pacific/Marquesas") << "(GMT-09:30) Pacific/Marquesas"
+                               << true;
+    QTest::newRow("UTC") << QByteArray("UTC") << "(GMT+00:00) UTC" << true;
+    QTest::newRow("unknown") << QByteArray() << initialCurrentZone() << false;
+}
+
+void TestClockMath::desktopZoneText()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QString, text);
+    QFETCH(bool, tied);
+
+    const QTimeZone zone = id.isEmpty() ? QTimeZone() : QTimeZone(id);
+    for (const QDateTime& now : {utc(2026, 1, 15, 12, 0, 0), utc(2026, 7, 15, 12, 0, 0)}) {
+        QCOMPARE(crvn::clocks::desktopZoneText(zone, now), text);
+        QVERIFY(isWellFormedZone(text));
+        if (tied) {
+            // the text it is written as comes back as that zone, daylight saving and all
+            const auto rule = zoneRule(text, now);
+            QVERIFY(rule.has_value());
+            QCOMPARE(rule->zone.id(), id);
+            QCOMPARE(offsetMinutesAt(*rule, now), zone.offsetFromUtc(now) / 60);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestClockMath)

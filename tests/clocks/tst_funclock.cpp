@@ -1,11 +1,12 @@
-// The personal clock window on a test data file, with the clock fixed: load, ticks, Clear, the
-// world clock button, and record 28 on closing.
+// The personal clock window on a test data file, with the clock fixed: load, ticks, entries that
+// give no birth moment, Clear, the world clock button, and record 28 on closing.
 
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
 
 #include "app/MDIForm1.h"
+#include "clocks/ClockSpan.h"
 #include "clocks/FunClock.h"
 #include "core/WallClock.h"
 #include "format/Format.h"
@@ -52,9 +53,11 @@ private slots:
     void facesAlternateAndTitleFollowsTheClock();
     void typedEntries_data();
     void typedEntries();
-    void unreadableEntryKeepsLastFigures_data();
-    void unreadableEntryKeepsLastFigures();
-    void clearKeepsHeadlineAndWritesNothing();
+    void unreadableEntryEmptiesFigures_data();
+    void unreadableEntryEmptiesFigures();
+    void mendedEntryShowsFiguresAtOnce_data();
+    void mendedEntryShowsFiguresAtOnce();
+    void clearEmptiesFiguresAndWritesNothing();
     void closingWritesRecordCutToFieldWidths_data();
     void closingWritesRecordCutToFieldWidths();
     void programEndingWithWindowOpenStoresTheEntries_data();
@@ -256,66 +259,142 @@ void TestFunClock::typedEntries()
     QCOMPARE(w->lblSeconds->text(), seconds);
 }
 
-void TestFunClock::unreadableEntryKeepsLastFigures_data()
+void TestFunClock::unreadableEntryEmptiesFigures_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::newRow("birth time emptied") << "1965/5/26"
-                                        << "";
-    QTest::newRow("birthday emptied") << ""
-                                      << "00:00:00";
-    QTest::newRow("birthday not a date") << "1965/13/26"
-                                         << "00:00:00";
-    QTest::newRow("birth time not a time") << "1965/5/26"
-                                           << "soon";
+    QTest::addColumn<bool>("dateMarked");
+    QTest::addColumn<bool>("timeMarked");
+
+    for (const char* locale : {"en_US", "de_DE"}) {
+        const QString l = QString::fromLatin1(locale);
+        const auto row = [&](const char* name) { return &QTest::addRow("%s %s", locale, name); };
+        *row("birth time emptied") << l << "1965/5/26"
+                                   << "" << false << false;
+        *row("birthday emptied") << l << ""
+                                 << "00:00:00" << false << false;
+        *row("birthday on its way") << l << "1965/5/"
+                                    << "00:00:00" << false << false;
+        *row("February 30") << l << "1980/02/30"
+                            << "00:00:00" << true << false;
+        *row("month 13") << l << "1965/13/26"
+                         << "00:00:00" << true << false;
+        *row("a word for the birthday") << l << "abc"
+                                        << "00:00:00" << true << false;
+        *row("a word for the birth time") << l << "1965/5/26"
+                                          << "soon" << false << true;
+        *row("hour 25") << l << "1965/5/26"
+                        << "25:00" << false << true;
+    }
+    QTest::newRow("de_DE 30.02.1980") << "de_DE"
+                                      << "30.02.1980"
+                                      << "00:00:00" << true << false;
 }
 
-void TestFunClock::unreadableEntryKeepsLastFigures()
+// An entry that gives no birth moment takes the age or countdown off the screen at once, with the
+// next key; one that typing more cannot mend is marked as a value box that is no number is.
+void TestFunClock::unreadableEntryEmptiesFigures()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, date);
     QFETCH(QString, time);
+    QFETCH(bool, dateMarked);
+    QFETCH(bool, timeMarked);
 
+    QLocale::setDefault(QLocale(locale));
     m_file->set(rec::kPersonalClock, ClockRecord{QStringLiteral("Ada"), QStringLiteral("1965/5/26"),
                                                  QStringLiteral("00:00:00")});
     FunClock* w = open();
-    const QStringList before = {w->lblHowOld->text(), w->lblToday->text(), w->lblHour->text(),
-                                w->lblMinutes->text(), w->lblSeconds->text()};
-    QVERIFY(!before.at(4).isEmpty());
+    QVERIFY(!w->lblSeconds->text().isEmpty());
+    QVERIFY(!w->lblHowOld->text().isEmpty());
 
     QVERIFY(test::typeInto(w->txtDate, date));
     QVERIFY(test::typeInto(w->txtTime, time));
+    // no tick has run: the keys alone took the figures away
+    for (QLabel* result : {w->lblHowOld, w->lblToday, w->lblHour, w->lblMinutes, w->lblSeconds})
+        QVERIFY2(result->text().isEmpty(), qPrintable(result->objectName()));
+
+    QLineEdit noNumber;
+    noNumber.setText(QStringLiteral("abc"));
+    showNumberText(noNumber, fmt::NumberText::NotANumber);
+    for (auto [box, marked] :
+         {std::pair{w->txtDate, dateMarked}, std::pair{w->txtTime, timeMarked}}) {
+        QCOMPARE(box->styleSheet(), marked ? noNumber.styleSheet() : QString());
+        QCOMPARE(box->toolTip().isEmpty(), !marked);
+        QCOMPARE(box->accessibleDescription(), box->toolTip());
+        if (marked) {
+            QVERIFY(box->toolTip().startsWith(QStringLiteral("Not a ")));
+            QVERIFY(box->toolTip().endsWith(box->text()));
+        }
+    }
+
+    // ticks change the faces and the title, and bring no figures back
     setNow(g_now.addSecs(3600));
     const bool pictureBefore = w->Picture2->isHidden();
     w->Timer1_Timer();
-
-    const QStringList after = {w->lblHowOld->text(), w->lblToday->text(), w->lblHour->text(),
-                               w->lblMinutes->text(), w->lblSeconds->text()};
-    QCOMPARE(after, before);
+    QVERIFY(w->lblHowOld->text().isEmpty());
+    QVERIFY(w->lblSeconds->text().isEmpty());
     QCOMPARE(w->Picture2->isHidden(), !pictureBefore);
     QVERIFY(w->windowTitle().contains(fmt::formatDate(g_now, QStringLiteral("Long Time"))));
 }
 
-void TestFunClock::clearKeepsHeadlineAndWritesNothing()
+void TestFunClock::mendedEntryShowsFiguresAtOnce_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("en_US") << "en_US"
+                           << "1980/02/30"
+                           << "1980/02/29";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "30.02.1980"
+                           << "29.02.1980";
+}
+
+// Mending the entry takes the mark off and shows the figures with the key that mends it.
+void TestFunClock::mendedEntryShowsFiguresAtOnce()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, wrong);
+    QFETCH(QString, right);
+
+    QLocale::setDefault(QLocale(locale));
+    FunClock* w = open();
+    QVERIFY(test::typeInto(w->txtTime, QStringLiteral("12:00:00")));
+    QVERIFY(test::typeInto(w->txtDate, wrong));
+    QVERIFY(!w->txtDate->toolTip().isEmpty());
+    QVERIFY(w->lblSeconds->text().isEmpty());
+
+    QVERIFY(test::typeInto(w->txtDate, right));
+    QVERIFY(w->txtDate->toolTip().isEmpty());
+    QVERIFY(w->txtDate->accessibleDescription().isEmpty());
+    QVERIFY(w->txtDate->styleSheet().isEmpty());
+    const auto birth = clocks::birthMoment(right, QStringLiteral("12:00:00"));
+    QVERIFY(birth.has_value());
+    QCOMPARE(w->lblSeconds->text(), clocks::clockFigures(*birth, g_now).seconds);
+    QCOMPARE(w->lblHowOld->text(), QStringLiteral("You are 21") + kAgeTail);
+}
+
+void TestFunClock::clearEmptiesFiguresAndWritesNothing()
 {
     m_file->set(rec::kPersonalClock, ClockRecord{QStringLiteral("Ada"), QStringLiteral("1965/5/26"),
                                                  QStringLiteral("00:00:00")});
     FunClock* w = open();
     const QByteArray before = m_file->bytes();
-    const QString headline = w->lblHowOld->text();
-    QVERIFY(!headline.isEmpty());
+    QVERIFY(!w->lblHowOld->text().isEmpty());
 
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     for (QLineEdit* entry : {w->txtName, w->txtDate, w->txtTime})
         QVERIFY(entry->text().isEmpty());
-    for (QLabel* result : {w->lblToday, w->lblHour, w->lblMinutes, w->lblSeconds})
+    for (QLabel* result : {w->lblHowOld, w->lblToday, w->lblHour, w->lblMinutes, w->lblSeconds})
         QVERIFY(result->text().isEmpty());
-    QCOMPARE(w->lblHowOld->text(), headline);
     QCOMPARE(m_file->bytes(), before);
 
     // later ticks change only the faces and the title
     setNow(g_now.addSecs(1));
     w->Timer1_Timer();
-    QCOMPARE(w->lblHowOld->text(), headline);
+    QVERIFY(w->lblHowOld->text().isEmpty());
     QVERIFY(w->lblToday->text().isEmpty());
     QVERIFY(w->lblSeconds->text().isEmpty());
 }

@@ -1,6 +1,7 @@
-// The world clock window on a test data file, with the clock fixed: the zone boxes driven by
-// mouse and keyboard, the shifts applied when a box is left, the format window, and the eleven
-// records read at load and written on closing.
+// The world clock window on a test data file, with the clock and the desktop's zone fixed
+// (Pacific time unless a test says otherwise): the current zone taken from the desktop, the zone
+// boxes driven by mouse and keyboard, each zone's time applied when its box is left, the format
+// window, and the eleven records read at load and written on closing.
 
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 using namespace crvn;
@@ -31,15 +33,43 @@ namespace
 {
 
 QDateTime g_now;
+QByteArray g_desktopZone;
 
 QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, mi, s));
 }
 
+// An instant given by the wall clock of a zone.
+QDateTime in(const char* zone, int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s), QTimeZone(zone));
+}
+
+QDateTime pacific(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return in("America/Los_Angeles", y, m, d, h, mi, s);
+}
+
+// The wall clock of a zone at an instant, as QTimeZone gives it.
+QDateTime wallIn(const QByteArray& zone, const QDateTime& instant)
+{
+    const QDateTime there = instant.toTimeZone(QTimeZone(zone));
+    return QDateTime(there.date(), there.time(), Qt::UTC);
+}
+
+// What a label shows for a zone standing `shiftMinutes` from Pacific time.
 QString shown(const QDateTime& now, int shiftMinutes)
 {
-    return fmt::formatDate(now.addSecs(qint64(shiftMinutes) * 60), kDisplayPattern);
+    return fmt::formatDate(wallIn("America/Los_Angeles", now).addSecs(qint64(shiftMinutes) * 60),
+                           kDisplayPattern);
+}
+
+// A zone text's offset from UTC now: its zone's when it is a ready-made one, else its own.
+int offsetNow(const QString& text)
+{
+    const QByteArray id = readyMadeZoneId(text);
+    return id.isEmpty() ? *zoneOffsetMinutes(text) : QTimeZone(id).offsetFromUtc(g_now) / 60;
 }
 
 const QString kPacific = QStringLiteral("(GMT-08:00) Pacific Time (US/Canada)");
@@ -78,6 +108,10 @@ private slots:
     void programEndingWithWindowOpenStoresTheZones();
     void displayFollowsLocale();
     void opensOneWindow();
+    void currentZoneStartsAsTheDesktops_data();
+    void currentZoneStartsAsTheDesktops();
+    void everyReadyMadeZoneTellsItsZonesTime_data();
+    void everyReadyMadeZoneTellsItsZonesTime();
 
 private:
     frmWorldClock* open();
@@ -92,8 +126,10 @@ private:
 void TestWorldClock::init()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    g_now = at(2001, 12, 31, 22, 0, 0);
+    g_now = pacific(2001, 12, 31, 22, 0, 0);
+    g_desktopZone = "America/Los_Angeles";
     wallclock::setSource([] { return g_now; });
+    wallclock::setZoneSource([] { return QTimeZone(g_desktopZone); });
     m_file = std::make_unique<TestDataFile>();
 }
 
@@ -102,6 +138,7 @@ void TestWorldClock::cleanup()
     m_main.reset();
     m_file.reset();
     wallclock::setSource({});
+    wallclock::setZoneSource({});
 }
 
 frmWorldClock* TestWorldClock::open()
@@ -157,12 +194,15 @@ void TestWorldClock::controlsAndInitialTexts()
     for (int i = 0; i < kZoneCount; ++i) {
         QCOMPARE(w->TimeZone[i]->objectName(), QStringLiteral("TimeZone(%1)").arg(i));
         QCOMPARE(w->TimeZone[i]->currentText(), initialZone(i));
-        QCOMPARE(int(w->shift(i)), int(*zoneOffsetMinutes(initialZone(i))) + 480);
+        QCOMPARE(w->shift(i), offsetNow(initialZone(i)) + 480);
         QCOMPARE(w->CustomTime[i]->text(), shown(g_now, w->shift(i)));
     }
     QCOMPARE(w->CurrentTime->text(), QStringLiteral("December 31, 2001,    10:00:00 PM"));
     // Mountain time is one hour ahead of Pacific
     QCOMPARE(w->CustomTime[0]->text(), QStringLiteral("December 31, 2001,    11:00:00 PM"));
+    // Sydney keeps its summer time in December
+    QCOMPARE(w->shift(9), 19 * 60);
+    QCOMPARE(w->CustomTime[9]->text(), QStringLiteral("January 1, 2002,    5:00:00 PM"));
 }
 
 void TestWorldClock::loadTakesOnlyWellFormedRecords_data()
@@ -199,9 +239,10 @@ void TestWorldClock::loadTakesOnlyWellFormedRecords()
         const bool fromRecord = taken && (i == 2 || i == 3 || i == 9);
         const QString text = fromRecord ? stored.trimmed() : initialZone(i);
         QCOMPARE(w->TimeZone[i]->currentText(), text);
-        const int shift = *zoneOffsetMinutes(text) - *zoneOffsetMinutes(current);
-        QCOMPARE(int(w->shift(i)), shift);
-        QCOMPARE(w->CustomTime[i]->text(), shown(g_now, shift));
+        const int shift = offsetNow(text) - offsetNow(current);
+        QCOMPARE(w->shift(i), shift);
+        // each zone's own time, whichever zone is current
+        QCOMPARE(w->CustomTime[i]->text(), shown(g_now, offsetNow(text) + 480));
     }
 }
 
@@ -234,15 +275,15 @@ void TestWorldClock::leavingZoneBoxMovesOnlyItsLabel()
     // Into the box first: leaving the current-zone box, which has the focus at the start,
     // shows all ten labels.
     QTest::mouseClick(w->TimeZone[zone]->lineEdit(), Qt::LeftButton);
-    g_now = at(2001, 12, 31, 21, 0, 0); // labels show 21:00 based times until refreshed
+    g_now = pacific(2001, 12, 31, 21, 0, 0); // labels show 21:00 based times until refreshed
     w->Timer1_Timer();
     const QStringList before = labelTexts(w);
 
-    g_now = at(2001, 12, 31, 22, 0, 0);
+    g_now = pacific(2001, 12, 31, 22, 0, 0);
     enter(w->TimeZone[zone], text);
     leave();
 
-    QCOMPARE(int(w->shift(zone)), shift);
+    QCOMPARE(w->shift(zone), shift);
     QCOMPARE(w->CustomTime[zone]->text(), label);
     QCOMPARE(w->TimeZone[zone]->currentText(), text);
     QVERIFY(!w->formatWindow());
@@ -256,21 +297,24 @@ void TestWorldClock::leavingCurrentZoneShiftsAllTen()
 {
     frmWorldClock* w = open();
     QVERIFY(w);
+    const QStringList before = labelTexts(w);
     enter(w->CurrentTimeZone, kParis);
     leave();
 
     QVERIFY(!w->formatWindow());
     for (int i = 0; i < kZoneCount; ++i) {
-        const int shift = *zoneOffsetMinutes(initialZone(i)) - 60;
-        QCOMPARE(int(w->shift(i)), shift);
-        QCOMPARE(w->CustomTime[i]->text(), shown(g_now, shift));
+        const int shift = offsetNow(initialZone(i)) - 60;
+        QCOMPARE(w->shift(i), shift);
+        // each zone's time is its own, whatever the current zone
+        QCOMPARE(w->CustomTime[i]->text(), before.at(i));
+        QCOMPARE(w->CustomTime[i]->text(), shown(g_now, offsetNow(initialZone(i)) + 480));
     }
     // London from Paris
     QCOMPARE(initialZone(3), QStringLiteral("(GMT-00:00) GMT: London, Lisbon"));
-    QCOMPARE(int(w->shift(3)), -60);
-    QCOMPARE(w->CustomTime[3]->text(), QStringLiteral("December 31, 2001,    9:00:00 PM"));
-    // the computer's own time is not shifted
-    QCOMPARE(w->CurrentTime->text(), QStringLiteral("December 31, 2001,    10:00:00 PM"));
+    QCOMPARE(w->shift(3), -60);
+    QCOMPARE(w->CustomTime[3]->text(), QStringLiteral("January 1, 2002,    6:00:00 AM"));
+    // the current zone's own time is Paris time now
+    QCOMPARE(w->CurrentTime->text(), QStringLiteral("January 1, 2002,    7:00:00 AM"));
 }
 
 void TestWorldClock::malformedTextComesBackAndFormatWindowOpens_data()
@@ -318,7 +362,7 @@ void TestWorldClock::malformedTextComesBackAndFormatWindowOpens()
     QCOMPARE(help->pos(), w->pos() + twips::point(800, 2800));
     QCOMPARE(labelTexts(w), before);
     for (int i = 0; i < kZoneCount; ++i)
-        QCOMPARE(int(w->shift(i)), shifts.at(i));
+        QCOMPARE(w->shift(i), shifts.at(i));
 
     // the world clock is not blocked: a second malformed entry brings the same window back
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -342,17 +386,17 @@ void TestWorldClock::ticksAndListChoicesUseStoredShifts()
     w->TimeZone[2]->setCurrentIndex(zoneList().indexOf(kParis)); // chosen from the list
     QCOMPARE(w->TimeZone[2]->currentText(), kParis);
 
-    g_now = at(2002, 1, 1, 0, 0, 5);
+    g_now = pacific(2002, 1, 1, 0, 0, 5);
     w->Timer1_Timer();
     QCOMPARE(w->CurrentTime->text(), QStringLiteral("January 1, 2002,    12:00:05 AM"));
-    QCOMPARE(int(w->shift(1)), 120); // still Central time
-    QCOMPARE(int(w->shift(2)), 180); // still Eastern time
+    QCOMPARE(w->shift(1), 120); // still Central time
+    QCOMPARE(w->shift(2), 180); // still Eastern time
     for (int i = 0; i < kZoneCount; ++i)
         QCOMPARE(w->CustomTime[i]->text(), shown(g_now, w->shift(i)));
 
     leave(); // Bombay takes effect now
-    QCOMPARE(int(w->shift(1)), 810);
-    QCOMPARE(int(w->shift(2)), 180);
+    QCOMPARE(w->shift(1), 810);
+    QCOMPARE(w->shift(2), 180);
 }
 
 void TestWorldClock::closingWritesTextsAsTheyStand()
@@ -391,7 +435,7 @@ void TestWorldClock::closingWritesTextsAsTheyStand()
     QCOMPARE(again->CurrentTimeZone->currentText(), kParis);
     QCOMPARE(again->TimeZone[4]->currentText(), initialZone(4));
     QCOMPARE(again->TimeZone[9]->currentText(), longText.left(60));
-    QCOMPARE(int(again->shift(9)), 570 - 60);
+    QCOMPARE(again->shift(9), 570 - 60);
 }
 
 void TestWorldClock::programEndingWithWindowOpenStoresTheZones_data()
@@ -437,7 +481,8 @@ void TestWorldClock::displayFollowsLocale()
     QLocale::setDefault(de);
     frmWorldClock* w = open();
     QVERIFY(w);
-    QCOMPARE(w->CurrentTime->text(), fmt::formatDate(g_now, kDisplayPattern, de));
+    QCOMPARE(w->CurrentTime->text(),
+             fmt::formatDate(wallIn("America/Los_Angeles", g_now), kDisplayPattern, de));
     QVERIFY(w->CurrentTime->text().contains(QStringLiteral("Dezember")));
     enter(w->TimeZone[3], kBombay);
     leave();
@@ -453,6 +498,88 @@ void TestWorldClock::opensOneWindow()
     QVERIFY(w);
     QCOMPARE(m_main->toolWindow(Tool::WorldClock), w);
     QCOMPARE(open(), w);
+}
+
+void TestWorldClock::currentZoneStartsAsTheDesktops_data()
+{
+    QTest::addColumn<QByteArray>("desktop");
+    QTest::addColumn<QString>("stored"); // record 31
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("currentTime");
+    QTest::addColumn<QString>("london"); // zone 3
+
+    QTest::newRow("Berlin at 18:02 in summer")
+        << QByteArray("Europe/Berlin") << "" << in("Europe/Berlin", 2026, 7, 14, 18, 2)
+        << "(GMT+01:00) Amsterdam, Berlin, Bern"
+        << "July 14, 2026,    6:02:00 PM"
+        << "July 14, 2026,    5:02:00 PM";
+    QTest::newRow("Berlin at 18:02 in winter")
+        << QByteArray("Europe/Berlin") << "" << in("Europe/Berlin", 2026, 12, 14, 18, 2)
+        << "(GMT+01:00) Amsterdam, Berlin, Bern"
+        << "December 14, 2026,    6:02:00 PM"
+        << "December 14, 2026,    5:02:00 PM";
+    QTest::newRow("a zone no ready-made text names")
+        << QByteArray("Asia/Kathmandu") << "" << in("Asia/Kathmandu", 2026, 7, 14, 18, 2)
+        << "(GMT+05:45) Asia/Kathmandu"
+        << "July 14, 2026,    6:02:00 PM"
+        << "July 14, 2026,    1:17:00 PM";
+    QTest::newRow("a stored current zone wins")
+        << QByteArray("Europe/Berlin") << "(GMT-05:00) Eastern Time (US/Canada)"
+        << in("Europe/Berlin", 2026, 7, 14, 18, 2) << "(GMT-05:00) Eastern Time (US/Canada)"
+        << "July 14, 2026,    12:02:00 PM"
+        << "July 14, 2026,    5:02:00 PM";
+    QTest::newRow("a stored typed zone keeps its offset")
+        << QByteArray("Europe/Berlin") << "(GMT+03:00) Somewhere"
+        << in("Europe/Berlin", 2026, 7, 14, 18, 2) << "(GMT+03:00) Somewhere"
+        << "July 14, 2026,    7:02:00 PM"
+        << "July 14, 2026,    5:02:00 PM";
+}
+
+// The desktop's zone is asked when the window opens, unless record 31 holds a zone; every time
+// is the instant's in its own zone.
+void TestWorldClock::currentZoneStartsAsTheDesktops()
+{
+    QFETCH(QByteArray, desktop);
+    QFETCH(QString, stored);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, current);
+    QFETCH(QString, currentTime);
+    QFETCH(QString, london);
+
+    g_desktopZone = desktop;
+    g_now = now;
+    if (!stored.isEmpty())
+        m_file->set(rec::kCurrentZone, TextRecord{stored});
+    frmWorldClock* w = open();
+    QVERIFY(w);
+    QCOMPARE(w->CurrentTimeZone->currentText(), current);
+    QCOMPARE(w->CurrentTime->text(), currentTime);
+    QCOMPARE(w->CustomTime[3]->text(), london);
+}
+
+void TestWorldClock::everyReadyMadeZoneTellsItsZonesTime_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::newRow("January") << QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+    QTest::newRow("July") << QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC);
+}
+
+// Each text of the list, typed into a zone box and left, shows the time QTimeZone gives for its
+// zone at that instant.
+void TestWorldClock::everyReadyMadeZoneTellsItsZonesTime()
+{
+    QFETCH(QDateTime, now);
+    g_now = now;
+    frmWorldClock* w = open();
+    QVERIFY(w);
+    for (const QString& text : zoneList()) {
+        enter(w->TimeZone[4], text);
+        leave();
+        const QByteArray id = readyMadeZoneId(text);
+        QVERIFY2(!id.isEmpty(), qPrintable(text));
+        QCOMPARE(w->CustomTime[4]->text(), fmt::formatDate(wallIn(id, now), kDisplayPattern));
+    }
 }
 
 QTEST_MAIN(TestWorldClock)

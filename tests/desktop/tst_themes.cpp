@@ -1,6 +1,7 @@
 // Every text of every window reads on a light and on a dark desktop: its colour, as the style
 // paints it from the palettes and the colours that the windows set, stands out from the colour
-// it is painted on by at least kLeastContrast.
+// it is painted on by at least kLeastContrast; also when the desktop switches its theme while
+// the windows are open.
 
 #include "app/MDIForm1.h"
 #include "app/ToolTable.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -164,6 +166,27 @@ QList<PaintedText> paintedTexts(const QWidget* w)
     return texts;
 }
 
+// The texts of a window that do not read, as "name: text on background, ratio"; `checked`
+// counts the texts looked at.
+QStringList unreadableTexts(QWidget* top, int& checked)
+{
+    QStringList unreadable;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->window() != top || !w->isVisible() || !w->isEnabled() ||
+            w->visibleRegion().isEmpty())
+            continue;
+        for (const PaintedText& t : paintedTexts(w)) {
+            ++checked;
+            const double ratio = contrastRatio(t.text, t.background);
+            if (ratio < kLeastContrast)
+                unreadable << QStringLiteral("%1: %2 on %3, %4:1")
+                                  .arg(t.what, t.text.name(), t.background.name())
+                                  .arg(ratio, 0, 'f', 2);
+        }
+    }
+    return unreadable;
+}
+
 // A converter with a base unit, a unit with no factor and an ordinary one, in group 2, slot 1.
 void addSheetConverter(test::TestDataFile& data)
 {
@@ -266,24 +289,67 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shown));
 
         // A child window of the main frame is painted inside the main window.
-        QWidget* top = shown->window();
         int checked = 0;
-        QStringList unreadable;
-        for (QWidget* w : top->findChildren<QWidget*>()) {
-            if (w->window() != top || !w->isVisible() || !w->isEnabled() ||
-                w->visibleRegion().isEmpty())
-                continue;
-            for (const PaintedText& t : paintedTexts(w)) {
-                ++checked;
-                const double ratio = contrastRatio(t.text, t.background);
-                if (ratio < kLeastContrast)
-                    unreadable << QStringLiteral("%1: %2 on %3, %4:1")
-                                      .arg(t.what, t.text.name(), t.background.name())
-                                      .arg(ratio, 0, 'f', 2);
-            }
-        }
+        const QStringList unreadable = unreadableTexts(shown->window(), checked);
         QVERIFY(checked > 0);
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("\n"))));
+    }
+
+    void themeSwitchedWhileWindowsAreOpen_data()
+    {
+        QTest::addColumn<Theme>("from");
+        QTest::addColumn<Theme>("to");
+        QTest::newRow("light to dark") << Theme::Light << Theme::Dark;
+        QTest::newRow("dark to light") << Theme::Dark << Theme::Light;
+    }
+    // The desktop switches its theme (as GNOME and KDE do at sunset) while the sheet and every
+    // window of the tool table are open: each text reads on the new colours, without a window
+    // being opened again.
+    void themeSwitchedWhileWindowsAreOpen()
+    {
+        QFETCH(Theme, from);
+        QFETCH(Theme, to);
+        const auto paletteOf = [this](Theme t) {
+            return t == Theme::Dark ? darkPalette() : m_light;
+        };
+        QApplication::setPalette(paletteOf(from));
+
+        test::TestDataFile data;
+        addSheetConverter(data);
+        m_main = test::shownMainWindow(data);
+        QVERIFY(m_main);
+        test::realClick(m_main->groupButton(2));
+        test::realClick(m_main->slotButton(1));
+        GeneralConverter* sheet = m_main->converterSheet();
+        QVERIFY(sheet);
+        QVERIFY(test::typeInto(sheet->Conversn[1], QStringLiteral("2")));
+        QList<QPointer<QWidget>> windows{m_main.get()};
+        for (const ToolRow& row : toolTable()) {
+            const test::ToolOpening& opening = test::toolOpening(row.tool);
+            if (!opening.size.isValid() || opening.childWindow)
+                continue;
+            QWidget* tool = m_main->openTool(row.tool);
+            QVERIFY(tool);
+            QVERIFY(QTest::qWaitForWindowExposed(tool));
+            windows << tool->window();
+        }
+        QVERIFY(windows.size() > 5);
+
+        QApplication::setPalette(paletteOf(to));
+        // The windows take the new colours once the event loop runs.
+        QTRY_COMPARE(m_main->palette().color(QPalette::Window),
+                     paletteOf(to).color(QPalette::Window));
+        const auto unreadable = [&windows] {
+            QStringList all;
+            for (const QPointer<QWidget>& w : windows) {
+                int checked = 0;
+                all << unreadableTexts(w, checked);
+            }
+            return all;
+        };
+        QTRY_VERIFY2(unreadable().isEmpty(), qPrintable(unreadable().join(QStringLiteral("\n"))));
+        for (const QPointer<QWidget>& w : windows)
+            QVERIFY(w && w->isVisible());
     }
 
 private:

@@ -868,14 +868,24 @@ private slots:
                                       << u"December 31, 2002,    12:00:00 PM"_qs;
         QTest::newRow("en full morning") << u"en_US"_qs << full << at(2002, 12, 31, 9, 59, 59)
                                          << u"December 31, 2002,    9:59:59 AM"_qs;
+        // The date and the time in the desktop's own forms: a German desktop writes the day
+        // before the month, and the 24-hour clock.
         QTest::newRow("de full") << u"de_DE"_qs << full << afternoon
-                                 << u"Mai 26, 1965,    3:30:05 PM"_qs;
-        QTest::newRow("de full March") << u"de_DE"_qs << full << at(2002, 3, 1, 23, 0, 0)
-                                       << u"März 1, 2002,    11:00:00 PM"_qs;
+                                 << u"26. Mai 1965,    15:30:05"_qs;
+        QTest::newRow("de full March")
+            << u"de_DE"_qs << full << at(2002, 3, 1, 23, 0, 0) << u"1. März 2002,    23:00:00"_qs;
+        QTest::newRow("en_GB full")
+            << u"en_GB"_qs << full << afternoon << u"26 May 1965,    15:30:05"_qs;
         QTest::newRow("en month day year")
             << u"en_US"_qs << u"mmmm d, yyyy"_qs << at(2002, 7, 4, 13, 0) << u"July 4, 2002"_qs;
         QTest::newRow("de month day year")
-            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"Dezember 24, 2002"_qs;
+            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"24. Dezember 2002"_qs;
+        QTest::newRow("de About's date")
+            << u"de_DE"_qs << u"mmmm d, yyyy"_qs << at(2026, 12, 14) << u"14. Dezember 2026"_qs;
+        QTest::newRow("fr month day year")
+            << u"fr_FR"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"24 décembre 2002"_qs;
+        QTest::newRow("ja month day year")
+            << u"ja_JP"_qs << u"mmmm d, yyyy"_qs << at(2002, 12, 24) << u"2002年12月24日"_qs;
         QTest::newRow("en mm/dd/yyyy")
             << u"en_US"_qs << u"mm/dd/yyyy"_qs << at(1965, 5, 6, 15, 30) << u"05/06/1965"_qs;
         QTest::newRow("de mm/dd/yyyy")
@@ -904,6 +914,85 @@ private slots:
         QFETCH(QDateTime, moment);
         QFETCH(QString, expected);
         QCOMPARE(fmt::formatDate(moment, pattern, QLocale(locale)), expected);
+    }
+
+    // The dates of About and of the clocks are the desktop's long date without its weekday, in
+    // every locale: the long date's own text once the weekday's name is taken out.
+    void datesFollowTheDesktop_data()
+    {
+        QTest::addColumn<QString>("locale");
+        std::vector<const char*> locales{"en_US", "de_DE", "fr_FR"};
+        locales.insert(locales.end(), std::begin(otherLocales), std::end(otherLocales));
+        for (const char* l : locales)
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void datesFollowTheDesktop()
+    {
+        QFETCH(QString, locale);
+        const QLocale l(locale);
+        for (const QDate& date : {QDate(2026, 12, 14), QDate(1965, 5, 6), QDate(2001, 8, 4)}) {
+            const QString shown =
+                fmt::formatDate(QDateTime(date, QTime(15, 30, 5)), u"mmmm d, yyyy"_qs, l);
+            QVERIFY2(shown.contains(l.monthName(date.month())) ||
+                         shown.contains(l.standaloneMonthName(date.month())) ||
+                         shown.contains(QString::number(date.month())),
+                     qPrintable(shown));
+            QVERIFY2(!shown.contains(l.dayName(date.dayOfWeek())), qPrintable(shown));
+            QString longDate = l.toString(date, QLocale::LongFormat);
+            QVERIFY2(longDate.contains(shown) ||
+                         longDate.remove(l.dayName(date.dayOfWeek())).contains(shown),
+                     qPrintable(shown + u" / "_qs + l.toString(date, QLocale::LongFormat)));
+            // the world clock's pattern is that date and the long time
+            QCOMPARE(fmt::formatDate(QDateTime(date, QTime(15, 30, 5)),
+                                     u"mmmm d, yyyy,    h:mm:ss AMPM"_qs, l),
+                     shown + u",    "_qs +
+                         fmt::formatDate(QDateTime(date, QTime(15, 30, 5)), u"Long Time"_qs, l));
+        }
+    }
+
+    void readDateText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<fmt::DateText>("expected");
+        using enum fmt::DateText;
+        struct Row {
+            const char* locale;
+            QString text;
+            fmt::DateText expected;
+        };
+        const Row rows[] = {
+            {"en_US", u""_qs, OnItsWay},           {"en_US", u"  "_qs, OnItsWay},
+            {"en_US", u"1"_qs, OnItsWay},          {"en_US", u"1980"_qs, OnItsWay},
+            {"en_US", u"1980/"_qs, OnItsWay},      {"en_US", u"1980/0"_qs, OnItsWay},
+            {"en_US", u"1980/02"_qs, OnItsWay},    {"en_US", u"1980/02/"_qs, OnItsWay},
+            {"en_US", u"1980/02/3"_qs, Date},      {"en_US", u"1980/02/29"_qs, Date},
+            {"en_US", u"1980/02/30"_qs, NotADate}, {"en_US", u"1981/02/29"_qs, NotADate},
+            {"en_US", u"1980/13/26"_qs, NotADate}, {"en_US", u"abc"_qs, NotADate},
+            {"en_US", u"M"_qs, OnItsWay},          {"en_US", u"Ma"_qs, OnItsWay},
+            {"en_US", u"May"_qs, OnItsWay},        {"en_US", u"May 26,"_qs, OnItsWay},
+            {"en_US", u"May 26, 1965"_qs, Date},   {"en_US", u"Mayo"_qs, NotADate},
+            {"en_US", u"15:"_qs, OnItsWay},        {"en_US", u"15:30"_qs, Date},
+            {"en_US", u"3 P"_qs, OnItsWay},        {"en_US", u"3:30 PM"_qs, Date},
+            {"en_US", u"25:00"_qs, NotADate},      {"en_US", u"12:60"_qs, NotADate},
+            {"en_US", u"13:00 PM"_qs, NotADate},   {"de_DE", u"26.05."_qs, OnItsWay},
+            {"de_DE", u"26.05.1965"_qs, Date},     {"de_DE", u"30.02.1980"_qs, NotADate},
+            {"de_DE", u"26. Ma"_qs, OnItsWay},     {"de_DE", u"26. Mai 1965"_qs, Date},
+            {"de_DE", u"1980/02/30"_qs, NotADate}, {"de_DE", u"abc"_qs, NotADate},
+            {"de_DE", u"15:30:00"_qs, Date},       {"de_DE", u"24:00"_qs, NotADate},
+        };
+        for (const Row& r : rows)
+            QTest::addRow("%s \"%s\"", r.locale, qPrintable(r.text))
+                << QString::fromLatin1(r.locale) << r.text << r.expected;
+    }
+    void readDateText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(fmt::DateText, expected);
+        const fmt::DateText kind = fmt::readDateText(text, QLocale(locale));
+        QCOMPARE(kind, expected);
+        QCOMPARE(kind == fmt::DateText::Date, fmt::isDate(text, QLocale(locale)));
     }
 
     void formatClockTime_data()

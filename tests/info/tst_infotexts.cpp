@@ -80,29 +80,42 @@ private slots:
 
     void versionLineFollowsTheFileDate_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QDateTime>("modified");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("header");
-        QTest::newRow("release day")
-            << QDateTime(QDate(2001, 8, 4), QTime(14, 30)) << "Version 4.00, (August 4, 2001)"
-            << "Corvane 2002, Version 4.00, (August 4, 2001)";
+        QTest::newRow("release day") << "en_US" << QDateTime(QDate(2001, 8, 4), QTime(14, 30))
+                                     << "Version 4.00, (August 4, 2001)"
+                                     << "Corvane 2002, Version 4.00, (August 4, 2001)";
         QTest::newRow("last second of a day")
-            << QDateTime(QDate(2000, 3, 11), QTime(23, 59, 59)) << "Version 4.00, (March 11, 2000)"
+            << "en_US" << QDateTime(QDate(2000, 3, 11), QTime(23, 59, 59))
+            << "Version 4.00, (March 11, 2000)"
             << "Corvane 2002, Version 4.00, (March 11, 2000)";
         QTest::newRow("first second of a year")
-            << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 1)) << "Version 4.00, (January 1, 2024)"
+            << "en_US" << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 1))
+            << "Version 4.00, (January 1, 2024)"
             << "Corvane 2002, Version 4.00, (January 1, 2024)";
+        // A German desktop writes the day first, as it writes every date.
+        QTest::newRow("German desktop") << "de_DE" << QDateTime(QDate(2026, 12, 14), QTime(9, 0))
+                                        << "Version 4.00, (14. Dezember 2026)"
+                                        << "Corvane 2002, Version 4.00, (14. Dezember 2026)";
+        QTest::newRow("British desktop") << "en_GB" << QDateTime(QDate(2026, 12, 14), QTime(9, 0))
+                                         << "Version 4.00, (14 December 2026)"
+                                         << "Corvane 2002, Version 4.00, (14 December 2026)";
     }
     void versionLineFollowsTheFileDate()
     {
+        QFETCH(QString, locale);
         QFETCH(QDateTime, modified);
         QFETCH(QString, line);
         QFETCH(QString, header);
+        QLocale::setDefault(QLocale(locale));
         QTemporaryDir dir;
         const QString path = fileModifiedAt(dir, modified);
         QVERIFY(!path.isEmpty());
         QCOMPARE(versionLine(path), line);
         QCOMPARE(readmeHeader(path), header);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     }
 
     void noDateWithoutTheExecutable()

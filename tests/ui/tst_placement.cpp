@@ -120,6 +120,36 @@ private slots:
         QTest::newRow("left of a second screen's area moves right")
             << QRect(1500, 10, 300, 200) << QRect(1600, 0, 1024, 768) << QRect(1600, 10, 300, 200);
         QTest::newRow("larger both ways") << QRect(-20, -20, 2000, 1200) << screen << screen;
+        // openbox at twice the scale frames the least-size window (640 x 499) after it is shown,
+        // 10 pixels above and 3 below: the frame rises above the screen and past its bottom.
+        QTest::newRow("a late frame at scale 2")
+            << QRect(80, -9, 642, 512) << QRect(0, 0, 800, 500) << QRect(80, 0, 642, 500);
+    }
+
+    // The frame that a window manager reports is taken once it holds the window; on the way it
+    // may report none, or a frame of nothing (openbox while it reparents the window).
+    void isFrameKnown_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("inner");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("openbox at scale 2")
+            << QRect(80, -9, 642, 512) << QRect(81, 1, 640, 499) << true;
+        QTest::newRow("no frame at all")
+            << QRect(81, 1, 640, 499) << QRect(81, 1, 640, 499) << true;
+        QTest::newRow("a frame of nothing") << QRect(0, 0, 0, 0) << QRect(81, 1, 640, 499) << false;
+        QTest::newRow("a frame beside the window")
+            << QRect(0, 0, 640, 499) << QRect(81, 1, 640, 499) << false;
+        QTest::newRow("no window yet") << QRect(0, 0, 10, 10) << QRect(0, 0, 0, 0) << false;
+    }
+    void isFrameKnown()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, inner);
+        QTEST(crvn::isFrameKnown(frame, inner), "known");
+        // a known frame fitted into the area leaves the window's frame inside it
+        if (crvn::isFrameKnown(frame, inner))
+            QVERIFY(QRect(0, 0, 800, 500).contains(crvn::fittedInto(frame, QRect(0, 0, 800, 500))));
     }
     void fittedInto()
     {
