@@ -204,6 +204,20 @@ void installDefaultButton(QWidget& scope, QAbstractButton& button)
     }
 }
 
+void closeOnEscape(QWidget& window)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
+}
+
+void installCancelButton(QWidget& scope, QAbstractButton& button)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &scope);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &button, &QAbstractButton::click);
+}
+
 bool platformReportsWindowPositions()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -74,6 +74,15 @@ void keepInsideScreen(QWidget& window);
 // button of a window does. Works for top-level windows and for child windows of the main frame.
 void installDefaultButton(QWidget& scope, QAbstractButton& button);
 
+// Makes Escape anywhere inside a top-level window close it, as Escape closes a dialog. The
+// window's own close rules run (a question about unsaved edits, a clock's save); a popup that is
+// open (a combo box's list, a menu) takes the key first and closes alone.
+void closeOnEscape(QWidget& window);
+
+// Makes Escape anywhere inside scope click button, the window's Cancel, as in a dialog. Works
+// for top-level windows and for child windows of the main frame.
+void installCancelButton(QWidget& scope, QAbstractButton& button);
+
 // Whether the platform tells where a top-level window stands. A Wayland compositor places windows
 // itself and reports no position, so a window's position there is no place to keep.
 bool platformReportsWindowPositions();
