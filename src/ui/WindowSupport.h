@@ -95,6 +95,16 @@ void sendTab(QWidget& window);
 // unless the user drags out a selection of their own.
 void selectAllOnMouseFocus(QLineEdit& box);
 
+// Marks a box whose text gives no answer: a red frame, and the note as its tooltip and
+// accessible description, so that it is seen and heard; an empty note shows the box as it is.
+// Every window marks its boxes through this one function.
+void showBoxNote(QWidget& box, const QString& note);
+
+// The note for a number box's text: "Not a number in this desktop's format:" followed by the
+// text when typing more cannot make it a number, "Too large a number:" followed by the text for
+// a number beyond the largest double, and none for a number or a text on its way to one.
+QString numberNote(const QString& text, const QLocale& locale = QLocale());
+
 // Shows whether a value box holds a number: a text that typing more cannot make a number gets a
 // red frame, and the tooltip and accessible description "Not a number in this desktop's format:"
 // followed by the text; a number or a text on its way to one shows the box as it is.
