@@ -317,6 +317,16 @@ QString numberNote(const QString& text, const QLocale& locale)
     return QString();
 }
 
+QString givenNote(const QString& text, const QLocale& locale)
+{
+    if (text.isEmpty())
+        return QString();
+    const QString note = numberNote(text, locale);
+    if (note.isEmpty() && !fmt::toNumber(text, locale))
+        return notANumberNote(text);
+    return note;
+}
+
 void showNumberText(QLineEdit& box, fmt::NumberText kind)
 {
     showBoxNote(box, kind == fmt::NumberText::NotANumber ? notANumberNote(box.text()) : QString());

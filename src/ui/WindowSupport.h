@@ -105,6 +105,11 @@ void showBoxNote(QWidget& box, const QString& note);
 // a number beyond the largest double, and none for a number or a text on its way to one.
 QString numberNote(const QString& text, const QLocale& locale = QLocale());
 
+// The note for a box whose text a calculation reads as given: as numberNote, but once the typing
+// is over a text on its way to a number ("-", "1e") is no number either. The empty text has
+// none: it is no given.
+QString givenNote(const QString& text, const QLocale& locale = QLocale());
+
 // Shows whether a value box holds a number: a text that typing more cannot make a number gets a
 // red frame, and the tooltip and accessible description "Not a number in this desktop's format:"
 // followed by the text; a number or a text on its way to one shows the box as it is.
