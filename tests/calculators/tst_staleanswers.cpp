@@ -1,9 +1,9 @@
 // No answer outlives its inputs, in every calculator window of the tool table: typed and computed
 // with real keys, then one input changed to another number, to a text that is no number on the
-// desktop, or emptied. At once every result box shows what the window's rule gives for the
-// inputs as they now stand, or nothing; a box that cannot become a number is marked as the
-// converter sheet marks one; and a later Calculate never reads an earlier answer as given.
-// In English and German.
+// desktop, to a number too large for a double, or emptied. At once every result box shows what the
+// window's rule gives for the inputs as they now stand, or nothing; a box that cannot become a
+// number is marked as the converter sheet marks one, a number too large for the program as too
+// large; and a later Calculate never reads an earlier answer as given. In English and German.
 
 #include "app/MDIForm1.h"
 #include "calculators/LoanMath.h"
@@ -152,7 +152,7 @@ QMap<QString, QString> ruleGives(const Scenario& scenario, QWidget& window)
     return expected;
 }
 
-enum class Change { Number, NoNumber, Empty };
+enum class Change { Number, NoNumber, TooLarge, Empty };
 
 } // namespace
 
@@ -181,6 +181,8 @@ private slots:
                         << s << i << Change::Number << QString::fromLatin1(locale);
                     QTest::addRow("%s: %s, %s to no number", locale, scenario.name, box)
                         << s << i << Change::NoNumber << QString::fromLatin1(locale);
+                    QTest::addRow("%s: %s, %s too large", locale, scenario.name, box)
+                        << s << i << Change::TooLarge << QString::fromLatin1(locale);
                     QTest::addRow("%s: %s, %s emptied", locale, scenario.name, box)
                         << s << i << Change::Empty << QString::fromLatin1(locale);
                 }
@@ -242,6 +244,9 @@ private slots:
         case Change::NoNumber: // what a desktop of the other language would type
             typed = german ? QStringLiteral("12,345.6") : QStringLiteral("1,5");
             break;
+        case Change::TooLarge: // a number, but none a double holds
+            typed = QStringLiteral("1e400");
+            break;
         case Change::Empty:
             break;
         }
@@ -253,6 +258,10 @@ private slots:
         if (change == Change::NoNumber) {
             QCOMPARE(changed->toolTip(),
                      QStringLiteral("Not a number in this desktop's format: ") + typed);
+            QCOMPARE(changed->accessibleDescription(), changed->toolTip());
+            QVERIFY(!changed->styleSheet().isEmpty());
+        } else if (change == Change::TooLarge) {
+            QCOMPARE(changed->toolTip(), QStringLiteral("Too large a number: 1e400"));
             QCOMPARE(changed->accessibleDescription(), changed->toolTip());
             QVERIFY(!changed->styleSheet().isEmpty());
         } else {
