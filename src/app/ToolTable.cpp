@@ -17,6 +17,10 @@
 #include "info/frmInfo.h"
 #include "info/frmReadme.h"
 #include "store/ShippedAliases.h"
+#include "ui/WindowSupport.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
 
 #include <array>
 #include <type_traits>
@@ -38,6 +42,10 @@ template <typename Window> QWidget* create(MDIForm1& main)
         window = new Window(&main);
     if constexpr (requires { &Window::toolRequested; })
         QObject::connect(window, &Window::toolRequested, &main, &MDIForm1::openTool);
+    // A tool window of its own closes on Escape, as a dialog does; a child window of the main
+    // frame leaves Escape to the frame.
+    if constexpr (!std::is_base_of_v<QMdiSubWindow, Window>)
+        closeOnEscape(*window);
     return window;
 }
 
@@ -46,6 +54,7 @@ QWidget* openGroupRenaming(MDIForm1& main)
     auto* window = new CustomToolBar(main.groupCaptions(), main.dataFile());
     QObject::connect(window, &CustomToolBar::captionEdited, &main,
                      &MDIForm1::CustomToolBar_CaptionEdited);
+    installCancelButton(*window, *window->Command2); // Escape puts the old captions back
     return window;
 }
 

@@ -45,6 +45,8 @@ double termInMonths(double term, bool inYears)
 
 std::optional<double> monthlyPayment(double amount, double ratePercent, double months)
 {
+    if (ratePercent == 0)
+        return divide(amount, months);
     const auto interest = finite(amount * ratePercent / 1200);
     const auto share = repaidShare(ratePercent, months);
     if (!interest || !share)
@@ -54,6 +56,8 @@ std::optional<double> monthlyPayment(double amount, double ratePercent, double m
 
 std::optional<double> loanAmount(double payment, double ratePercent, double months)
 {
+    if (ratePercent == 0)
+        return finite(payment * months);
     const auto share = repaidShare(ratePercent, months);
     if (!share)
         return std::nullopt;
@@ -65,6 +69,14 @@ std::optional<double> loanAmount(double payment, double ratePercent, double mont
 
 std::optional<Term> loanTerm(double amount, double ratePercent, double payment)
 {
+    if (ratePercent == 0) {
+        if (!(payment > 0))
+            return Term{false, 0, 0, 0};
+        const auto months = divide(amount, payment);
+        if (!months)
+            return std::nullopt;
+        return Term{true, 0, *months / 12, *months};
+    }
     const auto interestShare = divide(amount * ratePercent, 1200 * payment);
     if (!interestShare)
         return std::nullopt;
@@ -219,6 +231,20 @@ std::optional<double> rateSearchStep(float payment, double wantedPayment)
 RateSearch searchRate(double amount, double months, double wantedPayment)
 {
     RateSearch search;
+    // The payment at 0 %, to the cent: the rate is 0; a smaller one needs a rate below 0.
+    if (const auto atZero = divide(amount, months)) {
+        constexpr double halfACent = 0.005;
+        if (std::abs(wantedPayment - *atZero) < halfACent) {
+            search.rate = 0;
+            search.finished = true;
+            return search;
+        }
+        if (wantedPayment < *atZero) {
+            search.rate = 0;
+            search.belowZero = true;
+            return search;
+        }
+    }
     search.rate = throughGeneralForm(kRateSearchStart);
     std::optional<float> payment = singlePrecisionPayment(amount, search.rate, months);
     ++search.payments;

@@ -96,6 +96,8 @@ Percentage1::Percentage1(QWidget* parent, DataFile& file)
     connectControls();
     placeToolWindow(*this, kWidth, kHeight);
     Form_Load();
+    // After the load, which calculates through the weights it sets.
+    connect(Combo1, &QComboBox::currentTextChanged, this, &Percentage1::Combo1_Change);
     m_savedTable = tableTexts();
     Text1[0]->setFocus();
 }
@@ -264,16 +266,20 @@ void Percentage1::recalculate()
     const percentage::Table table = percentage::recalculate(weights, Combo1->currentText());
     DecimalPercent1->setText(table.pattern);
     w->setText(table.total);
-    for (int i = 0; i < kRows; ++i) {
-        if (table.shares[i])
-            c1[i]->setText(*table.shares[i]);
-    }
+    for (int i = 0; i < kRows; ++i)
+        c1[i]->setText(table.shares[i]);
 }
 
 void Percentage1::w1_Change(int index)
 {
     recalculate();
-    showNumberText(*w1[index], fmt::readNumberText(w1[index]->text()));
+    showBoxNote(*w1[index], numberNote(w1[index]->text()));
+}
+
+void Percentage1::Combo1_Change()
+{
+    // The shown shares are formed by the choice: a new one re-forms them at once.
+    recalculate();
 }
 
 void Percentage1::cmdClear_Click()

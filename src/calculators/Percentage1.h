@@ -50,6 +50,7 @@ public:
     QLineEdit* DecimalPercent1 = nullptr;
 
     void w1_Change(int index);
+    void Combo1_Change();
     void cmdClear_Click();
     void Command2_Click();
     void Command3_Click();

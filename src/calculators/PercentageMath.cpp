@@ -20,28 +20,27 @@ QString patternForChoice(const QString& choice)
     return QStringLiteral("Percent");
 }
 
-double totalWeight(const QStringList& weights, const QLocale& locale)
+std::optional<double> totalWeight(const QStringList& weights, const QLocale& locale)
 {
     double total = 0;
     for (const QString& weight : weights) {
-        const auto number = fmt::toNumber(weight, locale);
-        if (number && std::isfinite(*number + total))
-            total = *number + total; // an overflowing sum leaves the total as it was
+        if (const auto number = fmt::toNumber(weight, locale))
+            total = *number + total;
     }
+    if (!std::isfinite(total))
+        return std::nullopt;
     return total;
 }
 
-std::optional<QString> shareText(const QString& weight, double total, const QString& pattern,
-                                 const QLocale& locale)
+QString shareText(const QString& weight, double total, const QString& pattern,
+                  const QLocale& locale)
 {
     const auto number = fmt::toNumber(weight, locale);
-    if (!number)
+    if (!number || total == 0)
         return QString();
-    if (total == 0)
-        return std::nullopt;
     const double share = *number / total;
     if (!std::isfinite(share))
-        return std::nullopt;
+        return QString();
     return fmt::formatNumber(share, pattern, locale);
 }
 
@@ -49,11 +48,11 @@ Table recalculate(const QStringList& weights, const QString& choice, const QLoca
 {
     Table table;
     table.pattern = patternForChoice(choice);
-    const double total = totalWeight(weights, locale);
-    table.total = fmt::generalForm(total, locale);
+    const auto total = totalWeight(weights, locale);
+    table.total = total ? fmt::generalForm(*total, locale) : QString();
     table.shares.reserve(weights.size());
     for (const QString& weight : weights)
-        table.shares.append(shareText(weight, total, table.pattern, locale));
+        table.shares.append(total ? shareText(weight, *total, table.pattern, locale) : QString());
     return table;
 }
 

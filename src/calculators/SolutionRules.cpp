@@ -37,11 +37,6 @@ Checked numberIn(const Boxes& boxes, Box box)
     return number ? Checked(*number) : Checked();
 }
 
-double leadingNumberIn(const Boxes& boxes, Box box)
-{
-    return fmt::leadingNumber(boxes[box]);
-}
-
 namespace
 {
 
@@ -67,14 +62,14 @@ Checked dw(const Boxes& b)
     return numberIn(b, Box::DW);
 }
 
-// Whole steps that add or subtract two boxes read both by the leading-number reading.
+// Whole steps that add or subtract two boxes.
 Checked sum(const Boxes& b, Box x, Box y)
 {
-    return Checked(leadingNumberIn(b, x) + leadingNumberIn(b, y));
+    return numberIn(b, x) + numberIn(b, y);
 }
 Checked difference(const Boxes& b, Box x, Box y)
 {
-    return Checked(leadingNumberIn(b, x) - leadingNumberIn(b, y));
+    return numberIn(b, x) - numberIn(b, y);
 }
 
 constexpr Step kDwIsFwMinusSw{Box::DW,
@@ -173,8 +168,7 @@ void runRule(const Rule& rule, Boxes& boxes)
 {
     for (const Step& step : rule.steps) {
         const Checked result = step.compute(boxes);
-        if (result.ok())
-            boxes[step.target] = fmt::generalForm(result.value());
+        boxes[step.target] = result.ok() ? fmt::generalForm(result.value()) : QString();
     }
 }
 

@@ -46,11 +46,11 @@ private:
     bool m_ok = false;
 };
 
-// The number in a box by number conversion (fails for a text that is not a number).
+// The number in a box by number conversion (fails for a text that is not a number, the empty
+// one included). Every step reads its operands so, sums and differences too: a weight is read
+// in the desktop's form ("200,5" on a German desktop), and a box that an earlier step could not
+// fill makes the steps that read it fail as well.
 Checked numberIn(const Boxes& boxes, Box box);
-// The number in a box by the leading-number reading (0 when the text does not start with one);
-// sums and differences of two boxes read their operands this way.
-double leadingNumberIn(const Boxes& boxes, Box box);
 
 // One step of a rule: computes a number from the boxes as they are when it runs and writes it
 // into its target box in the general form.
@@ -76,7 +76,8 @@ bool ruleApplies(const Rule& rule, const Boxes& boxes);
 // The index of the first rule of the table that applies, if any.
 std::optional<std::size_t> firstApplicableRule(const RuleTable& table, const Boxes& boxes);
 
-// Runs the two steps of a rule in order; a step that cannot be done leaves its box as it was.
+// Runs the two steps of a rule in order; a step that cannot be done empties its box, so that it
+// shows no answer of an earlier text.
 void runRule(const Rule& rule, Boxes& boxes);
 
 // Solves by the first applicable rule of the table for the given concentrations. Returns false,

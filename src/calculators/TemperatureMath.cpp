@@ -38,6 +38,25 @@ double celsiusFromRankine(double r)
     return ((r - 459.67 - 32) * 5) / 9;
 }
 
+double absoluteZero(Scale scale)
+{
+    switch (scale) {
+    case Scale::Celsius:
+        return -273.15;
+    case Scale::Fahrenheit:
+        return -459.67;
+    case Scale::Kelvin:
+    case Scale::Rankine:
+        break;
+    }
+    return 0;
+}
+
+bool belowAbsoluteZero(Scale scale, double value)
+{
+    return value < absoluteZero(scale);
+}
+
 namespace
 {
 
@@ -81,7 +100,8 @@ const Steps& stepsFrom(Scale edited)
 
 Texts convertFrom(Scale edited, Texts texts, const QLocale& locale)
 {
-    if (!fmt::isNumeric(texts[int(edited)], locale)) {
+    const auto typed = fmt::toNumber(texts[int(edited)], locale);
+    if (!typed || belowAbsoluteZero(edited, *typed)) {
         for (int i = 0; i < int(texts.size()); ++i) {
             if (i != int(edited))
                 texts[i].clear();

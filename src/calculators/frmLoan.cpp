@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace
 {
@@ -156,10 +157,12 @@ void frmLoan::connectControls()
     connect(Command1, &QPushButton::clicked, this, &frmLoan::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmLoan::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmLoan::Command3_Click);
-    // A box marked as no number at the last Calculate is unmarked as soon as it is edited.
+    // No answer outlives what it was computed from.
     for (QLineEdit* box : {P, R, M})
-        connect(box, &QLineEdit::textEdited, this,
-                [box] { crvn::showNumberText(*box, crvn::fmt::NumberText::Number); });
+        connect(box, &QLineEdit::textChanged, this, [this, box] { inputChanged(box); });
+    connect(Y, &QPlainTextEdit::textChanged, this, [this] { inputChanged(Y); });
+    for (QRadioButton* option : {OptionYear, OptionMonth})
+        connect(option, &QRadioButton::clicked, this, [this, option] { inputChanged(option); });
     crvn::installDefaultButton(*this, *Command2);
 }
 
@@ -195,8 +198,66 @@ bool frmLoan::eventFilter(QObject* watched, QEvent* event)
 
 void frmLoan::showAsMoney(QLineEdit& box)
 {
+    // The same number in another form: nothing computed from it changes.
+    const QScopedValueRollback writing(m_writing, true);
     if (const auto number = numberIn(box))
         box.setText(crvn::fmt::formatNumber(*number, kCurrency));
+}
+
+QWidget* frmLoan::boxOf(Unknown unknown) const
+{
+    switch (unknown) {
+    case Unknown::Payment:
+        return M;
+    case Unknown::Amount:
+        return P;
+    case Unknown::Term:
+        return Y;
+    case Unknown::Rate:
+        break;
+    }
+    return R;
+}
+
+QString frmLoan::textOf(const QWidget* box) const
+{
+    if (box == Y)
+        return Y->toPlainText();
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    return line ? line->text() : QString();
+}
+
+void frmLoan::setTextOf(QWidget* box, const QString& text)
+{
+    const QScopedValueRollback writing(m_writing, true);
+    if (box == Y)
+        Y->setPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+}
+
+void frmLoan::inputChanged(QWidget* changed)
+{
+    if (m_writing)
+        return;
+    const bool option = changed == OptionYear || changed == OptionMonth;
+    if (!option)
+        crvn::showBoxNote(*changed, crvn::numberNote(textOf(changed)));
+    if (!m_answer)
+        return;
+    QWidget* answer = boxOf(*m_answer);
+    if (changed == answer) { // the user's own number now
+        m_answer.reset();
+        return;
+    }
+    // The options say how a given term is read; a term that was the answer does not use them.
+    if (option && *m_answer == Unknown::Term)
+        return;
+    setTextOf(answer, QString());
+    crvn::showBoxNote(*answer, QString());
+    if (Frame1->title() == QLatin1String("Unpayable Loan !!!"))
+        Frame1->setTitle(QStringLiteral("Time In Loan"));
+    m_answer.reset();
 }
 
 void frmLoan::P_LostFocus()
@@ -223,10 +284,17 @@ void frmLoan::OptionMonth_Click()
 
 void frmLoan::Command1_Click()
 {
-    P->clear();
-    R->clear();
-    Y->clear();
-    M->clear();
+    {
+        const QScopedValueRollback writing(m_writing, true);
+        P->clear();
+        R->clear();
+        Y->clear();
+        M->clear();
+    }
+    m_answer.reset();
+    for (QWidget* box : {static_cast<QWidget*>(P), static_cast<QWidget*>(R),
+                         static_cast<QWidget*>(Y), static_cast<QWidget*>(M)})
+        crvn::showBoxNote(*box, QString());
     if (!OptionYear->isChecked() && !OptionMonth->isChecked()) {
         OptionYear->setChecked(true);
         OptionYear_Click();
@@ -236,14 +304,38 @@ void frmLoan::Command1_Click()
 void frmLoan::Command2_Click()
 {
     markTextsThatAreNoNumbers();
-    if (M->text().isEmpty())
-        solvePayment();
-    else if (P->text().isEmpty())
-        solveAmount();
-    else if (Y->toPlainText().isEmpty())
-        solveTerm();
-    else if (R->text().isEmpty())
-        solveRate();
+    // An answer still standing is solved for again, never read as given; otherwise the first
+    // empty box is the unknown.
+    std::optional<Unknown> unknown = m_answer;
+    if (!unknown) {
+        for (const Unknown candidate :
+             {Unknown::Payment, Unknown::Amount, Unknown::Term, Unknown::Rate}) {
+            if (textOf(boxOf(candidate)).isEmpty()) {
+                unknown = candidate;
+                break;
+            }
+        }
+    }
+    if (unknown) {
+        bool answered = false;
+        switch (*unknown) {
+        case Unknown::Payment:
+            answered = solvePayment();
+            break;
+        case Unknown::Amount:
+            answered = solveAmount();
+            break;
+        case Unknown::Term:
+            answered = solveTerm();
+            break;
+        case Unknown::Rate:
+            answered = solveRate();
+            break;
+        }
+        if (!answered && m_answer)
+            setTextOf(boxOf(*unknown), QString());
+        m_answer = answered ? unknown : std::nullopt;
+    }
     crvn::sendTab(*this);
 }
 
@@ -263,10 +355,12 @@ std::optional<double> frmLoan::termInMonths() const
 void frmLoan::markTextsThatAreNoNumbers()
 {
     for (QLineEdit* box : {P, R, M}) {
-        const bool number = box->text().isEmpty() || numberIn(*box);
-        crvn::showNumberText(*box, number ? crvn::fmt::NumberText::Number
-                                          : crvn::fmt::NumberText::NotANumber);
+        if (!m_answer || box != boxOf(*m_answer))
+            crvn::showBoxNote(*box, crvn::givenNote(box->text()));
     }
+    // The term box also holds the texts of a term answer, which are no term.
+    if (m_answer != Unknown::Term)
+        crvn::showBoxNote(*Y, crvn::givenNote(Y->toPlainText()));
 }
 
 void frmLoan::deselectOptions()
@@ -279,60 +373,78 @@ void frmLoan::deselectOptions()
         option->setAutoExclusive(true);
 }
 
-void frmLoan::solvePayment()
+bool frmLoan::solvePayment()
 {
     const auto amount = numberIn(*P);
     const auto rate = numberIn(*R);
     const auto months = termInMonths();
     if (!amount || !rate || !months)
-        return;
-    if (const auto payment = crvn::loan::monthlyPayment(*amount, *rate, *months))
-        M->setText(crvn::fmt::formatNumber(*payment, kCurrency));
+        return false;
+    const auto payment = crvn::loan::monthlyPayment(*amount, *rate, *months);
+    if (!payment)
+        return false;
+    setTextOf(M, crvn::fmt::formatNumber(*payment, kCurrency));
+    return true;
 }
 
-void frmLoan::solveAmount()
+bool frmLoan::solveAmount()
 {
     const auto payment = numberIn(*M);
     const auto rate = numberIn(*R);
     const auto months = termInMonths();
     if (!payment || !rate || !months)
-        return;
-    if (const auto amount = crvn::loan::loanAmount(*payment, *rate, *months))
-        P->setText(crvn::fmt::formatNumber(*amount, kCurrency));
+        return false;
+    const auto amount = crvn::loan::loanAmount(*payment, *rate, *months);
+    if (!amount)
+        return false;
+    setTextOf(P, crvn::fmt::formatNumber(*amount, kCurrency));
+    return true;
 }
 
-void frmLoan::solveTerm()
+bool frmLoan::solveTerm()
 {
     const auto amount = numberIn(*P);
     const auto rate = numberIn(*R);
     const auto payment = numberIn(*M);
     if (!amount || !rate || !payment)
-        return;
+        return false;
     const auto term = crvn::loan::loanTerm(*amount, *rate, *payment);
     if (!term)
-        return;
+        return false;
     if (term->payable) {
-        Y->setPlainText(crvn::loan::termText(term->years, term->months));
+        setTextOf(Y, crvn::loan::termText(term->years, term->months));
         deselectOptions();
         Frame1->setTitle(QStringLiteral("Time In Loan"));
     } else {
-        Y->setPlainText(crvn::loan::minimumPaymentText(term->minimumPayment));
+        setTextOf(Y, crvn::loan::minimumPaymentText(term->minimumPayment));
         deselectOptions();
         Frame1->setTitle(QStringLiteral("Unpayable Loan !!!"));
     }
+    return true;
 }
 
-void frmLoan::solveRate()
+bool frmLoan::solveRate()
 {
-    // No rate from a text that is no number, not even the search's first.
+    // No rate from a text that is no number.
     const auto months = termInMonths();
     const auto amount = numberIn(*P);
     const auto payment = numberIn(*M);
     if (!months || !amount || !payment)
-        return;
-    R->setText(crvn::fmt::generalForm(crvn::loan::kRateSearchStart));
-    const WaitCursor hourglass;
-    const crvn::loan::RateSearch search = crvn::loan::searchRate(*amount, *months, *payment);
-    R->setText(search.finished ? crvn::fmt::formatNumber(search.rate, QStringLiteral("0.000"))
-                               : crvn::fmt::generalForm(search.rate));
+        return false;
+    crvn::loan::RateSearch search;
+    {
+        const WaitCursor hourglass;
+        search = crvn::loan::searchRate(*amount, *months, *payment);
+    }
+    if (search.belowZero) {
+        // Payments that add up to less than the amount: only a rate below 0 % gives them.
+        crvn::showBoxNote(*R, QStringLiteral("Below 0 %: the payments add up to less than the "
+                                             "amount of the loan"));
+        return false;
+    }
+    // A search that could not compute a payment has no rate to show.
+    if (!search.finished)
+        return false;
+    setTextOf(R, crvn::fmt::formatNumber(search.rate, QStringLiteral("0.000")));
+    return true;
 }

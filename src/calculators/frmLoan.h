@@ -48,19 +48,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The quantity a Calculate solves for.
+    enum class Unknown { Payment, Amount, Term, Rate };
+
     void buildControls();
     void connectControls();
     void Form_Load();
 
-    // The solving branches; each stops at the first number it cannot get.
-    void solvePayment();
-    void solveAmount();
-    void solveTerm();
-    void solveRate();
+    // The solving branches; each stops at the first number it cannot get and says whether it
+    // wrote an answer.
+    bool solvePayment();
+    bool solveAmount();
+    bool solveTerm();
+    bool solveRate();
 
     std::optional<double> termInMonths() const;
     void deselectOptions();
-    // Frames each amount, rate and payment box whose text Calculate cannot read as a number.
+    // Frames each box whose text Calculate cannot read as a number.
     void markTextsThatAreNoNumbers();
     void showAsMoney(QLineEdit& box);
+
+    QWidget* boxOf(Unknown unknown) const;
+    QString textOf(const QWidget* box) const;
+    void setTextOf(QWidget* box, const QString& text);
+    // A box or an option changed by the user: the box is marked when it cannot become a number,
+    // and an answer computed from it is emptied at once. A changed answer is the user's own.
+    void inputChanged(QWidget* changed);
+
+    // The box that the last Calculate filled, as long as nothing it was computed from has
+    // changed; the next Calculate solves for it again rather than read it as given.
+    std::optional<Unknown> m_answer;
+    bool m_writing = false; // the window itself is writing into its boxes
 };

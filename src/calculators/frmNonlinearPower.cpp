@@ -46,7 +46,8 @@ void frmNonlinearPower::buildControls()
     dB->setObjectName(QStringLiteral("dB"));
     dB->setGeometry(twips::rect(1800, 600, 2400, 315));
     dB->setFont(baseFont());
-    Label1 = new QLabel(QStringLiteral("dB"), Frame2);
+    // The box holds the linear power in milliwatts, and is headed so.
+    Label1 = new QLabel(QStringLiteral("mW"), Frame2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips::rect(480, 645, 1200, 240));
     Label1->setFont(baseFont());
@@ -104,16 +105,16 @@ bool frmNonlinearPower::eventFilter(QObject* watched, QEvent* event)
 void frmNonlinearPower::dBm_KeyUp()
 {
     dB->setText(power::linearTextFor(dBm->text()));
-    showNumberText(*dBm, fmt::readNumberText(dBm->text()));
-    showNumberText(*dB, fmt::NumberText::Number);
+    showBoxNote(*dBm, numberNote(dBm->text()));
+    showBoxNote(*dB, QString());
     m_typed.seen(*dB);
 }
 
 void frmNonlinearPower::dB_KeyUp()
 {
     dBm->setText(power::decibelTextFor(dB->text()));
-    showNumberText(*dB, fmt::readNumberText(dB->text()));
-    showNumberText(*dBm, fmt::NumberText::Number);
+    showBoxNote(*dB, numberNote(dB->text()));
+    showBoxNote(*dBm, QString());
     m_typed.seen(*dBm);
 }
 
@@ -121,7 +122,7 @@ void frmNonlinearPower::Command2_Click()
 {
     for (QLineEdit* box : {dB, dBm}) {
         box->clear();
-        showNumberText(*box, fmt::NumberText::OnItsWay);
+        showBoxNote(*box, QString());
         m_typed.seen(*box);
     }
 }

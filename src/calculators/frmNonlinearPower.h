@@ -10,8 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 // The dB/dBm converter: a key released in one of its two boxes that changed the box's text fills
-// the other. The box headed "dB" holds the plain power value, the one headed "dBm" its decibel
-// value. It keeps nothing between openings.
+// the other. The box named dB, headed "mW", holds the linear power in milliwatts, the one headed
+// "dBm" its decibel value. It keeps nothing between openings.
 class frmNonlinearPower : public QWidget
 {
     Q_OBJECT

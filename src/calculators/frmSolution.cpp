@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 using crvn::solution::Box;
 using crvn::solution::ConcentrationOf;
@@ -151,10 +154,11 @@ void frmSolution::connectControls()
     connect(cmdCalculate, &QPushButton::clicked, this, &frmSolution::cmdCalculate_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmSolution::cmdClear_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmSolution::cmdClose_Click);
-    // A box marked as no number at the last Calculate is unmarked as soon as it is edited.
+    // No answer outlives what it was computed from.
     for (QLineEdit* box : {SC, FC, SW, FW, DW})
-        connect(box, &QLineEdit::textEdited, this,
-                [box] { crvn::showNumberText(*box, crvn::fmt::NumberText::Number); });
+        connect(box, &QLineEdit::textChanged, this, [this, box] { inputChanged(box); });
+    for (QRadioButton* option : {optSolvent, optSolute})
+        connect(option, &QRadioButton::clicked, this, [this, option] { inputChanged(option); });
     crvn::installDefaultButton(*this, *cmdCalculate);
 }
 
@@ -193,8 +197,37 @@ crvn::solution::Boxes frmSolution::readBoxes() const
     return boxes;
 }
 
+QLineEdit* frmSolution::boxOf(Box box) const
+{
+    QLineEdit* const boxes[] = {SC, FC, SW, FW, DW};
+    return boxes[std::size_t(box)];
+}
+
+void frmSolution::inputChanged(QWidget* changed)
+{
+    if (m_writing)
+        return;
+    if (auto* box = qobject_cast<QLineEdit*>(changed))
+        crvn::showBoxNote(*box, crvn::numberNote(box->text()));
+    emptyAnswersBut(changed);
+}
+
+void frmSolution::emptyAnswersBut(const QWidget* kept)
+{
+    const QScopedValueRollback writing(m_writing, true);
+    for (const Box answer : std::as_const(m_answers)) {
+        QLineEdit* box = boxOf(answer);
+        if (box == kept)
+            continue;
+        box->clear();
+        crvn::showBoxNote(*box, QString());
+    }
+    m_answers.clear();
+}
+
 void frmSolution::writeBoxes(const crvn::solution::Boxes& boxes)
 {
+    const QScopedValueRollback writing(m_writing, true);
     const std::pair<QLineEdit*, Box> targets[] = {
         {SC, Box::SC}, {FC, Box::FC}, {SW, Box::SW}, {FW, Box::FW}, {DW, Box::DW}};
     for (const auto& [box, which] : targets) {
@@ -207,30 +240,51 @@ void frmSolution::cmdCalculate_Click()
 {
     const ConcentrationOf given =
         optSolvent->isChecked() ? ConcentrationOf::Solvent : ConcentrationOf::Solute;
-    markTextsThatAreNoNumbers();
+    // Answers of the last Calculate still standing are solved for again, never read as given.
     crvn::solution::Boxes boxes = readBoxes();
-    if (crvn::solution::solveDilution(given, boxes))
-        writeBoxes(boxes);
-    else
+    for (const Box answer : std::as_const(m_answers))
+        boxes[answer].clear();
+    markTextsThatAreNoNumbers();
+    const crvn::solution::RuleTable& rules = crvn::solution::rulesFor(given);
+    const auto rule = crvn::solution::firstApplicableRule(rules, boxes);
+    if (!rule) {
+        emptyAnswersBut(nullptr);
         crvn::sendTab(*this);
+        return;
+    }
+    crvn::solution::runRule(rules[*rule], boxes);
+    writeBoxes(boxes);
+    m_answers.clear();
+    for (const crvn::solution::Step& step : rules[*rule].steps) {
+        if (!boxes[step.target].isEmpty())
+            m_answers.append(step.target);
+        crvn::showBoxNote(*boxOf(step.target), QString());
+    }
 }
 
 void frmSolution::markTextsThatAreNoNumbers()
 {
     for (QLineEdit* box : {SC, FC, SW, FW, DW}) {
-        const bool number = box->text().isEmpty() || crvn::fmt::toNumber(box->text());
-        crvn::showNumberText(*box, number ? crvn::fmt::NumberText::Number
-                                          : crvn::fmt::NumberText::NotANumber);
+        const bool answer = std::any_of(m_answers.cbegin(), m_answers.cend(),
+                                        [&](Box b) { return boxOf(b) == box; });
+        if (!answer)
+            crvn::showBoxNote(*box, crvn::givenNote(box->text()));
     }
 }
 
 void frmSolution::cmdClear_Click()
 {
-    SC->clear();
-    SW->clear();
-    FC->clear();
-    FW->clear();
-    DW->clear();
+    {
+        const QScopedValueRollback writing(m_writing, true);
+        SC->clear();
+        SW->clear();
+        FC->clear();
+        FW->clear();
+        DW->clear();
+    }
+    m_answers.clear();
+    for (QLineEdit* box : {SC, FC, SW, FW, DW})
+        crvn::showBoxNote(*box, QString());
 }
 
 void frmSolution::cmdClose_Click()

@@ -49,6 +49,16 @@ private:
     void showHeadingsFor(crvn::solution::ConcentrationOf given);
     crvn::solution::Boxes readBoxes() const;
     void writeBoxes(const crvn::solution::Boxes& boxes);
-    // Frames each box whose text Calculate cannot read as a number.
+    // Frames each box whose text Calculate reads as a given but cannot read as a number.
     void markTextsThatAreNoNumbers();
+    QLineEdit* boxOf(crvn::solution::Box box) const;
+    // A box or an option changed by the user: the box is marked when it cannot become a number,
+    // and the answers computed from it are emptied at once. A changed answer is the user's own.
+    void inputChanged(QWidget* changed);
+    void emptyAnswersBut(const QWidget* kept);
+
+    // The boxes that the last Calculate filled, as long as nothing they were computed from has
+    // changed; the next Calculate never reads them as given.
+    QList<crvn::solution::Box> m_answers;
+    bool m_writing = false; // the window itself is writing into its boxes
 };

@@ -146,10 +146,17 @@ void frmTemperature::convertFrom(temperature::Scale edited)
     for (int i = 0; i < 4; ++i) {
         if (i != int(edited) && after[i] != before[i])
             boxes[i]->setText(after[i]);
-        showNumberText(*boxes[i],
-                       i == int(edited) ? fmt::readNumberText(before[i]) : fmt::NumberText::Number);
+        showBoxNote(*boxes[i], i == int(edited) ? noteFor(edited, before[i]) : QString());
         m_typed.seen(*boxes[i]);
     }
+}
+
+QString frmTemperature::noteFor(temperature::Scale scale, const QString& text)
+{
+    const auto value = fmt::toNumber(text);
+    if (value && temperature::belowAbsoluteZero(scale, *value))
+        return QStringLiteral("Below absolute zero: ") + text;
+    return numberNote(text);
 }
 
 void frmTemperature::C_KeyUp()
@@ -176,7 +183,7 @@ void frmTemperature::Command1_Click()
 {
     for (QLineEdit* box : {C, F, K, R}) {
         box->clear();
-        showNumberText(*box, fmt::NumberText::OnItsWay);
+        showBoxNote(*box, QString());
         m_typed.seen(*box);
     }
 }

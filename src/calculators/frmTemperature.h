@@ -52,6 +52,8 @@ private:
     void buildControls();
     void connectControls();
     void convertFrom(crvn::temperature::Scale edited);
+    // The note of the edited box: no number, too large, or below absolute zero.
+    static QString noteFor(crvn::temperature::Scale scale, const QString& text);
 
     crvn::TextChangeGate m_typed; // whether a key release changed a box's text
 };

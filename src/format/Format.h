@@ -96,6 +96,18 @@ bool isNumeric(const QString& text, const QLocale& locale = QLocale());
 enum class NumberText { Number, OnItsWay, NotANumber };
 NumberText readNumberText(const QString& text, const QLocale& locale = QLocale());
 
+// Number conversion that tells why a text gives no number: the number toNumber reads, or
+// TooLarge for a text in one of toNumber's forms whose magnitude lies beyond the largest double
+// ("1e400", "-2.5E309", three hundred and ten digits), or NotANumber for any other text that
+// fails, the empty one included.
+enum class NumberFault { NotANumber, TooLarge };
+struct NumberReading {
+    std::optional<double> value;                 // when the text is a number
+    NumberFault fault = NumberFault::NotANumber; // when it is not
+    explicit operator bool() const { return value.has_value(); }
+};
+NumberReading readNumber(const QString& text, const QLocale& locale = QLocale());
+
 // Integer conversion: number conversion, rounded to a whole number (halves away from zero: 2.5 ->
 // 3, -2.5 -> -3); fails when the rounded value lies outside the int range.
 std::optional<int> toInteger(const QString& text, const QLocale& locale = QLocale());

@@ -204,6 +204,20 @@ void installDefaultButton(QWidget& scope, QAbstractButton& button)
     }
 }
 
+void closeOnEscape(QWidget& window)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
+}
+
+void installCancelButton(QWidget& scope, QAbstractButton& button)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &scope);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &button, &QAbstractButton::click);
+}
+
 bool platformReportsWindowPositions()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -266,20 +280,56 @@ void selectAllOnMouseFocus(QLineEdit& box)
     box.installEventFilter(new SelectAllOnMouseFocus(box));
 }
 
-void showNumberText(QLineEdit& box, fmt::NumberText kind)
+void showBoxNote(QWidget& box, const QString& note)
 {
     // A frame of its own rather than a colour of the text: the sheet's rows already speak
     // through their text colours, and a frame reads on light and dark desktops alike.
-    static const QString frame = QStringLiteral("QLineEdit { border: 2px solid #e00000; }");
-    const bool mark = kind == fmt::NumberText::NotANumber;
-    const QString note =
-        mark ? QStringLiteral("Not a number in this desktop's format: ") + box.text() : QString();
+    const QString frame = note.isEmpty() ? QString()
+                                         : QLatin1String(box.metaObject()->className()) +
+                                               QStringLiteral(" { border: 2px solid #e00000; }");
     if (box.toolTip() != note)
         box.setToolTip(note);
     if (box.accessibleDescription() != note)
         box.setAccessibleDescription(note);
-    if (const QString sheet = mark ? frame : QString(); box.styleSheet() != sheet)
-        box.setStyleSheet(sheet);
+    if (box.styleSheet() != frame)
+        box.setStyleSheet(frame);
+}
+
+namespace
+{
+
+QString notANumberNote(const QString& text)
+{
+    return QStringLiteral("Not a number in this desktop's format: ") + text;
+}
+
+} // namespace
+
+QString numberNote(const QString& text, const QLocale& locale)
+{
+    const fmt::NumberReading reading = fmt::readNumber(text, locale);
+    if (reading)
+        return QString();
+    if (reading.fault == fmt::NumberFault::TooLarge)
+        return QStringLiteral("Too large a number: ") + text;
+    if (fmt::readNumberText(text, locale) == fmt::NumberText::NotANumber)
+        return notANumberNote(text);
+    return QString();
+}
+
+QString givenNote(const QString& text, const QLocale& locale)
+{
+    if (text.isEmpty())
+        return QString();
+    const QString note = numberNote(text, locale);
+    if (note.isEmpty() && !fmt::toNumber(text, locale))
+        return notANumberNote(text);
+    return note;
+}
+
+void showNumberText(QLineEdit& box, fmt::NumberText kind)
+{
+    showBoxNote(box, kind == fmt::NumberText::NotANumber ? notANumberNote(box.text()) : QString());
 }
 
 void TextChangeGate::seen(const QLineEdit& box)

@@ -74,6 +74,15 @@ void keepInsideScreen(QWidget& window);
 // button of a window does. Works for top-level windows and for child windows of the main frame.
 void installDefaultButton(QWidget& scope, QAbstractButton& button);
 
+// Makes Escape anywhere inside a top-level window close it, as Escape closes a dialog. The
+// window's own close rules run (a question about unsaved edits, a clock's save); a popup that is
+// open (a combo box's list, a menu) takes the key first and closes alone.
+void closeOnEscape(QWidget& window);
+
+// Makes Escape anywhere inside scope click button, the window's Cancel, as in a dialog. Works
+// for top-level windows and for child windows of the main frame.
+void installCancelButton(QWidget& scope, QAbstractButton& button);
+
 // Whether the platform tells where a top-level window stands. A Wayland compositor places windows
 // itself and reports no position, so a window's position there is no place to keep.
 bool platformReportsWindowPositions();
@@ -85,6 +94,21 @@ void sendTab(QWidget& window);
 // already does: the click that focuses the box selects everything instead of placing the cursor,
 // unless the user drags out a selection of their own.
 void selectAllOnMouseFocus(QLineEdit& box);
+
+// Marks a box whose text gives no answer: a red frame, and the note as its tooltip and
+// accessible description, so that it is seen and heard; an empty note shows the box as it is.
+// Every window marks its boxes through this one function.
+void showBoxNote(QWidget& box, const QString& note);
+
+// The note for a number box's text: "Not a number in this desktop's format:" followed by the
+// text when typing more cannot make it a number, "Too large a number:" followed by the text for
+// a number beyond the largest double, and none for a number or a text on its way to one.
+QString numberNote(const QString& text, const QLocale& locale = QLocale());
+
+// The note for a box whose text a calculation reads as given: as numberNote, but once the typing
+// is over a text on its way to a number ("-", "1e") is no number either. The empty text has
+// none: it is no given.
+QString givenNote(const QString& text, const QLocale& locale = QLocale());
 
 // Shows whether a value box holds a number: a text that typing more cannot make a number gets a
 // red frame, and the tooltip and accessible description "Not a number in this desktop's format:"

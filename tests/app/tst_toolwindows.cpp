@@ -3,10 +3,12 @@
 // minimised and restored, but the window manager minimises each alone, and none of them blocks
 // it.
 
+#include "app/CustomToolBar.h"
 #include "app/MDIForm1.h"
 #include "app/ToolTable.h"
 #include "clocks/frmTimeZoneFormat.h"
 #include "clocks/frmWorldClock.h"
+#include "converter/GeneralConverter.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolRows.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -105,6 +108,69 @@ private slots:
         main->showNormal();
         QTRY_VERIFY(!window->isMinimized());
         QVERIFY(window->isVisible());
+    }
+
+    // Escape closes every tool window of its own, as it closes a dialog, whatever box holds the
+    // focus; in the group renaming it is the Cancel: the old captions come back, nothing is
+    // written, and the converter sheet behind it keeps its configure-mode edits.
+    void escapeClosesIt_data()
+    {
+        test::addTopLevelToolRows();
+        QTest::newRow("group renaming") << Tool::GroupRenaming;
+    }
+    void escapeClosesIt()
+    {
+        QFETCH(Tool, tool);
+        test::TestDataFile data;
+        auto main = test::shownMainWindow(data);
+        QVERIFY(main);
+        const QString title = QStringLiteral("Edited Title");
+        QWidget* window = nullptr;
+        QByteArray before;
+        if (tool == Tool::GroupRenaming) {
+            // As a user opens it: a converter, "Configure", an edit of the title, "Button".
+            test::realClick(main->slotButton(1));
+            GeneralConverter* sheet = main->converterSheet();
+            QVERIFY(sheet);
+            test::realClick(sheet->Command1);
+            QVERIFY(sheet->isConfigureMode());
+            QVERIFY(test::typeInto(sheet->UnitTitle, title));
+            before = data.bytes();
+            test::realClick(sheet->Command8);
+            auto* renaming = qobject_cast<CustomToolBar*>(main->toolWindow(Tool::GroupRenaming));
+            QVERIFY(renaming);
+            QVERIFY(test::typeInto(renaming->Text1, QStringLiteral("Renamed")));
+            QCOMPARE(main->groupButton(1)->text(), QStringLiteral("Renamed"));
+            window = renaming;
+        } else {
+            // From its slot or toolbar key; the read-me, which About opens, directly.
+            const ToolRow& row = toolRow(tool);
+            if (row.slot != 0 || row.toolbarKey)
+                window = test::openToolBy(*main, tool,
+                                          row.slot != 0 ? test::OpenedBy::SlotButton
+                                                        : test::OpenedBy::ToolbarKey);
+            else
+                window = main->openTool(tool);
+            QVERIFY(test::makeActive(window));
+            // The key goes to a control inside the window, as after a click into it.
+            if (!window->isAncestorOf(QApplication::focusWidget()))
+                window->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        }
+        QVERIFY(window->isAncestorOf(QApplication::focusWidget()));
+        QPointer<QWidget> guard = window;
+        QVERIFY(test::realKeyClick(Qt::Key_Escape));
+        QTRY_VERIFY(!guard);
+        QVERIFY(!main->toolWindow(tool));
+        QVERIFY(main->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        if (tool == Tool::GroupRenaming) {
+            QCOMPARE(main->groupButton(1)->text(), QStringLiteral("Unit 1"));
+            QCOMPARE(test::changedRecords(before, data.bytes()), QList<int>{});
+            GeneralConverter* sheet = main->converterSheet();
+            QVERIFY(sheet && sheet->isVisible());
+            QVERIFY(sheet->isConfigureMode());
+            QCOMPARE(sheet->UnitTitle->text(), title);
+        }
     }
 
     void formatHelpStaysAboveTheWorldClock()

@@ -80,26 +80,28 @@ inline void addSolvingRows()
         << kSolute << QStringList{"10", "20", "100", "", ""}
         << QStringList{"10", "20", "100", "50", "-50"};
 
-    // A zero divisor skips its own step only; the next step reads what the boxes then hold.
-    QTest::newRow("solvent 5, SC = FC: SW kept, FW = 0 + DW")
+    // A step that cannot be done (a zero divisor) empties its box, and a step that reads that
+    // box cannot be done either: no box shows an answer of an earlier text, nor one built on a
+    // box left empty.
+    QTest::newRow("solvent 5, SC = FC: neither SW nor FW")
         << kSolvent << QStringList{"90", "90", "", "", "100"}
-        << QStringList{"90", "90", "", "100", "100"};
-    QTest::newRow("solute 5, SC = FC: text in SW kept, FW = 0 + DW")
+        << QStringList{"90", "90", "", "", "100"};
+    QTest::newRow("solute 5, SC = FC: text in SW emptied, no FW")
         << kSolute << QStringList{"20", "20", "abc", "", "100"}
-        << QStringList{"20", "20", "abc", "100", "100"};
-    QTest::newRow("solute 3, SW + DW = 0: FC kept, FW written")
+        << QStringList{"20", "20", "", "", "100"};
+    QTest::newRow("solute 3, SW + DW = 0: FC emptied, FW written")
         << kSolute << QStringList{"20", "x", "100", "", "-100"}
-        << QStringList{"20", "x", "100", "0", "-100"};
-    QTest::newRow("solvent 4, SC = 100: SW kept, DW = FW - 0")
+        << QStringList{"20", "", "100", "0", "-100"};
+    QTest::newRow("solvent 4, SC = 100: neither SW nor DW")
         << kSolvent << QStringList{"100", "95", "", "200", ""}
-        << QStringList{"100", "95", "", "200", "200"};
-    QTest::newRow("solute 7, SW 0: DW 0, SC kept")
+        << QStringList{"100", "95", "", "200", ""};
+    QTest::newRow("solute 7, SW 0: DW 0, no SC")
         << kSolute << QStringList{"", "10", "0", "0", ""} << QStringList{"", "10", "0", "0", "0"};
 
-    // Sums and differences read leading numbers; every other step converts whole numbers.
-    QTest::newRow("FW - DW reads 1 from 1,200; FC converts 1,200")
+    // Sums and differences read whole numbers as every other step does.
+    QTest::newRow("FW - DW reads 1,200 as 1200")
         << kSolvent << QStringList{"90", "", "", "1,200", "200"}
-        << QStringList{"90", "1.74166666666667", "-199", "1,200", "200"};
+        << QStringList{"90", "91.6666666666667", "1000", "1,200", "200"};
     QTest::newRow("sum of a box with blanks and an exponent")
         << kSolute << QStringList{"20", "10", "", "", " 1e2 "}
         << QStringList{"20", "10", "100", "200", " 1e2 "};

@@ -180,18 +180,39 @@ private slots:
                               << QStringList{"$10,000.00", "11.999", "1", "$888.49"} << int(Years)
                               << "Years in Loan"
                               << "Command1";
+        // A payment below amount / months needs a rate below 0 %: no rate is shown (the box
+        // tells why), rather than the first rate the search tried.
         QTest::newRow("rate, payment below amount / months")
             << int(Years) << QStringList{"10000", "", "1", "800"}
-            << QStringList{"$10,000.00", "0.002", "1", "$800.00"} << int(Years) << "Years in Loan"
+            << QStringList{"$10,000.00", "", "1", "$800.00"} << int(Years) << "Years in Loan"
             << "Command1";
-        QTest::newRow("rate, term 0 in months: stops at the first rate")
+        QTest::newRow("rate, payment of amount / months is 0 %")
+            << int(Years) << QStringList{"1200", "", "1", "100"}
+            << QStringList{"$1,200.00", "0.000", "1", "$100.00"} << int(Years) << "Years in Loan"
+            << "Command1";
+        // No payment can be formed over 0 months: no rate either.
+        QTest::newRow("rate, term 0 in months: no rate")
             << int(Months) << QStringList{"10000", "", "0", "800"}
-            << QStringList{"$10,000.00", "0.001", "0", "$800.00"} << int(Months) << "Months in Loan"
+            << QStringList{"$10,000.00", "", "0", "$800.00"} << int(Months) << "Months in Loan"
             << "Command1";
+        // At 0 % each unknown follows from repaying in equal parts.
         QTest::newRow("rate 0 with the payment empty")
             << int(Years) << QStringList{"10000", "0", "1", ""}
-            << QStringList{"$10,000.00", "0", "1", ""} << int(Years) << "Years in Loan"
+            << QStringList{"$10,000.00", "0", "1", "$833.33"} << int(Years) << "Years in Loan"
             << "M";
+        QTest::newRow("0 %: payment of 1,200 over a year")
+            << int(Years) << QStringList{"1200", "0", "1", ""}
+            << QStringList{"$1,200.00", "0", "1", "$100.00"} << int(Years) << "Years in Loan"
+            << "M";
+        QTest::newRow("0 %: amount")
+            << int(Years) << QStringList{"", "0", "1", "100"}
+            << QStringList{"$1,200.00", "0", "1", "$100.00"} << int(Years) << "Years in Loan"
+            << "Command1";
+        QTest::newRow("0 %: term")
+            << int(Years) << QStringList{"1200", "0", "", "100"}
+            << QStringList{"$1,200.00", "0", "1.00 Years or\n12.00 Months", "$100.00"}
+            << int(Neither) << "Time In Loan"
+            << "Command1";
         QTest::newRow("term 0 with the amount empty")
             << int(Years) << QStringList{"", "12", "0", "888.49"}
             << QStringList{"", "12", "0", "$888.49"} << int(Years) << "Years in Loan"
@@ -412,7 +433,7 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         // Letters in the amount: no rate at all, not even the search's first, and the amount is
-        // marked until it is edited.
+        // marked until it holds a number again.
         w->R->clear();
         QVERIFY(test::typeInto(w->P, QStringLiteral("x"), test::Typing::AtClick));
         QTest::keyClick(w->P, Qt::Key_Return);
@@ -421,7 +442,8 @@ private slots:
             w->P->toolTip().startsWith(QStringLiteral("Not a number in this desktop's format")),
             qPrintable(w->P->toolTip()));
         QVERIFY(w->M->toolTip().isEmpty());
-        QVERIFY(test::typeInto(w->P, QStringLiteral("1000"), test::Typing::AtClick));
+        QVERIFY(test::typeInto(w->P, QStringLiteral("1000"), test::Typing::Replace));
+        QCOMPARE(w->P->text(), QStringLiteral("1000"));
         QVERIFY(w->P->toolTip().isEmpty());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 

@@ -34,6 +34,8 @@ private slots:
     void singlePrecisionFractionRoundsDown();
     void rateSearch_data();
     void rateSearch();
+    void zeroRate_data();
+    void zeroRate();
 };
 
 void TestLoanMath::formulas()
@@ -65,14 +67,14 @@ void TestLoanMath::unpayableAndFailingFormulas()
     const auto below = loan::loanTerm(10000, 12, 50);
     QVERIFY(below && !below->payable);
 
-    QVERIFY(!loan::monthlyPayment(10000, 0, 12));       // 0 / 0
+    QVERIFY(!loan::monthlyPayment(10000, 0, 0));        // 0 %, no payments
     QVERIFY(!loan::monthlyPayment(10000, 12, 0));       // term 0
     QVERIFY(!loan::monthlyPayment(10000, -2400, 12.5)); // negative base, broken power
     QVERIFY(!loan::monthlyPayment(1e300, 1e300, 12));   // overflow
-    QVERIFY(!loan::loanAmount(888.49, 0, 12));
+    QVERIFY(!loan::loanAmount(1e300, 0, 1e300));        // 0 %, overflow
     QVERIFY(!loan::loanAmount(888.49, 12, 0));
     QVERIFY(!loan::loanTerm(10000, 12, 0));     // division by zero
-    QVERIFY(!loan::loanTerm(0, 0, 100));        // ln 1 / ln 1
+    QVERIFY(!loan::loanTerm(0, 1e-300, 100));   // ln 1 / ln 1
     QVERIFY(!loan::loanTerm(10000, -1200, 50)); // 1200 / 0
     QVERIFY(!loan::loanTerm(10000, -1300, 50)); // logarithm of a negative number
 }
@@ -240,8 +242,9 @@ void TestLoanMath::rateSearch_data()
     QTest::addColumn<bool>("finished");
     QTest::addColumn<long>("payments");
     QTest::newRow("888.49 over a year") << 10000.0 << 12.0 << 888.49 << 11.999 << true << -1L;
-    // A payment below amount / months: the first step already exceeds it.
-    QTest::newRow("800 over a year") << 10000.0 << 12.0 << 800.0 << 0.002 << true << 2L;
+    // A payment below amount / months repays less than the amount: no rate from 0 up (the
+    // rows of zeroRate tell it so), and no payment is computed.
+    QTest::newRow("800 over a year") << 10000.0 << 12.0 << 800.0 << 0.0 << false << 0L;
     // A large step overshoots and the rate reached is kept.
     QTest::newRow("overshoot with step 1") << 1e6 << 1e4 << 500.0 << 1.001 << true << 2L;
     // A payment no rate reaches: up to the limit in steps of 1, the search passes 1000.
@@ -266,6 +269,83 @@ void TestLoanMath::rateSearch()
     QCOMPARE(search.finished, finished);
     if (payments >= 0)
         QCOMPARE(search.payments, payments);
+}
+
+// At 0 % each of the four unknowns follows from repaying in equal parts: the payment is the
+// amount divided by the payments, the amount the payment times the payments, the term the amount
+// divided by the payment, and a payment of amount / payments (to the cent) has the rate 0. A
+// payment below that needs a rate below 0, which is told rather than searched for.
+void TestLoanMath::zeroRate_data()
+{
+    QTest::addColumn<QString>("unknown");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("months");
+    QTest::addColumn<double>("payment");
+    QTest::addColumn<double>("expected"); // the unknown; NaN where there is none
+    const double none = std::nan("");
+    struct Row {
+        const char* name;
+        const char* unknown;
+        double amount, months, payment, expected;
+    };
+    const Row rows[] = {
+        {"payment, 1200 over a year", "payment", 1200, 12, 0, 100},
+        {"payment, 10000 over a year", "payment", 10000, 12, 0, 10000.0 / 12},
+        {"payment, 200000 over 30 years", "payment", 200000, 360, 0, 200000.0 / 360},
+        {"payment, a negative amount", "payment", -1200, 12, 0, -100},
+        {"payment, no payments", "payment", 1200, 0, 0, none},
+        {"amount, 100 over a year", "amount", 0, 12, 100, 1200},
+        {"amount, months 360", "amount", 0, 360, 555.56, 555.56 * 360},
+        {"term, 1200 at 100", "term", 1200, 0, 100, 12},
+        {"term, 1000 at 300", "term", 1000, 0, 300, 1000.0 / 300},
+        {"term, payment 0 repays nothing", "term", 1200, 0, 0, none},
+        {"term, payment below 0 repays nothing", "term", 1200, 0, -5, none},
+        {"rate, the payment at 0 %", "rate", 1200, 12, 100, 0},
+        {"rate, within half a cent", "rate", 10000, 12, 833.33, 0},
+        {"rate, below it: below 0 %", "rate", 1200, 12, 99, none},
+        // a cent above: searched, and the first rate whose payment lies within a cent of it is kept
+        {"rate, a cent above: searched", "rate", 1200, 12, 100.01, 0.002},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.unknown) << row.amount << row.months
+                                << row.payment << row.expected;
+}
+
+void TestLoanMath::zeroRate()
+{
+    QFETCH(QString, unknown);
+    QFETCH(double, amount);
+    QFETCH(double, months);
+    QFETCH(double, payment);
+    QFETCH(double, expected);
+    const bool answered = !std::isnan(expected);
+    if (unknown == u"payment") {
+        const auto found = loan::monthlyPayment(amount, 0, months);
+        QCOMPARE(found.has_value(), answered);
+        if (answered)
+            QCOMPARE(*found, expected);
+    } else if (unknown == u"amount") {
+        const auto found = loan::loanAmount(payment, 0, months);
+        QVERIFY(found);
+        QCOMPARE(*found, expected);
+    } else if (unknown == u"term") {
+        const auto term = loan::loanTerm(amount, 0, payment);
+        QVERIFY(term);
+        QCOMPARE(term->payable, answered);
+        if (answered) {
+            QCOMPARE(term->months, expected);
+            QCOMPARE(term->years, expected / 12);
+        } else {
+            QCOMPARE(term->minimumPayment, 0.0);
+        }
+    } else {
+        const loan::RateSearch search = loan::searchRate(amount, months, payment);
+        QCOMPARE(search.belowZero, !answered);
+        QCOMPARE(search.finished, answered);
+        if (answered)
+            QCOMPARE(fmt::formatNumber(search.rate, QStringLiteral("0.000")),
+                     fmt::formatNumber(expected, QStringLiteral("0.000")));
+    }
 }
 
 QTEST_MAIN(TestLoanMath)

@@ -217,7 +217,11 @@ private slots:
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Nonlinear Units"));
         QVERIFY(!(f.window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(f.window->Frame2->title(), QStringLiteral("Power (dB-dBm)"));
-        QCOMPARE(f.window->Label1->text(), QStringLiteral("dB"));
+        // The box named dB holds the linear power in milliwatts and is headed so, for the ear as
+        // well: 30 dBm is 1000 mW, never "1000 dB".
+        QCOMPARE(f.window->Label1->text(), QStringLiteral("mW"));
+        QCOMPARE(f.window->dB->objectName(), QStringLiteral("dB"));
+        QCOMPARE(f.window->dB->accessibleName(), QStringLiteral("mW"));
         QCOMPARE(f.window->Label6->text(), QStringLiteral("dBm"));
         QCOMPARE(f.window->Command2->text(), QStringLiteral("Clear"));
         QCOMPARE(f.window->cmdClose->text(), QStringLiteral("Close"));

@@ -117,18 +117,23 @@ private slots:
         QCOMPARE(f.window->DecimalPercent1->text(), percentage::patternForChoice(choice));
     }
 
-    void choiceTakesEffectAtTheNextWeightChange()
+    // The shares on screen are formed by the choice: a new choice re-forms them at once, typed
+    // or picked from the list.
+    void choiceTakesEffectAtOnce()
     {
         Fixture f;
         f.typeChoice(QStringLiteral("4"));
         f.typeWeights({"1", "1", "2"});
         f.typeChoice(QStringLiteral("0"));
-        QCOMPARE(f.shares(3), (QStringList{"25.0000%", "25.0000%", "50.0000%"}));
-        QTest::keyClicks(f.window->w1[5], QStringLiteral("x"));
         QCOMPARE(f.shares(3), (QStringList{"25%", "25%", "50%"}));
+        QCOMPARE(f.window->DecimalPercent1->text(), QStringLiteral("##,##0%"));
+        f.window->Combo1->setCurrentIndex(f.window->Combo1->findText(QStringLiteral("2")));
+        QCOMPARE(f.shares(3), (QStringList{"25.00%", "25.00%", "50.00%"}));
+        QTest::keyClicks(f.window->w1[5], QStringLiteral("x"));
+        QCOMPARE(f.shares(3), (QStringList{"25.00%", "25.00%", "50.00%"}));
     }
 
-    void totalOfZeroKeepsThePercentages()
+    void totalOfZeroHasNoPercentages()
     {
         Fixture f;
         f.typeChoice(QStringLiteral("4"));
@@ -138,13 +143,15 @@ private slots:
         f.window->w1[1]->selectAll();
         QTest::keyClicks(f.window->w1[1], QStringLiteral("-2"));
         QCOMPARE(f.window->w->text(), QStringLiteral("0"));
-        QCOMPARE(f.shares(2), (QStringList{"100.0000%", ""}));
-        // One weight of 0 and all others empty: the total is 0 and the box keeps its text.
+        QCOMPARE(f.shares(2), (QStringList{"", ""}));
+        // One weight of 0 and all others empty: the total is 0 and no box shows a share, not
+        // even the one it showed before.
         f.window->w1[1]->clear();
+        QCOMPARE(f.shares(), padded({"100.0000%"}));
         f.window->w1[0]->selectAll();
         QTest::keyClick(f.window->w1[0], Qt::Key_0);
         QCOMPARE(f.window->w->text(), QStringLiteral("0"));
-        QCOMPARE(f.shares(), padded({"100.0000%"}));
+        QCOMPARE(f.shares(), padded({}));
     }
 
     void clearEmptiesTheWeightsOnly()

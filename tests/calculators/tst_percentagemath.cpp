@@ -61,14 +61,18 @@ void TestPercentageMath::patternForChoice()
 void TestPercentageMath::shareOfAWeight()
 {
     QCOMPARE(percentage::shareText(QStringLiteral("1"), 4, QStringLiteral("##,##0.0%")),
-             std::optional<QString>(QStringLiteral("25.0%")));
-    QCOMPARE(percentage::shareText(QStringLiteral("x"), 4, QStringLiteral("Percent")),
-             std::optional<QString>(QString()));
-    QCOMPARE(percentage::shareText(QStringLiteral("x"), 0, QStringLiteral("Percent")),
-             std::optional<QString>(QString()));
-    QCOMPARE(percentage::shareText(QStringLiteral("0"), 0, QStringLiteral("Percent")),
-             std::nullopt);
-    QCOMPARE(percentage::totalWeight({"1e308", "1e308", "5"}), 1e308 + 5);
+             QStringLiteral("25.0%"));
+    QCOMPARE(percentage::shareText(QStringLiteral("x"), 4, QStringLiteral("Percent")), QString());
+    QCOMPARE(percentage::shareText(QStringLiteral("x"), 0, QStringLiteral("Percent")), QString());
+    // A total of 0 has no shares: the box shows none rather than keep an earlier table's.
+    QCOMPARE(percentage::shareText(QStringLiteral("0"), 0, QStringLiteral("Percent")), QString());
+    // A total beyond the largest double is no total, and no share is formed from it.
+    QCOMPARE(percentage::totalWeight({"1e308", "1e308", "5"}), std::nullopt);
+    QCOMPARE(percentage::totalWeight({"1e308", "-1e308", "5"}), std::optional<double>(5));
+    const percentage::Table overflowing =
+        percentage::recalculate({"1e308", "1e308", "5"}, QStringLiteral("4"));
+    QCOMPARE(overflowing.total, QString());
+    QCOMPARE(overflowing.shares, QStringList(3, QString()));
 }
 
 void TestPercentageMath::recalculate_data()
@@ -130,7 +134,7 @@ void TestPercentageMath::recalculate()
     QCOMPARE(table.shares.size(), percentage::kRowCount);
     for (int i = 0; i < percentage::kRowCount; ++i) {
         const QString share = i < shares.size() ? shares[i] : QString();
-        QCOMPARE(table.shares[i], std::optional<QString>(share));
+        QCOMPARE(table.shares[i], share);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "SolutionRows.h"
 #include "app/MDIForm1.h"
 #include "calculators/frmSolution.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
 #include "ui/Placement.h"
@@ -187,7 +188,8 @@ private slots:
     }
 
     // Calculate frames a box that is no number in the desktop's form (a German desktop reading
-    // an English grouping, letters) and computes nothing from it; an edit takes the frame away.
+    // an English grouping, letters) and computes nothing from it; the frame stays while the box
+    // cannot become a number and goes when it holds one.
     void calculateMarksTextsThatAreNoNumbers_data()
     {
         QTest::addColumn<QString>("locale");
@@ -214,7 +216,10 @@ private slots:
                  qPrintable(w->SC->toolTip()));
         QVERIFY(w->SW->toolTip().isEmpty());
         QTest::keyClick(w->SC, Qt::Key_Backspace);
+        QVERIFY(w->SC->toolTip().startsWith(QStringLiteral("Not a number")));
+        QVERIFY(test::typeInto(w->SC, QStringLiteral("90")));
         QVERIFY(w->SC->toolTip().isEmpty());
+        QVERIFY(w->SC->styleSheet().isEmpty());
     }
 
     void optionsSwitchHeadingsAndKeepValues()

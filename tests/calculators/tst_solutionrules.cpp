@@ -42,7 +42,7 @@ private slots:
     void noRuleAppliesChangesNothing_data();
     void noRuleAppliesChangesNothing();
     void firstApplicableRuleFollowsTableOrder();
-    void resultsUseTheLocaleAndLeadingNumbersUseThePoint();
+    void resultsAndSumsUseTheLocale();
 };
 
 void TestSolutionRules::rulesSolve_data()
@@ -94,13 +94,13 @@ void TestSolutionRules::firstApplicableRuleFollowsTableOrder()
              std::optional<std::size_t>(8));
 }
 
-void TestSolutionRules::resultsUseTheLocaleAndLeadingNumbersUseThePoint()
+void TestSolutionRules::resultsAndSumsUseTheLocale()
 {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    // DW <- FW - SW reads 200 from "200,5"; SC <- FC x FW / SW converts it to 200.5.
+    // DW <- FW - SW and SC <- FC x FW / SW both read "200,5" as 200.5 on a German desktop.
     solution::Boxes boxes = boxesOf({"", "10", "100", "200,5", ""});
     QVERIFY(solution::solveDilution(ConcentrationOf::Solute, boxes));
-    QCOMPARE(textsOf(boxes), (QStringList{"20,05", "10", "100", "200,5", "100"}));
+    QCOMPARE(textsOf(boxes), (QStringList{"20,05", "10", "100", "200,5", "100,5"}));
 }
 
 QTEST_MAIN(TestSolutionRules)

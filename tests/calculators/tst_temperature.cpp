@@ -218,6 +218,58 @@ private slots:
         QCOMPARE(f.texts(), expected);
     }
 
+    // A temperature below absolute zero, or a number too large for the program, is told in its
+    // own box, seen and heard, and no other scale shows a value; typed on to a temperature, the
+    // note goes and the scales come back. In English and German.
+    void noTemperatureIsToldInItsBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note");
+        for (const char* locale : {"en_US", "de_DE"}) {
+            const bool german = QByteArrayView(locale) == "de_DE";
+            QTest::addRow("%s -500 C", locale) << locale << int(Scale::Celsius) << "-500"
+                                               << "Below absolute zero: -500";
+            QTest::addRow("%s -459.7 F", locale)
+                << locale << int(Scale::Fahrenheit) << (german ? "-459,7" : "-459.7")
+                << (german ? "Below absolute zero: -459,7" : "Below absolute zero: -459.7");
+            QTest::addRow("%s -1 K", locale) << locale << int(Scale::Kelvin) << "-1"
+                                             << "Below absolute zero: -1";
+            QTest::addRow("%s -0.5 R", locale)
+                << locale << int(Scale::Rankine) << (german ? "-0,5" : "-0.5")
+                << (german ? "Below absolute zero: -0,5" : "Below absolute zero: -0.5");
+            QTest::addRow("%s 1e400 C", locale) << locale << int(Scale::Celsius) << "1e400"
+                                                << "Too large a number: 1e400";
+        }
+    }
+    void noTemperatureIsToldInItsBox()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, edited);
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        QLocale::setDefault(QLocale(locale));
+        Fixture f;
+        QLineEdit* box = f.box(Scale(edited));
+        QVERIFY(test::typeInto(f.window->K, QStringLiteral("300")));
+        QVERIFY(test::typeInto(box, typed));
+        QStringList expected(4, QString());
+        expected[edited] = typed;
+        QCOMPARE(f.texts(), expected);
+        QCOMPARE(box->toolTip(), note);
+        QCOMPARE(box->accessibleDescription(), note);
+        QVERIFY(!box->styleSheet().isEmpty());
+        // Absolute zero itself is a temperature.
+        QVERIFY(test::typeInto(f.window->K, QStringLiteral("0")));
+        QCOMPARE(f.texts(), (QStringList{locale == u"de_DE" ? "-273,15" : "-273.15",
+                                         locale == u"de_DE" ? "-459,67" : "-459.67", "0", "0"}));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(f.box(Scale(i))->toolTip(), QString());
+            QCOMPARE(f.box(Scale(i))->styleSheet(), QString());
+        }
+    }
+
     void changesByTheProgramDoNotConvert()
     {
         Fixture f;

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace crvn;
 using temperature::Scale;
 
@@ -34,6 +36,8 @@ private slots:
     void textThatIsNoNumberInAnyScaleEmptiesTheOthers();
     void textThatIsNoNumberEmptiesTheOthers_data();
     void textThatIsNoNumberEmptiesTheOthers();
+    void belowAbsoluteZeroConvertsToNothing_data();
+    void belowAbsoluteZeroConvertsToNothing();
 };
 
 void TestTemperatureMath::fahrenheitUsesTheFactorOnePointEight()
@@ -64,8 +68,8 @@ void TestTemperatureMath::conversionTable_data()
     // The edited box keeps its text as typed.
     QTest::newRow("edited text kept") << "en_US" << int(Scale::Celsius) << "100.0"
                                       << QStringList{"100.0", "212", "373.15", "671.67"};
-    QTest::newRow("below absolute zero") << "en_US" << int(Scale::Kelvin) << "-10"
-                                         << QStringList{"-283.15", "-477.67", "-10", "-18"};
+    QTest::newRow("below absolute zero")
+        << "en_US" << int(Scale::Kelvin) << "-10" << QStringList{"", "", "-10", ""};
     QTest::newRow("0.1 K") << "en_US" << int(Scale::Kelvin) << "0.1"
                            << QStringList{"-273.05", "-459.49", "0.1", "0.180000000000007"};
     QTest::newRow("1e2 F") << "en_US" << int(Scale::Fahrenheit) << "1e2"
@@ -187,3 +191,40 @@ void TestTemperatureMath::textThatIsNoNumberEmptiesTheOthers()
 
 QTEST_MAIN(TestTemperatureMath)
 #include "tst_temperaturemath.moc"
+
+// Absolute zero itself converts on every scale; anything below it (the smallest step below, and
+// -500 C as typed by hand) is no temperature and leaves the other three boxes empty, whatever
+// they showed before.
+void TestTemperatureMath::belowAbsoluteZeroConvertsToNothing_data()
+{
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("below");
+    const double zero[] = {-273.15, -459.67, 0, 0};
+    const char* const names[] = {"C", "F", "K", "R"};
+    for (int scale = 0; scale < 4; ++scale) {
+        QCOMPARE(temperature::absoluteZero(Scale(scale)), zero[scale]);
+        QTest::addRow("%s at absolute zero", names[scale]) << scale << zero[scale] << false;
+        QTest::addRow("%s just below", names[scale])
+            << scale << std::nextafter(zero[scale], -1e9) << true;
+        QTest::addRow("%s -500", names[scale]) << scale << -500.0 << true;
+        QTest::addRow("%s 20", names[scale]) << scale << 20.0 << false;
+    }
+}
+
+void TestTemperatureMath::belowAbsoluteZeroConvertsToNothing()
+{
+    QFETCH(int, edited);
+    QFETCH(double, value);
+    QFETCH(bool, below);
+    QCOMPARE(temperature::belowAbsoluteZero(Scale(edited), value), below);
+    temperature::Texts texts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("4")}; // an earlier conversion
+    texts[edited] = QString::number(value, 'g', 17);
+    const temperature::Texts after = temperature::convertFrom(Scale(edited), texts);
+    QCOMPARE(after[edited], texts[edited]);
+    for (int i = 0; i < 4; ++i) {
+        if (i != edited)
+            QCOMPARE(after[i].isEmpty(), below);
+    }
+}

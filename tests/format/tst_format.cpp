@@ -822,6 +822,55 @@ private slots:
         QCOMPARE(kind == fmt::NumberText::Number, fmt::isNumeric(text, QLocale(locale)));
     }
 
+    // Why a text gives no number: a number too large for a double in any of the forms that
+    // number conversion takes is told apart from a text that is no number at all.
+    void readNumberTellsTooLarge_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -1 a number, else the fault
+        constexpr int number = -1;
+        constexpr int notANumber = int(fmt::NumberFault::NotANumber);
+        constexpr int tooLarge = int(fmt::NumberFault::TooLarge);
+        const QString digits310 = u"1"_qs + QString(309, QLatin1Char('0'));
+        struct Row {
+            const char* locale;
+            QString text;
+            int expected;
+        };
+        const Row rows[] = {
+            {"en_US", u"1e308"_qs, number},        {"en_US", u"1.7976931348623157e308"_qs, number},
+            {"en_US", u"1e400"_qs, tooLarge},      {"en_US", u"1E+400"_qs, tooLarge},
+            {"en_US", u"-2.5e309"_qs, tooLarge},   {"en_US", u" 1e99999999999 "_qs, tooLarge},
+            {"en_US", u"1.8e308"_qs, tooLarge},    {"en_US", digits310, tooLarge},
+            {"en_US", u"1.23 E400"_qs, tooLarge},  {"en_US", u"1e-400"_qs, number},
+            {"en_US", u""_qs, notANumber},         {"en_US", u"abc"_qs, notANumber},
+            {"en_US", u"1e"_qs, notANumber},       {"en_US", u"e400"_qs, notANumber},
+            {"en_US", u"1,5"_qs, notANumber},      {"en_US", u"1e400x"_qs, notANumber},
+            {"en_US", u"inf"_qs, notANumber},      {"de_DE", u"1,5e400"_qs, tooLarge},
+            {"de_DE", u"1e400"_qs, tooLarge},      {"de_DE", u"1,5"_qs, number},
+            {"de_DE", u"12,345.6"_qs, notANumber},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s \"%s\"", row.locale, qPrintable(row.text.left(20)))
+                << QString::fromLatin1(row.locale) << row.text << row.expected;
+    }
+    void readNumberTellsTooLarge()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const QLocale desktop(locale);
+        const fmt::NumberReading reading = fmt::readNumber(text, desktop);
+        QCOMPARE(bool(reading), expected < 0);
+        QCOMPARE(reading.value, fmt::toNumber(text, desktop)); // the same numbers as toNumber
+        if (expected >= 0)
+            QCOMPARE(int(reading.fault), expected);
+        // The value boxes' reading is unchanged: a number too large is still no number there.
+        if (expected == int(fmt::NumberFault::TooLarge))
+            QCOMPARE(fmt::readNumberText(text, desktop), fmt::NumberText::NotANumber);
+    }
+
     // The C library's locale follows the environment once the application exists; nothing here
     // may depend on it.
     void independentOfCLocale()

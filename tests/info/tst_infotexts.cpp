@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace crvn;
@@ -18,45 +19,88 @@ namespace
 {
 
 // The tables as bytes (UTF-8), written out independently of the program's own table.
-const char* const kLeftTable = "Atomic mass unit (kg)\t1.660531E-27\r\n"
-                               "Avogardo's (1/kmole)\t6.022045E26\r\n"
-                               "Bohr radius (m)\t\t5.2917706E-11\r\n"
-                               "Boltzman's (J/K)\t\t1.380662E-23\r\n"
-                               "Coulomb's const. (N\xC2\xB7m\xC2\xB2/C\xC2\xB2)\t9.0E+9\r\n"
-                               "Electron rest mass (g)\t9.1093897E-28\r\n"
-                               "Electronic charge (C)\t1.60217733E-19\r\n"
+const char* const kLeftTable = "Atomic mass unit (kg)\t1.66053906892E-27\r\n"
+                               "Avogadro's (1/mol)\t\t6.02214076E23\r\n"
+                               "Bohr radius (m)\t\t5.29177210544E-11\r\n"
+                               "Boltzmann's (J/K)\t\t1.380649E-23\r\n"
+                               "Coulomb's const. (N\xC2\xB7m\xC2\xB2/C\xC2\xB2)\t8.9875517862E9\r\n"
+                               "Electron rest mass (kg)\t9.1093837139E-31\r\n"
+                               "Elementary charge (C)\t1.602176634E-19\r\n"
                                "e\t\t\t2.718281828459045\r\n"
                                "Earth mass (kg)\t\t5.974E24\r\n"
                                "Earth equat. radius (m)\t6.378E6\r\n"
                                "Earth mean radius (m)\t6.371E6\r\n"
                                "Earth polar radius (m)\t6.357E6\r\n"
                                "Earth orbital vel 300 km (m/s)\t7726\r\n"
-                               "Electron rest mass (kg)\t9.109534E-31\r\n"
                                "Euler's\t\t\t0.577215664901532\r\n"
-                               "Faraday's constant (C/mol)\t9.6464560E4\r\n"
-                               "Fine Structure\t\t137.035963\r\n"
-                               "Gas Constant (J/K mole)\t8.31441\r\n"
-                               "Gas Volume (m^3/mole)\t2.241383E-2\r\n";
+                               "Faraday's constant (C/mol)\t96485.33212\r\n"
+                               "Fine structure \xCE\xB1\t\t7.2973525643E-3\r\n"
+                               "Fine structure 1/\xCE\xB1\t\t137.035999177\r\n"
+                               "Gas Constant (J/K mole)\t8.314462618\r\n"
+                               "Gas Volume (m^3/mole)\t2.241396954E-2\r\n";
 
 const char* const kRightTable = "Gravity (cm/sec^2)\t\t978.039\r\n"
-                                "Gravity (Nt m^2/kg^2)\t6.6732E-11\r\n"
+                                "Gravity (Nt m^2/kg^2)\t6.67430E-11\r\n"
                                 "Moon mean radius (m)\t1.738E6\r\n"
                                 "Moon mass (kg)\t\t7.348E22\r\n"
-                                "Neutron rest mass (kg)\t1.674920E-27\r\n"
-                                "Permeability (henry/m)\t1.26E-6\r\n"
-                                "Permitivity\t\t\t8.85E-12\r\n"
+                                "Neutron rest mass (kg)\t1.67492750056E-27\r\n"
+                                "Permeability (H/m)\t\t1.25663706127E-6\r\n"
+                                "Permittivity (F/m)\t\t8.8541878188E-12\r\n"
                                 "Pi\t\t\t3.141592653589793\r\n"
-                                "Plank's (J-sec)\t\t6.6260755E-34\r\n"
-                                "Proton rest mass (g)\t\t1.672614E-24\r\n"
+                                "Planck's (J-sec)\t\t6.62607015E-34\r\n"
+                                "Proton rest mass (kg)\t1.67262192595E-27\r\n"
                                 "Radius of moon (m)\t\t1.74E+6\r\n"
                                 "Radius of earth (m)\t\t6.38E+6\r\n"
-                                "Rydberg  (/meter)\t\t1.097373177E7\r\n"
+                                "Rydberg (1/m)\t\t10973731.568157\r\n"
                                 "Solar (watts/m^2)\t\t1340\r\n"
-                                "Speed of Light in Vac. (m/s)\t2.9979245620E8\r\n"
+                                "Speed of Light in Vac. (m/s)\t299792458\r\n"
                                 "Speed of Sound (m/sec)\t340.29205\r\n"
                                 "Std Atmosphere (lb/in^2)\t14.70\r\n"
                                 "Sun mass (kg)\t\t1.989E30\r\n"
                                 "Triple Pt. of Water (K)\t273.16\r\n";
+
+// The CODATA 2022 recommended values (SI of 2019), as published: the defining constants of the
+// SI exactly, the constants formed from them alone (Faraday's, the gas constant, the molar
+// volume) exact but cut to the published digits, the others to their last published digit.
+struct Published {
+    const char* label;
+    const char* value;
+};
+const Published kCodata2022[] = {
+    {"Atomic mass unit (kg)", "1.66053906892e-27"},
+    {"Avogadro's (1/mol)", "6.02214076e23"},
+    {"Bohr radius (m)", "5.29177210544e-11"},
+    {"Boltzmann's (J/K)", "1.380649e-23"},
+    {"Coulomb's const. (N\xC2\xB7m\xC2\xB2/C\xC2\xB2)", "8.9875517862e9"},
+    {"Electron rest mass (kg)", "9.1093837139e-31"},
+    {"Elementary charge (C)", "1.602176634e-19"},
+    {"Faraday's constant (C/mol)", "96485.33212"},
+    {"Fine structure \xCE\xB1", "7.2973525643e-3"},
+    {"Fine structure 1/\xCE\xB1", "137.035999177"},
+    {"Gas Constant (J/K mole)", "8.314462618"},
+    {"Gas Volume (m^3/mole)", "22.41396954e-3"},
+    {"Gravity (Nt m^2/kg^2)", "6.67430e-11"},
+    {"Neutron rest mass (kg)", "1.67492750056e-27"},
+    {"Permeability (H/m)", "1.25663706127e-6"},
+    {"Permittivity (F/m)", "8.8541878188e-12"},
+    {"Planck's (J-sec)", "6.62607015e-34"},
+    {"Proton rest mass (kg)", "1.67262192595e-27"},
+    {"Rydberg (1/m)", "10973731.568157"},
+    {"Speed of Light in Vac. (m/s)", "299792458"},
+};
+
+// The significant digits of a number's text, without sign, point, exponent or leading zeros.
+QString significantDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E'))
+            break;
+        if (c.isDigit() && !(digits.isEmpty() && c == QLatin1Char('0')))
+            digits += c;
+    }
+    return digits;
+}
 
 } // namespace
 
@@ -137,7 +181,60 @@ private slots:
         QCOMPARE(tabbedLines(rightConstantsTable()).size(), 19);
         QCOMPARE(
             tabbedLines(rightConstantsTable()).at(12),
-            (TabbedLine{QStringLiteral("Rydberg  (/meter)"), 2, QStringLiteral("1.097373177E7")}));
+            (TabbedLine{QStringLiteral("Rydberg (1/m)"), 2, QStringLiteral("10973731.568157")}));
+    }
+
+    // Each physical constant the tables list against its published CODATA 2022 figure: the same
+    // number, and for the exact constants of the SI of 2019 every digit of it.
+    void constantsAreCodata2022_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("published");
+        for (const Published& row : kCodata2022)
+            QTest::newRow(row.label)
+                << QString::fromUtf8(row.label) << QString::fromLatin1(row.value);
+    }
+    void constantsAreCodata2022()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, published);
+        QList<TabbedLine> lines = tabbedLines(leftConstantsTable());
+        lines += tabbedLines(rightConstantsTable());
+        const auto line = std::find_if(lines.cbegin(), lines.cend(),
+                                       [&](const TabbedLine& l) { return l.label == label; });
+        QVERIFY2(line != lines.cend(), qPrintable(label));
+        bool shownOk = false;
+        bool publishedOk = false;
+        const double shown = line->value.toDouble(&shownOk);
+        const double figure = published.toDouble(&publishedOk);
+        QVERIFY(shownOk && publishedOk);
+        // The shown value carries the figure's digits, no fewer and none changed.
+        QCOMPARE(significantDigits(line->value), significantDigits(published));
+        QCOMPARE(shown, figure);
+    }
+
+    // Each constant once, named as physics names it, and both forms of the fine-structure
+    // constant agreeing with each other.
+    void constantsAreNamedOnceAndAgree()
+    {
+        const QString both = leftConstantsTable() + rightConstantsTable();
+        for (const char* misspelt : {"Avogardo", "Boltzman's", "Plank", "Permitivity"})
+            QVERIFY2(!both.contains(QLatin1String(misspelt)), misspelt);
+        QCOMPARE(both.count(QStringLiteral("Electron rest mass")), 1);
+        QList<TabbedLine> lines = tabbedLines(leftConstantsTable());
+        lines += tabbedLines(rightConstantsTable());
+        double alpha = 0;
+        double inverse = 0;
+        for (const TabbedLine& line : lines) {
+            if (line.label == QString::fromUtf8("Fine structure \u03b1"))
+                alpha = line.value.toDouble();
+            if (line.label == QString::fromUtf8("Fine structure 1/\u03b1"))
+                inverse = line.value.toDouble();
+        }
+        QVERIFY(alpha > 0 && inverse > 0);
+        QVERIFY(std::abs(alpha * inverse - 1) < 1e-10);
+        // Faraday's constant is Avogadro's times the elementary charge, exactly as shown.
+        QVERIFY(std::abs(6.02214076e23 * 1.602176634e-19 / 96485.33212 - 1) < 1e-10);
     }
 
     void tabColumnLinesUpEveryLabel_data()
