@@ -544,6 +544,12 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
 {
     const QLocale plain = QLocale::c();
     const std::optional<double> value = fmt::toStoredNumber(valueText, plain);
+    if (!value && fmt::isTooLargeNumber(valueText, plain)) {
+        tell(QStringLiteral("'%1' is too large: no number beyond 1.7976931348623157e+308 can be "
+                            "converted")
+                 .arg(valueText));
+        return kBadRequest;
+    }
     if (!value) {
         tell(QStringLiteral("'%1' is not a number; write it with \".\" as the decimal point")
                  .arg(valueText));
@@ -572,20 +578,26 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
                                           : unitNamed(*converter, to);
     if (!fromUnit || !toUnit)
         return kBadRequest;
-    // Factors are read as the sheet reads them: the plain form first, then the desktop's.
-    const auto fromFactor = fmt::toStoredNumber(fromUnit->factor);
-    const auto toFactor = fmt::toStoredNumber(toUnit->factor);
+    // Factors are read as the sheet reads them: the plain form first, then the desktop's; only a
+    // finite number above 0 converts.
+    const auto fromFactor = converter::usableFactor(fromUnit->factor);
+    const auto toFactor = converter::usableFactor(toUnit->factor);
     if (!fromFactor || !toFactor) {
         const IndexedUnit* unit = fromFactor ? toUnit : fromUnit;
-        tell(QStringLiteral("the factor of %1 in %2 is not a number: '%3'")
+        const bool number = fmt::toStoredNumber(unit->factor).has_value();
+        tell(QStringLiteral("the factor of %1 in %2 is not a number%3: '%4'")
                  .arg(escapedText(unit->name), escapedText(unit->converterTitle),
-                      escapedText(unit->factor)));
+                      number ? QStringLiteral(" above 0") : QString(), escapedText(unit->factor)));
         return kFailed;
     }
-    const auto result = converter::convertedValue(*toFactor, *value, *fromFactor);
+    // A value below the normal doubles keeps the digits given.
+    const auto wide = fmt::toWideNumber(valueText, plain);
+    const long double typed = wide && double(*wide) == *value ? *wide : *value;
+    const auto result = converter::convertedValue(*toFactor, typed, *fromFactor);
     if (!result) {
-        tell(QStringLiteral("%1 cannot be converted from %2 (factor %3)")
-                 .arg(valueText, escapedText(fromUnit->name), escapedText(fromUnit->factor)));
+        tell(QStringLiteral("%1 %2 is too large in %3: the result passes "
+                            "1.7976931348623157e+308")
+                 .arg(valueText, escapedText(fromUnit->name), escapedText(toUnit->name)));
         return kFailed;
     }
     m_out << resultText(*result) << '\n';

@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "MainWindowRecords.h"
 #include "ToolTable.h"
+#include "calculators/frmTemperature.h"
 #include "converter/ConverterRecords.h"
 #include "converter/GeneralConverter.h"
 #include "core/GroupCaptionRecords.h"
@@ -542,6 +543,12 @@ void MDIForm1::FindUnit_ConverterRequested(int converter, int unit)
     activateWindow();
     if (m_sheet)
         m_sheet->focusUnit(unit);
+}
+
+void MDIForm1::FindUnit_TemperatureRequested(temperature::Scale scale)
+{
+    if (auto* window = qobject_cast<frmTemperature*>(openTool(Tool::Temperature)))
+        window->focusScale(scale);
 }
 
 QStringList MDIForm1::groupCaptions() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/TemperatureMath.h"
 #include "store/DataFile.h"
 #include "ui/Tool.h"
 #include "ui/Twips.h"
@@ -79,6 +80,9 @@ public:
     // The finder chose a converter's title (unit -1) or unit: its group is selected and its slot
     // clicked, and the sheet puts the focus on the unit.
     void FindUnit_ConverterRequested(int converter, int unit);
+    // The finder chose a temperature scale: the Temperature tool opens with that scale's box
+    // ready.
+    void FindUnit_TemperatureRequested(crvn::temperature::Scale scale);
 
     // The eight group buttons' captions, left to right.
     QStringList groupCaptions() const;

@@ -88,6 +88,8 @@ QWidget* openFinder(MDIForm1& main)
     QObject::connect(window, &FindUnit::converterRequested, &main,
                      &MDIForm1::FindUnit_ConverterRequested);
     QObject::connect(window, &FindUnit::toolRequested, &main, &MDIForm1::openTool);
+    QObject::connect(window, &FindUnit::temperatureRequested, &main,
+                     &MDIForm1::FindUnit_TemperatureRequested);
     return window;
 }
 

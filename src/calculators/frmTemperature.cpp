@@ -47,6 +47,14 @@ frmTemperature::frmTemperature(QWidget* parent) : QWidget(parent, Qt::Window)
     C->setFocus();
 }
 
+void frmTemperature::focusScale(crvn::temperature::Scale scale)
+{
+    QLineEdit* const boxes[] = {C, F, K, R};
+    QLineEdit* box = boxes[int(scale)];
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
 void frmTemperature::buildControls()
 {
     Frame1 = calculatorFrame(this, QStringLiteral("Frame1"), QStringLiteral("Temperature"),

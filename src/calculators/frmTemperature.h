@@ -21,6 +21,10 @@ class frmTemperature : public QWidget
 public:
     explicit frmTemperature(QWidget* parent);
 
+    // Puts the focus, its text selected, in the box of a scale: the finder opens the window for
+    // the scale that was asked for.
+    void focusScale(crvn::temperature::Scale scale);
+
     QGroupBox* Frame1 = nullptr;
     QFrame* Picture1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -2,7 +2,10 @@
 
 #include "format/Format.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace crvn::converter
@@ -67,15 +70,53 @@ QString decimalPattern(const QString& choice)
     return {};
 }
 
-std::optional<double> convertedValue(double rowFactor, double typed, double editedFactor)
+namespace
+{
+
+// Zero, or a finite double with all the digits of a double.
+bool isNormalOrZero(double x)
+{
+    return x == 0 || (std::isfinite(x) && std::fabs(x) >= DBL_MIN);
+}
+
+} // namespace
+
+std::optional<double> convertedValue(double rowFactor, long double typed, double editedFactor)
 {
     if (editedFactor == 0)
         return std::nullopt;
-    const double product = rowFactor * typed;
-    const double result = product / editedFactor;
-    if (!std::isfinite(product) || !std::isfinite(result))
+    const double narrow = double(typed);
+    if (static_cast<long double>(narrow) == typed && isNormalOrZero(narrow)) {
+        const double product = rowFactor * narrow;
+        const double result = product / editedFactor;
+        if (isNormalOrZero(product) && isNormalOrZero(result) && (result != 0 || product == 0))
+            return result;
+    }
+    const long double product = static_cast<long double>(rowFactor) * typed;
+    const double result = double(product / editedFactor);
+    if (!std::isfinite(result))
         return std::nullopt;
     return result;
+}
+
+std::optional<double> usableFactor(const QString& text)
+{
+    const auto factor = fmt::toStoredNumber(text);
+    if (!factor || !(*factor > 0))
+        return std::nullopt;
+    return factor;
+}
+
+FactorFault factorFault(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || usableFactor(trimmed))
+        return FactorFault::None;
+    if (fmt::toStoredNumber(trimmed))
+        return FactorFault::NotAboveZero;
+    if (fmt::isTooLargeNumber(trimmed) || fmt::isTooLargeNumber(trimmed, QLocale::c()))
+        return FactorFault::TooLarge;
+    return FactorFault::NotANumber;
 }
 
 ShownFlag readShownFlag(const QString& flagText)

@@ -34,8 +34,22 @@ const QStringList& decimalChoices();
 QString decimalPattern(const QString& choice);
 
 // factor(row) x typed / factor(edited), the product formed first. Nothing when the edited row's
-// factor is 0 or the result is not a finite number.
-std::optional<double> convertedValue(double rowFactor, double typed, double editedFactor);
+// factor is 0 or the result is too large for a double. Where the product alone would overflow
+// (1e300 x 1e10 / 1e20) or the numbers lie below the normal doubles (1e-320 / 0.001), it is
+// formed in a wider type and rounded once, so that a result is empty only when it overflows
+// itself, and one below the normal doubles is the double nearest to it (1e-317, not the
+// 9.99988867182683E-318 that doubles make of it). Every other result is the doubles' own.
+std::optional<double> convertedValue(double rowFactor, long double typed, double editedFactor);
+
+// A factor that the sheet converts with: a finite number above 0, read as stored factors are read
+// (the plain form first, then the desktop's). Nothing for a blank factor, a text that is no
+// number, 0, a negative number or one too large for a double.
+std::optional<double> usableFactor(const QString& text);
+
+// What keeps a factor from being stored: nothing for a blank factor (the unit has no value) or a
+// usable one.
+enum class FactorFault { None, NotANumber, NotAboveZero, TooLarge };
+FactorFault factorFault(const QString& text);
 
 // The shown flag of a unit record as the sheet reads it.
 struct ShownFlag {

@@ -2,6 +2,8 @@
 
 #include "format/Format.h"
 
+#include <QStringList>
+
 namespace crvn::converter
 {
 
@@ -27,14 +29,45 @@ std::vector<RawRecord> encodeAll(const std::vector<UnitRecord>& block)
     return records;
 }
 
+QString faultText(FactorFault fault)
+{
+    switch (fault) {
+    case FactorFault::NotAboveZero:
+        return QStringLiteral("is not above 0");
+    case FactorFault::TooLarge:
+        return QStringLiteral("is too large");
+    case FactorFault::NotANumber:
+    case FactorFault::None:
+        break;
+    }
+    return QStringLiteral("is not a number");
+}
+
 } // namespace
+
+QString refusedFactorsMessage(const std::vector<RefusedFactor>& refused)
+{
+    QStringList lines;
+    lines << QStringLiteral("A factor says how many of the unit make one base unit: a number above "
+                            "0, or blank for a unit without a value. Nothing was saved; correct "
+                            "these factors:");
+    for (const RefusedFactor& each : refused) {
+        const QString name = each.name.trimmed().isEmpty()
+                                 ? QStringLiteral("Unit %1").arg(each.row + 1)
+                                 : each.name.trimmed();
+        lines << QStringLiteral("%1: \"%2\" %3").arg(name, each.factor, faultText(each.fault));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 void ConverterSheet::load(int converter, const std::optional<UnitRecord>& titleRecord,
                           const UnitRecords& units)
 {
     m_converter = converter;
+    m_mode = Mode::Normal;
     m_blankRows.fill(false);
     m_imported = false;
+    m_typedRow = -1;
     if (titleRecord) {
         m_title = titleRecord->name.trimmed();
         m_decimalChoice = titleRecord->value.trimmed();
@@ -66,8 +99,16 @@ void ConverterSheet::load(int converter, const std::optional<UnitRecord>& titleR
             m_rows[r].ink = Ink::Magenta;
         m_rows[r].factorInk = m_rows[r].ink;
     }
-    if (isConfiguring())
-        saved();
+}
+
+void ConverterSheet::setDecimalChoice(const QString& choice)
+{
+    if (m_decimalChoice == choice)
+        return;
+    m_decimalChoice = choice;
+    // In configure mode the values are out of sight; leaving it converts them again.
+    if (!isConfiguring())
+        convertAgain();
 }
 
 void ConverterSheet::setFactor(int r, const QString& factor)
@@ -76,6 +117,7 @@ void ConverterSheet::setFactor(int r, const QString& factor)
         return;
     m_rows[r].factor = factor;
     m_rows[r].shown = true;
+    m_rows[r].factorRefused = FactorFault::None;
 }
 
 const std::optional<double>& ConverterSheet::factorOf(int r) const
@@ -88,7 +130,7 @@ const std::optional<double>& ConverterSheet::factorOf(int r) const
     CachedFactor& cached = m_factors[r];
     const QString& text = m_rows[r].factor;
     if (!cached.valid || cached.text != text) {
-        cached.value = fmt::toStoredNumber(text);
+        cached.value = usableFactor(text);
         cached.text = text;
         cached.valid = true;
     }
@@ -98,17 +140,26 @@ const std::optional<double>& ConverterSheet::factorOf(int r) const
 void ConverterSheet::type(int r, const QString& text)
 {
     m_rows[r].value = text;
-    const auto typed = fmt::toNumber(text);
-    const bool neverANumber = !typed && fmt::readNumberText(text) == fmt::NumberText::NotANumber;
+    // A row without a factor has no value: what is typed there goes, and the others stay.
+    const bool noValue = m_rows[r].factor.isEmpty();
+    if (!noValue) {
+        m_typedRow = r;
+        m_typedName = m_rows[r].name;
+        m_typedFactor = m_rows[r].factor;
+    }
+    const auto typed = fmt::toWideNumber(text);
+    const bool tooLarge = !typed && fmt::isTooLargeNumber(text);
+    const bool neverANumber =
+        !typed && !tooLarge && fmt::readNumberText(text) == fmt::NumberText::NotANumber;
     const std::optional<double> editedFactor = factorOf(r);
     const QString numberPattern = pattern();
-    const bool convertible = typed && editedFactor && *editedFactor != 0;
 
     for (int i = 0; i < kRowCount; ++i) {
         SheetRow& row = m_rows[i];
         if (row.factor.isEmpty())
             row.value.clear();
         row.notANumber = i == r && neverANumber && !row.value.isEmpty();
+        row.tooLarge = i == r && tooLarge && !row.value.isEmpty();
 
         const std::optional<double>& factor = factorOf(i);
         const bool base = factor && *factor == 1;
@@ -116,19 +167,35 @@ void ConverterSheet::type(int r, const QString& text)
         if (base)
             row.factorInk = Ink::Red;
 
-        if (i == r || !factor)
+        if (i == r || noValue)
             continue;
-        if (!typed) {
+        // No value of an earlier text stays, nor one that a factor that is no usable number
+        // would give.
+        if (!typed || !editedFactor || !factor) {
             row.value.clear();
             continue;
         }
-        if (!convertible)
-            continue;
-        // A result that is no finite number cannot be shown: the row is emptied rather than
-        // left showing the value of an earlier text.
+        // A result too large for a double cannot be shown: its row alone is emptied.
         const auto result = convertedValue(*factor, *typed, *editedFactor);
         row.value = result ? fmt::formatNumber(*result, numberPattern) : QString();
     }
+}
+
+void ConverterSheet::convertAgain()
+{
+    if (m_typedRow < 0)
+        return;
+    const SheetRow& typed = m_rows[m_typedRow];
+    if (typed.name == m_typedName && typed.factor == m_typedFactor) {
+        type(m_typedRow, typed.value);
+        return;
+    }
+    for (SheetRow& row : m_rows) {
+        row.value.clear();
+        row.notANumber = false;
+        row.tooLarge = false;
+    }
+    m_typedRow = -1;
 }
 
 void ConverterSheet::configure(const UnitRecords& stored)
@@ -163,6 +230,18 @@ std::vector<UnitRecord> ConverterSheet::block() const
     return units;
 }
 
+std::vector<RefusedFactor> ConverterSheet::refuseUnusableFactors()
+{
+    std::vector<RefusedFactor> refused;
+    for (int r = 0; r < kRowCount; ++r) {
+        SheetRow& row = m_rows[r];
+        row.factorRefused = factorFault(row.factor);
+        if (row.factorRefused != FactorFault::None)
+            refused.push_back({r, row.name, row.factor, row.factorRefused});
+    }
+    return refused;
+}
+
 void ConverterSheet::saved()
 {
     m_configurationAtStart = encodeAll(block());
@@ -176,6 +255,8 @@ bool ConverterSheet::hasUnsavedEdits() const
 void ConverterSheet::leaveConfigureMode()
 {
     m_mode = Mode::Normal;
+    for (SheetRow& row : m_rows)
+        row.factorRefused = FactorFault::None;
     m_blankRows.fill(false);
     m_imported = false;
 }
@@ -212,6 +293,7 @@ void ConverterSheet::finish(const UnitRecords& stored)
 {
     leaveConfigureMode();
     refillShownUnits(stored, false);
+    convertAgain();
 }
 
 void ConverterSheet::cancel(const std::optional<UnitRecord>& titleRecord, const UnitRecords& stored)
@@ -222,6 +304,7 @@ void ConverterSheet::cancel(const std::optional<UnitRecord>& titleRecord, const 
     }
     refillShownUnits(stored, true);
     leaveConfigureMode();
+    convertAgain();
 }
 
 bool ConverterSheet::isRowStop(int r) const

@@ -31,7 +31,22 @@ struct SheetRow {
     Ink ink = Ink::Plain; // name and value
     Ink factorInk = Ink::Plain;
     bool notANumber = false; // the value typed cannot become a number by typing more
+    bool tooLarge = false;   // the value typed is a number too large for a double
+    // Save refused the factor: it is neither blank nor a finite number above 0. Lifted when
+    // the factor changes.
+    FactorFault factorRefused = FactorFault::None;
 };
+
+// A factor that Save or "Finish Config." refuses, with the unit it belongs to.
+struct RefusedFactor {
+    int row = 0;
+    QString name;
+    QString factor;
+    FactorFault fault = FactorFault::None;
+};
+
+// The one message that tells the user which factors kept a save from the disk.
+QString refusedFactorsMessage(const std::vector<RefusedFactor>& refused);
 
 class ConverterSheet
 {
@@ -49,27 +64,31 @@ public:
     // A converter text came in since configuring began or the converter was loaded.
     bool isImported() const { return m_imported; }
 
-    // Fills the sheet with the converter's records: every value empty, each row coloured as the
-    // unit it shows. In normal mode the hidden units are left out and later units move up; a
-    // title record that cannot be read keeps the title and the choice shown.
+    // Fills the sheet with the converter's records in normal mode (configure mode belongs to the
+    // converter it was entered for, and ends with it): every value empty, each row coloured as
+    // the unit it shows. The hidden units are left out and later units move up; a title record
+    // that cannot be read keeps the title and the choice shown.
     void load(int converter, const std::optional<UnitRecord>& titleRecord,
               const UnitRecords& units);
 
     // What the user types. A factor typed or put in a row shows its unit.
     void setTitle(const QString& title) { m_title = title; }
-    void setDecimalChoice(const QString& choice) { m_decimalChoice = choice; }
+    // A new choice re-forms the values shown at once, from the value last typed.
+    void setDecimalChoice(const QString& choice);
     void setName(int r, const QString& name) { m_rows[r].name = name; }
     void setFactor(int r, const QString& factor);
     void setShown(int r, bool shown) { m_rows[r].shown = shown; }
     void setValue(int r, const QString& value) { m_rows[r].value = value; }
 
-    // Typing text into row r's value: every other row that has a number for a factor gets
-    // factor x typed / factor(r) in the decimal choice's pattern, or is left empty when that is
-    // no finite number; a row without a factor is emptied. When the text is no number (not yet,
-    // or never), every other row is emptied, so that none shows the value of an earlier text;
-    // one that typing more cannot mend marks row r (notANumber). When factor(r) is no number or
-    // 0, the other rows keep their values. Row r keeps the text as typed. The typed row goes
-    // blue, the others black, the base unit (factor 1) red.
+    // Typing text into row r's value: every other row whose factor is usable (a finite number
+    // above 0) gets factor x typed / factor(r) in the decimal choice's pattern, or is left empty
+    // when that overflows; a row without a usable factor is emptied, so that it shows nothing
+    // computed. When the text is no number (not yet, or never, or too large for a double), or
+    // factor(r) is not usable, every other row is emptied, so that none shows the value of an
+    // earlier text or a value no factor gives; a text that typing more cannot mend marks row r
+    // (notANumber), one too large says so (tooLarge). Row r keeps the text as typed; a row with
+    // a blank factor loses it. The typed row goes blue, the others black, the base unit
+    // (factor 1) red.
     void type(int r, const QString& text);
 
     // Configure mode: each unit in its own row, as the stored records give it; title, choice
@@ -78,12 +97,17 @@ public:
     // The 50 records that Save writes, and as one save's changes.
     std::vector<UnitRecord> block() const;
     RecordChanges changes() const { return blockChanges(m_converter, block()); }
+    // Save and "Finish Config." store only usable or blank factors: every row whose factor is
+    // neither is marked (factorRefused) and listed, and nothing may be written while any is.
+    std::vector<RefusedFactor> refuseUnusableFactors();
     // The block is on disk: edits are counted from here.
     void saved();
     // Edits made in configure mode and not saved (an import that changed anything included).
     bool hasUnsavedEdits() const;
-    // Back to normal mode with the stored units, those hidden left out; the values stay where
-    // they stand and no row is recoloured.
+    // Back to normal mode with the stored units, those hidden left out; no row is recoloured.
+    // The values are converted again from the one last typed when its row still shows the unit
+    // it was typed for, and emptied otherwise, so that none was computed with a factor that
+    // changed.
     void finish(const UnitRecords& stored);
     // As finish, with the stored check marks; the stored title and choice come back only when
     // an import replaced them.
@@ -107,6 +131,7 @@ public:
 private:
     void refillShownUnits(const UnitRecords& stored, bool setChecks);
     void leaveConfigureMode();
+    void convertAgain();
     const std::optional<double>& factorOf(int r) const;
 
     int m_converter = 0;
@@ -117,6 +142,10 @@ private:
     std::vector<RawRecord> m_configurationAtStart;
     std::array<bool, kRowCount> m_blankRows{};
     bool m_imported = false;
+    // The row a value was last typed into since the load, and the unit it then showed.
+    int m_typedRow = -1;
+    QString m_typedName;
+    QString m_typedFactor;
 
     // The parsed factor of each row, kept while its text and the locale stay the same.
     struct CachedFactor {

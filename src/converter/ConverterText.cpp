@@ -31,11 +31,8 @@ bool isPlainNumber(const QString& text)
 {
     static const QRegularExpression plain(
         QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!plain.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    return ok && std::isfinite(value);
+    // Too small to hold reads as 0, as everywhere; too large is no number.
+    return plain.match(text).hasMatch() && fmt::toStoredNumber(text, QLocale::c()).has_value();
 }
 
 // A stored factor in the plain form: as stored when it is in that form already, else the
@@ -282,10 +279,18 @@ ParsedConverter parseConverterText(const QByteArray& utf8)
         checkStoredText(faults, lineNumber, QStringLiteral("name"), name, field::kName);
         unit.name = storableText(name);
         unit.factor = fields[2].trimmed();
-        if (!unit.factor.isEmpty() && !isPlainNumber(unit.factor))
+        if (!unit.factor.isEmpty() && factorFault(unit.factor) == FactorFault::TooLarge)
+            faults.push_back({lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is too "
+                                                         "large for a number")
+                                              .arg(escapedText(unit.factor), escapedText(name))});
+        else if (!unit.factor.isEmpty() && !isPlainNumber(unit.factor))
             faults.push_back({lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is not a "
                                                          "number in the plain form (digits, "
                                                          "\".\" as decimal point, no grouping)")
+                                              .arg(escapedText(unit.factor), escapedText(name))});
+        else if (!unit.factor.isEmpty() && !usableFactor(unit.factor))
+            faults.push_back({lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is not a "
+                                                         "number above 0")
                                               .arg(escapedText(unit.factor), escapedText(name))});
         else if (unit.factor.size() > field::kValue)
             faults.push_back({lineNumber, QStringLiteral("the factor \"%1\" of \"%2\" is longer "

@@ -33,7 +33,7 @@ constexpr int kBoxHeight = 330;
 constexpr int kListTop = kBoxTop + kBoxHeight + 90;
 
 // What a row opens, in the item's data.
-enum Role { KindRole = Qt::UserRole, ConverterRole, UnitRole, ToolRole };
+enum Role { KindRole = Qt::UserRole, ConverterRole, UnitRole, ToolRole, ScaleRole };
 enum Kind { ConverterRow, ToolRow, MoreRow };
 
 const QString kDash = QStringLiteral(" \u2014 ");
@@ -64,6 +64,7 @@ struct Row {
     int converter = 0;
     int unit = -1;
     Tool tool = Tool::Temperature;
+    int scale = -1; // the temperature scale a tool row opens with, if any
 };
 
 // The caption of the group whose slots show the converter, as its group button shows it.
@@ -199,6 +200,8 @@ void FindUnit::FindText_Change()
                 Row row{0, named->name.size(), order++,
                         named->name + kDash + QStringLiteral("tool"), ToolRow};
                 row.tool = tool;
+                if (const auto scale = temperatureScaleNamed(query))
+                    row.scale = int(*scale);
                 if (same == tools.end())
                     tools.push_back(row);
                 else
@@ -222,6 +225,7 @@ void FindUnit::FindText_Change()
         item->setData(ConverterRole, rows[i].converter);
         item->setData(UnitRole, rows[i].unit);
         item->setData(ToolRole, int(rows[i].tool));
+        item->setData(ScaleRole, rows[i].scale);
     }
     if (int(rows.size()) > shown) {
         auto* more = new QListWidgetItem(
@@ -261,9 +265,12 @@ void FindUnit::openRow(const QListWidgetItem* item)
     const int converter = item->data(ConverterRole).toInt();
     const int unit = item->data(UnitRole).toInt();
     const auto tool = static_cast<Tool>(item->data(ToolRole).toInt());
+    const int scale = item->data(ScaleRole).toInt();
     // The finder's work is done: it leaves the desktop to the window it opens.
     close();
-    if (kind == ToolRow)
+    if (kind == ToolRow && tool == Tool::Temperature && scale >= 0)
+        emit temperatureRequested(static_cast<temperature::Scale>(scale));
+    else if (kind == ToolRow)
         emit toolRequested(tool);
     else
         emit converterRequested(converter, unit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/TemperatureMath.h"
 #include "converter/UnitLookup.h"
 #include "converter/UnitSearch.h"
 #include "ui/Tool.h"
@@ -52,6 +53,9 @@ signals:
     // A converter's row was chosen: unit 0..48, or -1 for the converter's title.
     void converterRequested(int converter, int unit);
     void toolRequested(Tool tool);
+    // A temperature scale's row was chosen ("fahrenheit", "°F"): the Temperature tool with that
+    // scale's box ready.
+    void temperatureRequested(crvn::temperature::Scale scale);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

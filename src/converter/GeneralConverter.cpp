@@ -89,6 +89,19 @@ void setTextIfChanged(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+// Marks a box as a value that is no number is marked, with a note of its own; an empty note
+// lifts the mark.
+void markBox(QLineEdit& box, const QString& note)
+{
+    showNumberText(box, note.isEmpty() ? fmt::NumberText::Number : fmt::NumberText::NotANumber);
+    if (note.isEmpty())
+        return;
+    if (box.toolTip() != note)
+        box.setToolTip(note);
+    if (box.accessibleDescription() != note)
+        box.setAccessibleDescription(note);
+}
+
 void setTabStop(QWidget* widget, bool tabStop)
 {
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
@@ -229,8 +242,14 @@ void GeneralConverter::showRow(int r)
     setTextIfChanged(UnitName[r], row.name);
     setTextIfChanged(UnitFactor[r], row.factor);
     setTextIfChanged(Conversn[r], row.value);
-    showNumberText(*Conversn[r],
-                   row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
+    if (row.tooLarge)
+        markBox(*Conversn[r], QStringLiteral("Too large for a number: ") + row.value);
+    else
+        showNumberText(*Conversn[r],
+                       row.notANumber ? fmt::NumberText::NotANumber : fmt::NumberText::Number);
+    markBox(*UnitFactor[r], row.factorRefused == FactorFault::None
+                                ? QString()
+                                : QStringLiteral("Not a number above 0: ") + row.factor);
     Check1[r]->setChecked(row.shown);
     setTabStop(Conversn[r], !m_sheet.isConfiguring() && m_sheet.isRowStop(r));
     // The name and factor boxes are grey on every desktop; the value box is the desktop's own.
@@ -276,8 +295,9 @@ void GeneralConverter::SelectDecimalFormat()
 {
     if (m_showing)
         return;
+    // The values on screen take the new form at once.
     m_sheet.setDecimalChoice(Combo1->currentText());
-    DecimalPoint1->setText(m_sheet.pattern());
+    showSheet();
 }
 
 // --- Focus --------------------------------------------------------------------------------
@@ -427,6 +447,13 @@ void GeneralConverter::Command1_Click()
 
 bool GeneralConverter::saveSheet()
 {
+    // A factor that no conversion can use is not stored: its box is marked and named.
+    if (const auto refused = m_sheet.refuseUnusableFactors(); !refused.empty()) {
+        showSheet();
+        QMessageBox::warning(window(), kApplicationTitle, refusedFactorsMessage(refused));
+        UnitFactor[refused.front().row]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (saveRecords(window(), m_file, m_sheet.changes()) != SaveOutcome::Saved)
         return false;
     m_sheet.saved();

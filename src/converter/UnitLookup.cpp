@@ -577,6 +577,14 @@ std::optional<temperature::Scale> temperatureScaleNamed(const QString& query)
     return std::nullopt;
 }
 
+QStringList temperatureScaleWords()
+{
+    QStringList words;
+    for (const TemperatureWord& word : kTemperatureWords)
+        words.append(QString::fromUtf8(word.word));
+    return words;
+}
+
 CalculatorWord calculatorNamed(const QString& query)
 {
     const QString folded = foldForSearch(query.simplified());

@@ -111,6 +111,8 @@ QString selectingText(const UnitIndex& index, const IndexedUnit& unit,
 
 // The temperature scale that a word names ("C", "°F", "degF", "kelvin", "rankine").
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query);
+// Every word that names a scale, as temperatureScaleNamed takes it (lower case).
+QStringList temperatureScaleWords();
 
 // Tools that a word of the finder names beside the converters: a temperature scale, or the
 // decibel units of the dB/dBm converter.

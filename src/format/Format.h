@@ -36,6 +36,9 @@ namespace crvn::fmt
 // gives "1.0 E01"). Percent: value x 100, "%" directly after the number. Currency:
 // QLocale::toCurrencyString with the locale's currency symbol and two decimals (rounded as above),
 // its digits grouped as the grouped patterns group them ("1.234.567,13 €" in es_ES).
+// Below the normal doubles (a subnormal, under 2.2250738585072014E-308) a double holds fewer
+// than 15 digits: such a value shows the shortest digits that read back as itself, when they are
+// no more than 15 (1E-317 rather than 9.99999999999997E-318), in every pattern.
 // NaN and infinities give the empty text.
 QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale());
 
@@ -80,6 +83,18 @@ std::optional<double> toNumber(const QString& text, const QLocale& locale = QLoc
 // the same order. Other texts fail as with toNumber. A German "1.234" is thus 1.234 here, while
 // toNumber reads 1234.
 std::optional<double> toStoredNumber(const QString& text, const QLocale& locale = QLocale());
+
+// Number conversion as toNumber reads, with the precision of a long double where a double has
+// too little: a magnitude below the normal doubles keeps the digits typed ("1e-320" is 1e-320,
+// not the 9.99988867182683E-321 a double holds), so that a result computed from it is as exact
+// as one computed from a larger number. Every other number is exactly the double toNumber gives;
+// it fails wherever toNumber fails.
+std::optional<long double> toWideNumber(const QString& text, const QLocale& locale = QLocale());
+
+// Whether the text is a number in one of the forms toNumber reads whose magnitude lies past the
+// largest double ("1e400", "-2e308", "1,5e999" in de_DE): a number, only too large to compute
+// with, where toNumber fails as for a text that is no number.
+bool isTooLargeNumber(const QString& text, const QLocale& locale = QLocale());
 
 // Numeric test: true exactly when toNumber succeeds.
 bool isNumeric(const QString& text, const QLocale& locale = QLocale());

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -33,8 +34,14 @@ bool isBlank(QChar c)
     return c.isSpace();
 }
 
+// Numbers are read wider than a double: a magnitude below the normal doubles keeps the digits
+// that were typed (1e-320 is not rounded to the few bits a double has there), and one past the
+// largest double reads as an infinity, so that it can be told from a text that is no number.
+// Every other number is the double the text reads as, exactly.
+using Wide = long double;
+
 // The plain form: "." as decimal point, no grouping, optional sign and exponent.
-std::optional<double> plainNumber(QStringView text)
+std::optional<Wide> plainNumber(QStringView text)
 {
     if (text.isEmpty() || text.size() > 1000)
         return std::nullopt;
@@ -57,6 +64,14 @@ std::optional<double> plainNumber(QStringView text)
     const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     if (ptr != end)
         return std::nullopt;
+    const auto wide = [begin, end]() -> Wide {
+        Wide tiny = 0;
+        if (std::from_chars(begin, end, tiny, std::chars_format::general).ec != std::errc())
+            tiny = *begin == '-' ? -0.0L : 0.0L;
+        return tiny;
+    };
+    if (ec == std::errc() && value != 0 && std::fabs(value) < DBL_MIN)
+        return wide();
     if (ec == std::errc::result_out_of_range) {
         // Too small to hold reads as zero; too large fails. Tell them apart by the decimal exponent
         // of the first significant digit.
@@ -92,15 +107,15 @@ std::optional<double> plainNumber(QStringView text)
                 exponent = -exponent;
         }
         if (position + exponent < 0)
-            return negative ? -0.0 : 0.0;
-        return std::nullopt;
+            return wide();
+        return negative ? -HUGE_VALL : HUGE_VALL;
     }
     if (ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
-std::optional<double> qtNumber(const QString& text, const QLocale& locale)
+std::optional<Wide> qtNumber(const QString& text, const QLocale& locale)
 {
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
@@ -147,7 +162,7 @@ qsizetype groupSeparatorAt(QStringView text, qsizetype at, const LocaleFacts& fa
 // most that; groups of three throughout are taken in every locale ("1.234" in es_ES).
 // wellFormed asks more of a grouped number: its first group does not start with 0 ("0.001" in
 // de_DE is no grouped number) and it has no exponent (no pattern writes both).
-std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts, bool wellFormed)
+std::optional<Wide> ownLocaleNumber(QStringView text, const LocaleFacts& facts, bool wellFormed)
 {
     std::string ascii;
     qsizetype i = 0;
@@ -218,7 +233,7 @@ std::optional<double> ownLocaleNumber(QStringView text, const LocaleFacts& facts
 }
 
 // The locale's number form as Qt reads it, or as read above.
-std::optional<double> localeNumber(const QString& text, const LocaleFacts& facts)
+std::optional<Wide> localeNumber(const QString& text, const LocaleFacts& facts)
 {
     if (auto value = qtNumber(text, facts.locale))
         return value;
@@ -228,7 +243,7 @@ std::optional<double> localeNumber(const QString& text, const LocaleFacts& facts
 // A number without currency symbol and without blanks before an exponent, in the order asked
 // for: the well-formed locale form, then the plain form; or the plain form, then the locale form
 // as Qt or ownLocaleNumber take it.
-std::optional<double> numberForm(const QString& text, const LocaleFacts& facts, Reading reading)
+std::optional<Wide> numberForm(const QString& text, const LocaleFacts& facts, Reading reading)
 {
     if (reading == Reading::LocaleFirst) {
         if (auto value = ownLocaleNumber(text, facts, true))
@@ -241,8 +256,7 @@ std::optional<double> numberForm(const QString& text, const LocaleFacts& facts, 
 }
 
 // The scientific patterns' form, with blanks before the exponent: "1.23 E03", "-4,5 E-07".
-std::optional<double> scientificNumber(const QString& text, const LocaleFacts& facts,
-                                       Reading reading)
+std::optional<Wide> scientificNumber(const QString& text, const LocaleFacts& facts, Reading reading)
 {
     const auto blank = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
     if (blank == text.begin() || blank == text.end())
@@ -268,7 +282,7 @@ bool isSign(QStringView text, const LocaleFacts& facts)
 
 // The money form that formatNumber(..., "currency") writes: the locale's number form with its
 // currency symbol before or after it, negatives with a sign or in parentheses.
-std::optional<double> moneyNumber(QString text, const LocaleFacts& facts, Reading reading)
+std::optional<Wide> moneyNumber(QString text, const LocaleFacts& facts, Reading reading)
 {
     if (facts.currencySymbol.isEmpty())
         return std::nullopt;
@@ -294,7 +308,7 @@ std::optional<double> moneyNumber(QString text, const LocaleFacts& facts, Readin
         number = number.left(1) + number.mid(1).trimmed();
     if (number.isEmpty() || number.contains(facts.currencySymbol))
         return std::nullopt;
-    std::optional<double> value;
+    std::optional<Wide> value;
     if (reading == Reading::LocaleFirst) {
         value = numberForm(number, facts, reading);
     } else {
@@ -314,7 +328,7 @@ std::optional<double> moneyNumber(QString text, const LocaleFacts& facts, Readin
 
 // Number conversion in the order asked for, then the scientific patterns' form and the money
 // form.
-std::optional<double> readNumber(const QString& text, const QLocale& locale, Reading reading)
+std::optional<Wide> readNumber(const QString& text, const QLocale& locale, Reading reading)
 {
     const QString trimmed = withoutDirectionMarks(text).trimmed();
     if (trimmed.isEmpty())
@@ -338,14 +352,41 @@ std::optional<double> readNumber(const QString& text, const QLocale& locale, Rea
 
 } // namespace
 
+namespace
+{
+
+// A number read wide as a double: nothing for one too large.
+std::optional<double> narrowed(const std::optional<Wide>& value)
+{
+    if (!value || std::isinf(*value))
+        return std::nullopt;
+    return double(*value);
+}
+
+} // namespace
+
 std::optional<double> toNumber(const QString& text, const QLocale& locale)
 {
-    return readNumber(text, locale, Reading::LocaleFirst);
+    return narrowed(readNumber(text, locale, Reading::LocaleFirst));
 }
 
 std::optional<double> toStoredNumber(const QString& text, const QLocale& locale)
 {
-    return readNumber(text, locale, Reading::PlainFirst);
+    return narrowed(readNumber(text, locale, Reading::PlainFirst));
+}
+
+std::optional<long double> toWideNumber(const QString& text, const QLocale& locale)
+{
+    const auto value = readNumber(text, locale, Reading::LocaleFirst);
+    if (!value || std::isinf(*value))
+        return std::nullopt;
+    return *value;
+}
+
+bool isTooLargeNumber(const QString& text, const QLocale& locale)
+{
+    const auto value = readNumber(text, locale, Reading::LocaleFirst);
+    return value && std::isinf(*value);
 }
 
 bool isNumeric(const QString& text, const QLocale& locale)
@@ -465,7 +506,7 @@ double leadingNumber(const QString& text)
             number += exponent;
         }
     }
-    const auto value = plainNumber(QString::fromLatin1(number));
+    const auto value = narrowed(plainNumber(QString::fromLatin1(number)));
     return value ? *value : 0.0;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -33,9 +34,9 @@ struct Significant {
     int exponent = 0;
 };
 
-// The significant digits of value, rounded to 15 (precision 14 after the first), or as few as read
-// back as value itself (shortest).
-Significant significant(double value, bool shortest = false)
+// The significant digits of value: rounded to 15 (precision 14 after the first), or as few as
+// read back as value itself (shortest).
+Significant digitsOf(double value, bool shortest)
 {
     Significant s;
     s.negative = std::signbit(value);
@@ -64,6 +65,19 @@ Significant significant(double value, bool shortest = false)
     std::from_chars(from, text.data() + text.size(), exponent);
     s.exponent = exponent;
     return s;
+}
+
+// The significant digits of value, rounded to 15 (precision 14 after the first), or as few as read
+// back as value itself (shortest). A subnormal value has fewer digits than 15 of its own: its
+// shortest digits are the correctly rounded ones, unless there are more than 15 of them.
+Significant significant(double value, bool shortest = false)
+{
+    if (!shortest && value != 0 && std::fabs(value) < DBL_MIN) {
+        Significant s = digitsOf(value, true);
+        if (s.digits.size() <= 15)
+            return s;
+    }
+    return digitsOf(value, shortest);
 }
 
 // Adds one unit in the last place of a string of decimal digits; true when it carries out.

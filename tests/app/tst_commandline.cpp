@@ -98,6 +98,8 @@ private slots:
     void conversions();
     void wrongRequests_data();
     void wrongRequests();
+    void factorsThatConvertNothing_data();
+    void factorsThatConvertNothing();
     void lists();
     void helpAndVersion();
     void builtInConvertersTravelThroughTextUnchanged_data();
@@ -163,6 +165,12 @@ void CommandLineTest::conversions_data()
         << QStringList{"--convert", "1", "nm", "km"} << en << "1e-12";
     QTest::newRow("a temperature on a German desktop")
         << QStringList{"--convert", "37.5", "C", "F"} << de << "99.5";
+    QTest::newRow("a denormal result in its own digits")
+        << QStringList{"--convert", "1e-320", "km", "m"} << en << "1e-317";
+    QTest::newRow("a normal result from a denormal value")
+        << QStringList{"--convert", "1e-320", "km", "Å"} << en << "1e-307";
+    QTest::newRow("a result that fits, though its product on the way would not")
+        << QStringList{"--convert", "1e306", "nm", "Å"} << en << "1e+307";
 }
 
 void CommandLineTest::conversions()
@@ -190,6 +198,17 @@ void CommandLineTest::wrongRequests_data()
                                      << QStringList{"'abc' is not a number"} << true;
     QTest::newRow("value with a decimal comma") << QStringList{"--convert", "1,5", "m", "km"} << 2
                                                 << QStringList{"'1,5' is not a number"} << true;
+    QTest::newRow("value too large") << QStringList{"--convert", "1e400", "km", "m"} << 2
+                                     << QStringList{"'1e400' is too large"} << true;
+    QTest::newRow("value too large, negative")
+        << QStringList{"--convert", "--", "-2e308", "km", "m"} << 2
+        << QStringList{"'-2e308' is too large"} << true;
+    QTest::newRow("a temperature too large") << QStringList{"--convert", "1e999", "C", "F"} << 2
+                                             << QStringList{"'1e999' is too large"} << true;
+    QTest::newRow("result too large") << QStringList{"--convert", "1e306", "km", "m"} << 1
+                                      << QStringList{"1e306 Kilometre (km) is too large in "
+                                                     "Metre (m)"}
+                                      << true;
     QTest::newRow("unknown unit") << QStringList{"--convert", "1", "zorkmid", "m"} << 2
                                   << QStringList{"no converter has a unit 'zorkmid'"} << true;
     QTest::newRow("units of different converters")
@@ -239,6 +258,36 @@ void CommandLineTest::wrongRequests()
     QVERIFY(done.err.startsWith(QLatin1String("Crvnw: ")));
     if (oneLine)
         QCOMPARE(done.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(folder.bytes(), before);
+}
+
+void CommandLineTest::factorsThatConvertNothing_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("told");
+    for (const char* zero : {"0", "-0", "-1", "-0.5e-3"})
+        QTest::addRow("%s", zero) << zero << "is not a number above 0";
+    for (const char* word : {"abc", "inf", "nan", "1e400"})
+        QTest::addRow("%s", word) << word << "is not a number:";
+}
+
+// A factor that another program wrote and that no conversion can use is refused by name, from
+// and to, and nothing is converted with it.
+void CommandLineTest::factorsThatConvertNothing()
+{
+    QFETCH(QString, factor);
+    QFETCH(QString, told);
+    ProgramFolder folder(m_shipped);
+    folder.data().setUnit(6, 1, QStringLiteral("1"), QStringLiteral("Kilometre (km)"), factor);
+    const QByteArray before = folder.bytes();
+    for (const QStringList& arguments :
+         {QStringList{"--convert", "5", "m", "km"}, QStringList{"--convert", "2", "km", "cm"}}) {
+        const Run done = run(folder.program(), arguments);
+        QCOMPARE(done.exitCode, 1);
+        QCOMPARE(done.out, QString());
+        QVERIFY2(done.err.contains(u"the factor of Kilometre (km) in Length "_qs + told),
+                 qPrintable(done.err));
+    }
     QCOMPARE(folder.bytes(), before);
 }
 

@@ -82,7 +82,10 @@ private slots:
     void titleMirrorsOntoItsSlotButton();
     void textsAreCutToTheirFields();
     void tabStopsFollowTheMode();
-    void finishingAfterAChangeOfConverterStoresTheNewOne();
+    void changeOfConverterEndsConfigureMode_data();
+    void changeOfConverterEndsConfigureMode();
+    void saveRefusesFactorsThatAreNoNumbers_data();
+    void saveRefusesFactorsThatAreNoNumbers();
     void buttonOpensGroupRenaming();
     void failedWriteIsReportedAndKeepsTheEdits();
     void closingTheProgramAsksAboutUnsavedEdits_data();
@@ -374,31 +377,167 @@ void TestConverterConfig::tabStopsFollowTheMode()
     }
 }
 
-void TestConverterConfig::finishingAfterAChangeOfConverterStoresTheNewOne()
+void TestConverterConfig::changeOfConverterEndsConfigureMode_data()
 {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("edit");  // none, or the answer to the question: discard, save
+    QTest::addColumn<int>("converter"); // open afterwards
+    QTest::newRow("edits discarded, another slot") << "slot"
+                                                   << "discard" << kFull;
+    QTest::newRow("edits saved, another slot") << "slot"
+                                               << "save" << kFull;
+    QTest::newRow("no edits, another slot") << "slot"
+                                            << "none" << kFull;
+    QTest::newRow("edits discarded at a group button") << "group"
+                                                       << "discard" << 10;
+    QTest::newRow("no edits, a group button, then a slot") << "group, slot"
+                                                           << "none" << kFull;
+    QTest::newRow("edits discarded, the same converter from the toolbar") << "toolbar"
+                                                                          << "discard" << 10;
+    QTest::newRow("no edits, the same converter from the toolbar") << "toolbar"
+                                                                   << "none" << 10;
+}
+
+// Configure mode belongs to the converter it was entered for: whichever way another converter (or
+// the same one again) opens, and after Discard, the sheet is in normal mode, so that a number
+// typed next goes into a value box and never replaces a factor.
+void TestConverterConfig::changeOfConverterEndsConfigureMode()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, edit);
+    QFETCH(int, converter);
     TestDataFile file;
     writeShort(file);
     writeFull(file);
+    auto main = shownMainWindow(file);
+    QVERIFY(main);
+    clickSlot(*main, 10);
+    GeneralConverter* sheet = main->converterSheet();
+    click(sheet->Command1);
+    QVERIFY(sheet->isConfigureMode());
+    if (edit != QLatin1String("none"))
+        QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("first")));
+    const QByteArray before = file.bytes();
+    {
+        MessageBoxAnswer answer(edit == QLatin1String("save") ? QMessageBox::Save
+                                                              : QMessageBox::Discard);
+        if (route.startsWith(QLatin1String("group")))
+            clickGroup(*main, 2);
+        if (route == QLatin1String("group, slot"))
+            clickGroup(*main, 1);
+        if (route == QLatin1String("toolbar"))
+            clickToolbar(*main, QStringLiteral("Speed")); // converter 10
+        if (route.endsWith(QLatin1String("slot")))
+            clickSlot(*main, kFull);
+        QCOMPARE(answer.texts().size(), edit == QLatin1String("none") ? 0 : 1);
+    }
+    QCOMPARE(main->converterSheet(), sheet);
+    verifyNormalMode(*sheet);
+    QCOMPARE(sheet->converterNumber(), converter);
+    if (edit == QLatin1String("save"))
+        QCOMPARE(unitRecord(file, 10, 0), unitBytes("1", "first", "1"));
+    else
+        QCOMPARE(file.bytes(), before);
+
+    // The next number typed goes into the value box the sheet offers, and converts.
+    const QByteArray stored = file.bytes();
+    main->activateWindow();
+    QTRY_VERIFY(main->isActiveWindow());
+    if (route == QLatin1String("group"))
+        realClick(sheet->Conversn[0]); // a group button keeps the focus
+    QTRY_COMPARE(QApplication::focusWidget(), sheet->Conversn[0]);
+    QVERIFY(realKeyClicks(QStringLiteral("7")));
+    QCOMPARE(sheet->Conversn[0]->text(), QStringLiteral("7"));
+    QVERIFY(!sheet->Conversn[1]->text().isEmpty());
+    QCOMPARE(sheet->UnitFactor[0]->text(), QStringLiteral("1"));
+    QCOMPARE(file.bytes(), stored);
+}
+
+void TestConverterConfig::saveRefusesFactorsThatAreNoNumbers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<bool>("finish");  // "Finish Config." rather than "Save"
+    QTest::addColumn<QString>("told"); // empty: saved
+    const char* forms[][2] = {
+        {"0", "is not above 0"},
+        {"0.000", "is not above 0"},
+        {"-0", "is not above 0"},
+        {"-2.5", "is not above 0"},
+        {"abc", "is not a number"},
+        {"2 cm", "is not a number"},
+        {"inf", "is not a number"},
+        {"-infinity", "is not a number"},
+        {"nan", "is not a number"},
+        {"1e400", "is too large"},
+        {"2.5", ""},
+        {"", ""},
+    };
+    for (const char* locale : {"en_US", "de_DE"}) {
+        for (const auto& form : forms) {
+            for (const bool finish : {false, true}) {
+                QTest::addRow("%s \"%s\" %s", locale, form[0], finish ? "Finish" : "Save")
+                    << QString::fromLatin1(locale) << QString::fromLatin1(form[0]) << finish
+                    << QString::fromLatin1(form[1]);
+            }
+        }
+    }
+}
+
+// Save and "Finish Config." store no factor that no conversion can use: the message names the
+// unit, its box is marked, nothing is written and configure mode stays; a blank factor is stored
+// as a unit without a value.
+void TestConverterConfig::saveRefusesFactorsThatAreNoNumbers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, factor);
+    QFETCH(bool, finish);
+    QFETCH(QString, told);
+    QLocale::setDefault(QLocale(locale));
+    TestDataFile file;
+    writeShortWhole(file);
     const QByteArray before = file.bytes();
     auto main = shownMainWindow(file);
     QVERIFY(main);
     clickSlot(*main, 10);
     GeneralConverter* sheet = main->converterSheet();
     click(sheet->Command1);
-    QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("lost edit")));
-    {
-        // The edits of the converter left are offered for saving first; these are given up.
-        MessageBoxAnswer discard(QMessageBox::Discard);
-        clickSlot(*main, kFull);
-        QCOMPARE(discard.texts(), QStringList({u"Save changes to the converter \"Short\"?"_qs}));
-    }
-    QVERIFY(sheet->isConfigureMode());
-    QCOMPARE(sheet->UnitName[0]->text(), QStringLiteral("U 0"));
-    QVERIFY(typeInto(sheet->UnitName[0], QStringLiteral("kept edit")));
-    click(sheet->Command1);
+    QVERIFY(typeInto(sheet->UnitFactor[2], factor));
+    QCOMPARE(sheet->UnitFactor[2]->text(), factor);
+    QString text;
+    if (!told.isEmpty())
+        test::closeNextModal(&text);
+    click(finish ? sheet->Command1 : sheet->Command2);
 
-    QCOMPARE(changedRecords(before, file.bytes()), QList<int>{rec::kConverterUnit(kFull, 0)});
-    QCOMPARE(unitRecord(file, kFull, 0), unitBytes("1", "kept edit", "1"));
+    if (told.isEmpty()) {
+        QVERIFY(text.isEmpty());
+        QCOMPARE(changedRecords(before, file.bytes()), QList<int>{rec::kConverterUnit(10, 2)});
+        QCOMPARE(unitRecord(file, 10, 2), unitBytes("1", "gamma", factor));
+        return;
+    }
+    QVERIFY2(text.contains(QStringLiteral("gamma: \"%1\" %2").arg(factor, told)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Nothing was saved")), qPrintable(text));
+    QCOMPARE(file.bytes(), before);
+    QVERIFY(sheet->isConfigureMode());
+    QCOMPARE(sheet->UnitFactor[2]->text(), factor);
+    QCOMPARE(sheet->UnitFactor[2]->toolTip(), QStringLiteral("Not a number above 0: ") + factor);
+    QCOMPARE(sheet->UnitFactor[2]->accessibleDescription(),
+             QStringLiteral("Not a number above 0: ") + factor);
+    QVERIFY(!sheet->UnitFactor[2]->styleSheet().isEmpty());
+    main->activateWindow();
+    QTRY_VERIFY(main->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), sheet->UnitFactor[2]);
+    QVERIFY(sheet->UnitFactor[0]->toolTip().isEmpty());
+
+    // A number above 0 typed over it lifts the mark, and the next try stores it.
+    QVERIFY(typeInto(sheet->UnitFactor[2], QStringLiteral("3")));
+    QVERIFY(sheet->UnitFactor[2]->toolTip().isEmpty());
+    QVERIFY(sheet->UnitFactor[2]->styleSheet().isEmpty());
+    QVERIFY(typeInto(sheet->UnitName[2], QStringLiteral("gamma 3")));
+    click(finish ? sheet->Command1 : sheet->Command2);
+    QCOMPARE(sheet->isConfigureMode(), !finish);
+    QCOMPARE(changedRecords(before, file.bytes()), QList<int>{rec::kConverterUnit(10, 2)});
+    QCOMPARE(unitRecord(file, 10, 2), unitBytes("1", "gamma 3", "3"));
 }
 
 void TestConverterConfig::buttonOpensGroupRenaming()

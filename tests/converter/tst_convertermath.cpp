@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <charconv>
+#include <string>
+
 using namespace crvn::converter;
 
 class TestConverterMath : public QObject
@@ -18,6 +21,10 @@ private slots:
     void decimalPatterns();
     void everyChoiceHasItsPattern();
     void conversionFormsTheProductFirst();
+    void resultsAtTheEdges_data();
+    void resultsAtTheEdges();
+    void factorsThatConvert_data();
+    void factorsThatConvert();
     void shownFlags_data();
     void shownFlags();
     void rowsSkipLeftOutUnits();
@@ -92,9 +99,112 @@ void TestConverterMath::conversionFormsTheProductFirst()
     QVERIFY(*convertedValue(100, 2, 39.37007874) == 100 * 2 / 39.37007874);
     QVERIFY(!convertedValue(5, 2, 0));
     QVERIFY(!convertedValue(0, 2, 0));
-    // The product overflows, although the quotient first would not.
-    QVERIFY(!convertedValue(1e300, 1e10, 1e20));
+    // Where the product alone overflows, the result that fits is still given.
+    QCOMPARE(*convertedValue(1e300, 1e10, 1e20), 1e290);
     QCOMPARE(*convertedValue(-2, 3, 4), -1.5);
+}
+
+void TestConverterMath::resultsAtTheEdges_data()
+{
+    QTest::addColumn<double>("rowFactor");
+    QTest::addColumn<QString>("typed"); // the plain digits of the typed value, read wide
+    QTest::addColumn<double>("editedFactor");
+    QTest::addColumn<bool>("shown"); // a result is given
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("1e306 km in metres overflows") << 1.0 << "1e306" << 0.001 << false << 0.0;
+    QTest::newRow("1e306 km in miles fits") << 0.0006213711922373339 << "1e306" << 0.001 << true
+                                            << 0.0006213711922373339 * 1e306 / 0.001;
+    QTest::newRow("the product overflows, the result fits")
+        << 1e10 << "1e306" << 1e9 << true << 1e307;
+    QTest::newRow("the largest double stays")
+        << 1.0 << "1.7976931348623157e308" << 1.0 << true << 1.7976931348623157e308;
+    QTest::newRow("just past the largest double") << 2.0 << "1e308" << 1.0 << false << 0.0;
+    QTest::newRow("1e-320 km in metres: the double nearest 1e-317")
+        << 1.0 << "1e-320" << 0.001 << true << 1e-317;
+    QTest::newRow("1e-320 km in angstroms: a normal result from a denormal value")
+        << 1e10 << "1e-320" << 0.001 << true << 1e-307;
+    QTest::newRow("normal value, denormal result") << 1e-10 << "1e-300" << 1e10 << true << 1e-320;
+    QTest::newRow("the product underflows, the result does not")
+        << 1e-200 << "1e-200" << 1e-100 << true << 1e-300;
+    QTest::newRow("below every double") << 1e-10 << "1e-320" << 1e10 << true << 0.0;
+    QTest::newRow("negative denormal") << 1.0 << "-2.5e-318" << 0.01 << true << -2.5e-316;
+}
+
+// A result is empty only when it overflows itself, and a denormal one is the double nearest to
+// the exact quotient.
+void TestConverterMath::resultsAtTheEdges()
+{
+    QFETCH(double, rowFactor);
+    QFETCH(QString, typed);
+    QFETCH(double, editedFactor);
+    QFETCH(bool, shown);
+    QFETCH(double, expected);
+    const std::string digits = typed.toStdString();
+    long double value = 0;
+    QVERIFY(std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc());
+    const auto result = convertedValue(rowFactor, value, editedFactor);
+    QCOMPARE(result.has_value(), shown);
+    if (shown)
+        QVERIFY2(*result == expected, qPrintable(QString::number(*result, 'g', 17)));
+}
+
+void TestConverterMath::factorsThatConvert_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<int>("fault"); // FactorFault
+    QTest::addColumn<double>("value");
+
+    const int none = int(FactorFault::None);
+    const int word = int(FactorFault::NotANumber);
+    const int notAbove = int(FactorFault::NotAboveZero);
+    const int tooLarge = int(FactorFault::TooLarge);
+    for (const char* l : {"en_US", "de_DE"}) {
+        const auto row = [l](const char* name, const char* factor, int fault, double value = 0) {
+            QTest::addRow("%s %s", l, name)
+                << QString::fromLatin1(l) << QString::fromUtf8(factor) << fault << value;
+        };
+        row("one", "1", none, 1);
+        row("a fraction", "0.001", none, 0.001);
+        row("an exponent", "3.240779289444365e-17", none, 3.240779289444365e-17);
+        row("blanks around", "  2.5 ", none, 2.5);
+        row("the smallest denormal", "5e-324", none, 5e-324);
+        row("blank", "", none);
+        row("blanks only", "   ", none);
+        row("zero", "0", notAbove);
+        row("zero with decimals", "0.000", notAbove);
+        row("negative zero", "-0", notAbove);
+        row("too small to hold: zero", "1e-400", notAbove);
+        row("negative", "-1", notAbove);
+        row("negative fraction", "-0.001", notAbove);
+        row("a word", "abc", word);
+        row("a number and a word", "12abc", word);
+        row("a lone point", ".", word);
+        row("inf", "inf", word);
+        row("infinity", "Infinity", word);
+        row("nan", "nan", word);
+        row("too large", "1e400", tooLarge);
+        row("too large, negative", "-1e309", tooLarge);
+    }
+    QTest::addRow("de_DE a German decimal comma") << "de_DE"
+                                                  << "2,5" << none << 2.5;
+}
+
+// A factor converts only when it is a finite number above 0; anything else but a blank keeps it
+// from being stored.
+void TestConverterMath::factorsThatConvert()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, factor);
+    QFETCH(int, fault);
+    QFETCH(double, value);
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(int(factorFault(factor)), fault);
+    const auto usable = usableFactor(factor);
+    QCOMPARE(usable.has_value(), fault == int(FactorFault::None) && !factor.trimmed().isEmpty());
+    if (usable)
+        QCOMPARE(*usable, value);
 }
 
 void TestConverterMath::shownFlags_data()

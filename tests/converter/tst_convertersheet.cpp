@@ -3,8 +3,15 @@
 
 #include "converter/ConverterSheet.h"
 #include "format/Format.h"
+#include "store/DataFile.h"
+#include "support/TestDataFile.h"
 
 #include <QTest>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 using namespace crvn;
 using namespace crvn::converter;
@@ -111,6 +118,18 @@ private slots:
     void textThatIsNoNumberEmptiesTheResults_data();
     void textThatIsNoNumberEmptiesTheResults();
     void inksAfterTyping();
+    void aNewChoiceReformsTheValues_data();
+    void aNewChoiceReformsTheValues();
+    void overflowEmptiesItsUnitAlone_data();
+    void overflowEmptiesItsUnitAlone();
+    void tooLargeIsToldAsSuch_data();
+    void tooLargeIsToldAsSuch();
+    void unusableFactorsComputeNothing_data();
+    void unusableFactorsComputeNothing();
+    void saveRefusesUnusableFactors_data();
+    void saveRefusesUnusableFactors();
+    void leavingConfigureModeConvertsAgain_data();
+    void leavingConfigureModeConvertsAgain();
     void configureShowsEveryUnitInItsRow();
     void typingAFactorShowsTheUnit();
     void finishHidesUncheckedUnits();
@@ -138,9 +157,8 @@ void TestConverterSheet::loadPutsShownUnitsInRows_data()
     QTest::newRow("normal: hidden and unreadable flags left out, later units move up")
         << false << QStringList({"alpha", "gamma", "", ""})
         << QList<bool>{true, true, false, false};
-    QTest::newRow("configure: a hidden unit keeps its row, unchecked")
-        << true << QStringList({"alpha", "beta", "gamma", ""})
-        << QList<bool>{true, false, true, false};
+    QTest::newRow("loaded in configure mode: the mode ends, hidden units left out")
+        << true << QStringList({"alpha", "gamma", "", ""}) << QList<bool>{true, true, false, false};
 }
 
 void TestConverterSheet::loadPutsShownUnitsInRows()
@@ -162,6 +180,8 @@ void TestConverterSheet::loadPutsShownUnitsInRows()
     QCOMPARE(column(sheet, &SheetRow::name, 4), names);
     QCOMPARE(shownFlags(sheet, 4), shown);
     QCOMPARE(column(sheet, &SheetRow::value, 4), QStringList({"", "", "", ""}));
+    // Configure mode belongs to the converter it was entered for.
+    QVERIFY(!sheet.isConfiguring());
 }
 
 void TestConverterSheet::loadColoursRows()
@@ -249,28 +269,36 @@ void TestConverterSheet::conversionSkipsWhatIsNoNumber()
 {
     ConverterSheet sheet = loaded(lengthUnits());
     sheet.type(1, QStringLiteral("100"));
-    QCOMPARE(column(sheet, &SheetRow::value),
-             QStringList({"1.00", "100", "39.37", "", "0.00", ""})); // blank, 0, not a number
+    // Blank, 0 and not a number: no factor to convert with, nothing computed.
+    QCOMPARE(column(sheet, &SheetRow::value), QStringList({"1.00", "100", "39.37", "", "", ""}));
     const QStringList before = column(sheet, &SheetRow::value);
 
     // A row whose factor is blank loses what is typed into it; no other row changes.
     sheet.type(3, QStringLiteral("7"));
     QCOMPARE(column(sheet, &SheetRow::value), before);
-    // Factor 0 in the typed row: nothing else changes, the typed text stays.
+    // Factor 0 in the typed row: the typed text stays, and no other row keeps a value that no
+    // factor gives (5 m = 2 km = 500 cm is never on screen).
     sheet.type(4, QStringLiteral("5"));
-    QCOMPARE(sheet.row(4).value, QStringLiteral("5"));
-    QCOMPARE(column(sheet, &SheetRow::value, 3), before.mid(0, 3));
-    // A new choice waits for the next typed value.
+    QCOMPARE(column(sheet, &SheetRow::value), QStringList({"", "", "", "", "5", ""}));
+    sheet.type(5, QStringLiteral("2"));
+    QCOMPARE(column(sheet, &SheetRow::value), QStringList({"", "", "", "", "", "2"}));
+    // A new choice re-forms the values on screen at once.
+    sheet.type(1, QStringLiteral("100"));
     sheet.setDecimalChoice(QStringLiteral("5"));
     QCOMPARE(sheet.pattern(), QStringLiteral("##,##0.00000"));
-    QCOMPARE(sheet.row(0).value, before[0]);
-    sheet.type(1, QStringLiteral("100"));
     QCOMPARE(sheet.row(0).value, QStringLiteral("1.00000"));
+    QCOMPARE(sheet.row(1).value, QStringLiteral("100"));
     // A result too large for a number empties its row rather than leaving the value of the
     // earlier text; the other rows go on.
-    sheet.type(1, QStringLiteral("1e307")); // 39.37 x 1e307 overflows
-    QCOMPARE(sheet.row(2).value, QString());
+    sheet.type(0, QStringLiteral("2e306")); // 100 x 2e306 overflows
+    QCOMPARE(sheet.row(1).value, QString());
+    QCOMPARE(sheet.row(2).value,
+             fmt::formatNumber(39.37007874 * 2e306, QStringLiteral("##,##0.00000")));
+    // A product too large on its way does not empty a result that fits: 39.37 x 1e307 / 100.
+    sheet.type(1, QStringLiteral("1e307"));
     QCOMPARE(sheet.row(0).value, fmt::formatNumber(1e305, QStringLiteral("##,##0.00000")));
+    QCOMPARE(sheet.row(2).value,
+             fmt::formatNumber(39.37007874 * 1e305, QStringLiteral("##,##0.00000")));
 }
 
 void TestConverterSheet::resultThatCannotBeShownEmptiesItsRow_data()
@@ -384,6 +412,303 @@ void TestConverterSheet::inksAfterTyping()
     sheet.type(0, QStringLiteral("1"));
     QCOMPARE(sheet.row(0).ink, Ink::Red);
     QCOMPARE(sheet.row(2).ink, Ink::Black);
+}
+
+void TestConverterSheet::aNewChoiceReformsTheValues_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed"); // into the centimetre row
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("expected"); // metre, centimetre, inch
+
+    // Every choice of the list, from "2".
+    for (const QString& choice : decimalChoices()) {
+        const QString pattern = decimalPattern(choice);
+        QTest::addRow("en_US %s", qPrintable(choice))
+            << "en_US"
+            << "254" << choice
+            << QStringList(
+                   {fmt::formatNumber(1 * 254.0 / 100, pattern, QLocale(u"en_US"_qs)), "254",
+                    fmt::formatNumber(39.37007874 * 254.0 / 100, pattern, QLocale(u"en_US"_qs))});
+    }
+    QTest::newRow("de_DE Sci 3") << "de_DE"
+                                 << "254,5"
+                                 << "Sci 3" << QStringList({"2,545 E00", "254,5", "1,002 E02"});
+    QTest::newRow("en_US a text that is no choice: general form")
+        << "en_US"
+        << "254"
+        << "sci 3" << QStringList({"2.54", "254", "99.9999999996"});
+    QTest::newRow("en_US no number typed: nothing to re-form")
+        << "en_US"
+        << "abc"
+        << "Sci 3" << QStringList({"", "abc", ""});
+}
+
+// The values on screen take a new "Decimal" choice at once; the typed text stays as typed.
+void TestConverterSheet::aNewChoiceReformsTheValues()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, expected);
+    QLocale::setDefault(QLocale(locale));
+    ConverterSheet sheet = loaded(lengthUnits(), "2");
+    sheet.type(1, typed);
+    sheet.setDecimalChoice(choice);
+    QCOMPARE(column(sheet, &SheetRow::value, 3), expected);
+    QCOMPARE(sheet.row(1).ink, Ink::Blue);
+}
+
+void TestConverterSheet::overflowEmptiesItsUnitAlone_data()
+{
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<QString>("typed");
+    // Every built-in converter, typed a value near each end of the doubles into each unit.
+    for (int n = 1; n <= 33; ++n) {
+        for (const char* typed : {"1e306", "-4.5e300", "1e-320", "3e-310"})
+            QTest::addRow("converter %d %s", n, typed) << n << typed;
+    }
+}
+
+// A result that overflows empties its own row and no other; one below the normal doubles is the
+// double nearest the exact quotient, shown in its own digits.
+void TestConverterSheet::overflowEmptiesItsUnitAlone()
+{
+    QFETCH(int, converter);
+    QFETCH(QString, typed);
+    const QString shipped = test::shippedDataFile();
+    QVERIFY2(!shipped.isEmpty(), "the shipped data file was not built");
+    test::TestDataFile data(shipped);
+    DataFile file;
+    QCOMPARE(file.open(data.path()).status, DataFile::OpenStatus::Ok);
+    const UnitRecords units = readUnitRecords(file, converter);
+    const std::string digits = typed.toStdString();
+    long double value = 0;
+    QVERIFY(std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc());
+
+    int typedUnits = 0;
+    for (int unit = 0; unit < kRowCount; ++unit) {
+        ConverterSheet sheet;
+        sheet.load(converter, title("Built in", "Default"), units);
+        const int row = sheet.rowOfUnit(unit, units);
+        if (row < 0 || !usableFactor(sheet.row(row).factor))
+            continue;
+        ++typedUnits;
+        sheet.type(row, typed);
+        const double edited = *usableFactor(sheet.row(row).factor);
+        for (int r = 0; r < kRowCount; ++r) {
+            const SheetRow& shown = sheet.row(r);
+            const auto factor = usableFactor(shown.factor);
+            if (r == row)
+                continue;
+            if (!factor) {
+                QCOMPARE(shown.value, QString());
+                continue;
+            }
+            const long double exact = static_cast<long double>(*factor) * value / edited;
+            const bool overflows = std::fabs(exact) > static_cast<long double>(DBL_MAX);
+            QVERIFY2(shown.value.isEmpty() == overflows,
+                     qPrintable(sheet.row(row).name + QStringLiteral(" to ") + shown.name +
+                                QStringLiteral(": ") + shown.value));
+            if (overflows)
+                continue;
+            const double nearest = double(exact);
+            const auto read = fmt::toNumber(shown.value);
+            QVERIFY2(read, qPrintable(shown.value));
+            // Below the normal doubles, the shortest digits of the double when they are no more
+            // than 15: they read back as it.
+            const bool ownDigits = nearest != 0 && std::fabs(nearest) < DBL_MIN &&
+                                   QString::number(nearest, 'e', QLocale::FloatingPointShortest)
+                                           .section(QLatin1Char('e'), 0, 0)
+                                           .remove(QLatin1Char('.'))
+                                           .remove(QLatin1Char('-'))
+                                           .size() <= 15;
+            if (ownDigits)
+                QVERIFY2(*read == nearest,
+                         qPrintable(shown.name + QStringLiteral(": ") + shown.value));
+            else
+                QVERIFY2(std::fabs(*read - nearest) <= 1e-14 * std::fabs(nearest),
+                         qPrintable(shown.name + QStringLiteral(": ") + shown.value));
+        }
+    }
+    QVERIFY(typedUnits > 1);
+}
+
+void TestConverterSheet::tooLargeIsToldAsSuch_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed"); // into the centimetre row, after "12345"
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<bool>("notANumber");
+    for (const char* l : {"en_US", "de_DE"}) {
+        const auto row = [l](const char* typed, bool tooLarge, bool notANumber) {
+            QTest::addRow("%s %s", l, typed)
+                << QString::fromLatin1(l) << QString::fromUtf8(typed) << tooLarge << notANumber;
+        };
+        row("1e400", true, false);
+        row("-1e309", true, false);
+        row("2e308", true, false);
+        row("1e40x", false, true);
+        row("1e", false, false);
+    }
+    QTest::newRow("de_DE 1,5e999") << "de_DE"
+                                   << "1,5e999" << true << false;
+    QTest::newRow("en_US 1,5e999") << "en_US"
+                                   << "1,5e999" << false << true;
+}
+
+// A number too large for a double empties every other row as a text that is no number does, and
+// is told as too large, not as no number.
+void TestConverterSheet::tooLargeIsToldAsSuch()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(bool, tooLarge);
+    QFETCH(bool, notANumber);
+    QLocale::setDefault(QLocale(locale));
+    ConverterSheet sheet = loaded(lengthUnits());
+    sheet.type(1, QStringLiteral("12345"));
+    sheet.type(1, typed);
+    QCOMPARE(column(sheet, &SheetRow::value, 3), QStringList({"", typed, ""}));
+    QCOMPARE(sheet.row(1).tooLarge, tooLarge);
+    QCOMPARE(sheet.row(1).notANumber, notANumber);
+    QVERIFY(!sheet.row(0).tooLarge);
+    sheet.type(1, QStringLiteral("100"));
+    QVERIFY(!sheet.row(1).tooLarge);
+    QVERIFY(!sheet.row(1).notANumber);
+}
+
+namespace
+{
+
+// The factor forms that no conversion can use, each with the fault Save names.
+void addUnusableFactorRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<int>("fault");
+    const struct {
+        const char* factor;
+        FactorFault fault;
+    } forms[] = {
+        {"0", FactorFault::NotAboveZero},      {"0.0", FactorFault::NotAboveZero},
+        {"-0", FactorFault::NotAboveZero},     {"-1", FactorFault::NotAboveZero},
+        {"-0.001", FactorFault::NotAboveZero}, {"1e-400", FactorFault::NotAboveZero},
+        {"abc", FactorFault::NotANumber},      {"12abc", FactorFault::NotANumber},
+        {"inf", FactorFault::NotANumber},      {"-Infinity", FactorFault::NotANumber},
+        {"nan", FactorFault::NotANumber},      {"1e400", FactorFault::TooLarge},
+        {"-1e309", FactorFault::TooLarge},
+    };
+    for (const char* l : {"en_US", "de_DE"}) {
+        for (const auto& form : forms)
+            QTest::addRow("%s \"%s\"", l, form.factor)
+                << QString::fromLatin1(l) << QString::fromLatin1(form.factor) << int(form.fault);
+    }
+}
+
+} // namespace
+
+void TestConverterSheet::unusableFactorsComputeNothing_data()
+{
+    addUnusableFactorRows();
+}
+
+// A stored factor that no conversion can use (another program wrote it) still loads; its unit
+// shows nothing computed, and a value typed into it empties the other rows.
+void TestConverterSheet::unusableFactorsComputeNothing()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, factor);
+    QLocale::setDefault(QLocale(locale));
+    const std::string bad = factor.toStdString();
+    ConverterSheet sheet = loaded(
+        unitsOf({{"1", "metre", "1"}, {"1", "kilometre", bad.c_str()}, {"1", "centimetre", "100"}}),
+        "Default");
+    QCOMPARE(column(sheet, &SheetRow::name, 3), QStringList({"metre", "kilometre", "centimetre"}));
+    QCOMPARE(sheet.row(1).factor, factor);
+    sheet.type(0, QStringLiteral("5"));
+    QCOMPARE(column(sheet, &SheetRow::value, 3), QStringList({"5", "", "500"}));
+    sheet.type(1, QStringLiteral("2"));
+    QCOMPARE(column(sheet, &SheetRow::value, 3), QStringList({"", "2", ""}));
+    sheet.type(2, QStringLiteral("300"));
+    QCOMPARE(column(sheet, &SheetRow::value, 3), QStringList({"3", "", "300"}));
+}
+
+void TestConverterSheet::saveRefusesUnusableFactors_data()
+{
+    addUnusableFactorRows();
+}
+
+// Save and "Finish Config." store no factor that no conversion can use: the row is marked and
+// named with its fault; a blank factor keeps its meaning, and a corrected factor lifts the mark.
+void TestConverterSheet::saveRefusesUnusableFactors()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, factor);
+    QFETCH(int, fault);
+    QLocale::setDefault(QLocale(locale));
+    const UnitRecords stored = shortUnits();
+    ConverterSheet sheet = loaded(stored, "Default", 10);
+    sheet.configure(stored);
+    sheet.setFactor(1, factor);
+    sheet.setFactor(4, QString()); // blank: no value, nothing wrong
+    sheet.setName(4, QStringLiteral("blank"));
+    sheet.setName(5, QString());
+    sheet.setFactor(5, factor);
+
+    const std::vector<RefusedFactor> refused = sheet.refuseUnusableFactors();
+    QCOMPARE(int(refused.size()), 2);
+    QCOMPARE(refused[0].row, 1);
+    QCOMPARE(refused[0].name, QStringLiteral("beta"));
+    QCOMPARE(refused[0].factor, factor);
+    QCOMPARE(int(refused[0].fault), fault);
+    QCOMPARE(refused[1].row, 5);
+    QCOMPARE(int(sheet.row(1).factorRefused), fault);
+    QCOMPARE(sheet.row(4).factorRefused, FactorFault::None);
+    QCOMPARE(sheet.row(0).factorRefused, FactorFault::None);
+    const QString message = refusedFactorsMessage(refused);
+    QVERIFY2(message.contains(QStringLiteral("beta: \"%1\"").arg(factor)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Unit 6: \"%1\"").arg(factor)), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("Nothing was saved")));
+
+    sheet.setFactor(1, QStringLiteral("2.5"));
+    QCOMPARE(sheet.row(1).factorRefused, FactorFault::None);
+    QCOMPARE(int(sheet.row(5).factorRefused), fault);
+    sheet.setFactor(5, QStringLiteral(" "));
+    QVERIFY(sheet.refuseUnusableFactors().empty());
+}
+
+void TestConverterSheet::leavingConfigureModeConvertsAgain_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("expected"); // alpha, gamma after leaving
+    QTest::newRow("finished with the typed unit's factor unchanged")
+        << "finish" << QStringList({"6", "18.00"});
+    QTest::newRow("cancelled, a new choice") << "cancel" << QStringList({"6", "18.0"});
+    QTest::newRow("finished with the typed unit's factor changed: nothing stays")
+        << "changed" << QStringList({"", ""});
+}
+
+// No value stays that the factors or the choice on leaving configure mode would not give.
+void TestConverterSheet::leavingConfigureModeConvertsAgain()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, expected);
+    const UnitRecords stored = shortUnits();
+    ConverterSheet sheet = loaded(stored, "2", 10);
+    sheet.type(0, QStringLiteral("6"));
+    QCOMPARE(column(sheet, &SheetRow::value, 2), QStringList({"6", "18.00"}));
+    sheet.configure(stored);
+    UnitRecords after = stored;
+    if (how == QLatin1String("cancel"))
+        sheet.setDecimalChoice(QStringLiteral("1"));
+    if (how == QLatin1String("changed"))
+        after[0]->value = QStringLiteral("2");
+    if (how == QLatin1String("cancel"))
+        sheet.cancel(title("Short", "2"), after);
+    else
+        sheet.finish(after);
+    QCOMPARE(column(sheet, &SheetRow::value, 2), expected);
 }
 
 void TestConverterSheet::configureShowsEveryUnitInItsRow()

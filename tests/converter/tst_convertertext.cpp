@@ -53,6 +53,8 @@ private slots:
     void readStopsAtTheLastUnitThatIsNotBlank();
     void eachFaultIsReportedWithItsLine_data();
     void eachFaultIsReportedWithItsLine();
+    void factorsThatConvertNothingAreRefused_data();
+    void factorsThatConvertNothingAreRefused();
     void controlCharactersAreNoText_data();
     void controlCharactersAreNoText();
     void severalFaultsAreReportedTogether();
@@ -259,6 +261,48 @@ void ConverterTextTest::eachFaultIsReportedWithItsLine()
     const ParsedConverter parsed = parseConverterText(text);
     QVERIFY(!parsed.converter);
     QCOMPARE(faultReport(parsed.faults), report);
+}
+
+void ConverterTextTest::factorsThatConvertNothingAreRefused_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("fault"); // after 'the factor "..." of "Inch" '
+    const QString plainForm =
+        QStringLiteral("is not a number in the plain form (digits, \".\" as decimal point, no "
+                       "grouping)");
+    for (const char* zero : {"0", "0.0", "-0", "0e5", "1e-400"})
+        QTest::addRow("%s", zero) << zero << "is not a number above 0";
+    for (const char* negative : {"-1", "-0.001", "-3.5e-17"})
+        QTest::addRow("%s", negative) << negative << "is not a number above 0";
+    for (const char* large : {"1e400", "-1e309", "2e308"})
+        QTest::addRow("%s", large) << large << "is too large for a number";
+    for (const char* word : {"abc", "inf", "-Infinity", "nan"})
+        QTest::addRow("%s", word) << word << plainForm;
+}
+
+// An import refuses every factor that no conversion can use, with its line, as Save refuses it;
+// an export refuses to write one, for it could not be read back.
+void ConverterTextTest::factorsThatConvertNothingAreRefused()
+{
+    QFETCH(QString, factor);
+    QFETCH(QString, fault);
+    const QString expected =
+        QStringLiteral("Line 5: the factor \"%1\" of \"Inch\" %2").arg(factor, fault);
+    const QByteArray text =
+        lines({"Corvane converter 1", "title\tT", "decimal\tDefault", "1\tMetre\t1"}) +
+        QByteArray("1\tInch\t") + factor.toUtf8() + "\n";
+    const ParsedConverter parsed = parseConverterText(text);
+    QVERIFY(!parsed.converter);
+    QCOMPARE(faultReport(parsed.faults), expected);
+
+    ConverterText converter;
+    converter.title = QStringLiteral("T");
+    converter.decimalChoice = QStringLiteral("Default");
+    converter.units = {{true, QStringLiteral("Metre"), QStringLiteral("1")},
+                       {true, QStringLiteral("Inch"), factor}};
+    const ExportedText exported = exportConverterText(converter);
+    QVERIFY(exported.text.isEmpty());
+    QCOMPARE(faultReport(exported.faults), QString(expected).replace(u"Line 5"_qs, u"Line 6"_qs));
 }
 
 // A shared file must not carry what would act on a terminal or turn the text around it; the report

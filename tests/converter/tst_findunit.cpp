@@ -5,8 +5,10 @@
 #include "ConverterTestSupport.h"
 #include "app/CustomToolBar.h"
 #include "calculators/frmLoan.h"
+#include "calculators/frmTemperature.h"
 #include "clocks/frmWorldClock.h"
 #include "converter/FindUnit.h"
+#include "converter/UnitLookup.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -19,6 +21,8 @@ namespace
 {
 
 using crvn::converter::kRowHeight;
+using crvn::converter::temperatureScaleNamed;
+using crvn::converter::temperatureScaleWords;
 
 constexpr int kPressure = 9;
 constexpr int kAbsorbedDose = 13; // group 2, slot 1
@@ -331,8 +335,9 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("2"));
     }
 
-    // In configure mode the unit's factor box takes the focus, its whole text selected.
-    void configureModeFocusesTheFactor()
+    // A row chosen while the sheet is in configure mode opens its converter in normal mode, the
+    // unit's value box ready: a number typed next is a value, never a factor.
+    void configureModeEndsAtAFinderRow()
     {
         Fixture f;
         QVERIFY(f.main);
@@ -341,14 +346,65 @@ private slots:
         GeneralConverter* sheet = f.main->converterSheet();
         click(sheet->Command1);
         QVERIFY(sheet->isConfigureMode());
+        const QByteArray before = f.data.bytes();
         chooseFirst(finderByCtrlF(*f.main), QStringLiteral("farthingale"), Choose::Enter);
         QTRY_VERIFY(f.main->isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), sheet->UnitFactor[40]);
-        QCOMPARE(sheet->UnitFactor[40]->text(), QStringLiteral("41"));
-        QCOMPARE(sheet->UnitFactor[40]->selectedText(), QStringLiteral("41"));
+        QVERIFY(!sheet->isConfigureMode());
+        QCOMPARE(sheet->Command1->text(), QStringLiteral("Configure"));
+        QTRY_COMPARE(QApplication::focusWidget(), sheet->Conversn[40]);
         const int rowTop = sheet->panelTopTwips() + kRowHeight * 40;
         QVERIFY(rowTop >= 360);
         QVERIFY(rowTop + kRowHeight <= twips::fromPixels(sheet->Picture2->y()));
+        QVERIFY(realKeyClicks(QStringLiteral("2")));
+        QCOMPARE(sheet->Conversn[40]->text(), QStringLiteral("2"));
+        QCOMPARE(sheet->UnitFactor[40]->text(), QStringLiteral("41"));
+        QCOMPARE(f.data.bytes(), before);
+    }
+
+    // Every word for a temperature scale lists the Temperature tool; its row opens the tool with
+    // that scale's box ready for a number. The tool's own name opens it at Celsius.
+    void temperatureScaleOpensItsBox_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("box"); // the objectName of the box that gets the focus
+        const char* boxes[] = {"C", "F", "K", "R"};
+        for (const QString& word : temperatureScaleWords()) {
+            if (word.size() < 2) // a lone letter starts too many words to name a scale
+                continue;
+            const auto scale = temperatureScaleNamed(word);
+            QVERIFY(scale);
+            QTest::addRow("%s", qPrintable(word)) << word << boxes[int(*scale)];
+        }
+        QTest::newRow("a scale in capitals") << "Fahrenheit"
+                                             << "F";
+        QTest::newRow("the tool's name") << "temperature"
+                                         << "C";
+    }
+    void temperatureScaleOpensItsBox()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, box);
+        Fixture f;
+        QVERIFY(f.main);
+        FindUnit* finder = finderByCtrlF(*f.main);
+        QVERIFY(finder);
+        QVERIFY(realKeyClicks(query));
+        const QString row = QStringLiteral("Temperature \u2014 tool");
+        const int at = int(listed(*finder).indexOf(row));
+        QVERIFY2(at >= 0, qPrintable(listed(*finder).join(u'|')));
+        for (int i = 0; i < at; ++i)
+            QVERIFY(realKeyClick(Qt::Key_Down));
+        QCOMPARE(finder->FindResults->currentItem()->text(), row);
+        QVERIFY(realKeyClick(Qt::Key_Return));
+        QTRY_VERIFY(!f.main->toolWindow(Tool::Finder));
+        auto* temperature = qobject_cast<frmTemperature*>(f.main->toolWindow(Tool::Temperature));
+        QVERIFY(temperature);
+        QTRY_VERIFY(temperature->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), box);
+        QVERIFY(realKeyClicks(QStringLiteral("100")));
+        auto* edited = temperature->findChild<QLineEdit*>(box);
+        QVERIFY(edited);
+        QCOMPARE(edited->text(), QStringLiteral("100"));
     }
 
     // A hidden unit opens its converter without a row for it; the focus goes to the first box.

@@ -64,7 +64,7 @@ private slots:
     void conversionFollowsTheLocale();
     void blankAndZeroFactors();
     void coloursAfterKeyRelease();
-    void newDecimalChoiceWaitsForNextKey();
+    void newDecimalChoiceShowsAtOnce();
     void decimalChoiceMatchesExactly_data();
     void decimalChoiceMatchesExactly();
     void enterMovesFocusOn();
@@ -253,9 +253,14 @@ void TestGeneralConverter::hiddenUnitsKeepTheirRowsInConfigureMode()
     click(sheet->Command1);
     QVERIFY(sheet->isConfigureMode());
 
-    // Configure mode survives opening another converter, which then shows every unit.
+    // Configure mode ends when another converter opens; entered again, it shows every unit.
     clickSlot(*main, 3);
     QCOMPARE(main->converterSheet(), sheet);
+    QCOMPARE(sheet->Command1->text(), QStringLiteral("Configure"));
+    QVERIFY(!sheet->isConfigureMode());
+    QVERIFY(!sheet->Check1[0]->isVisible());
+    QCOMPARE(sheet->UnitName[0]->text(), QStringLiteral("Unit 1"));
+    click(sheet->Command1);
     QCOMPARE(sheet->Command1->text(), QStringLiteral("Finish Config."));
     QVERIFY(sheet->Check1[0]->isVisible());
     QVERIFY(sheet->UnitFactor[0]->isVisible());
@@ -292,13 +297,17 @@ void TestGeneralConverter::flagThatIsNotANumberHidesInBothModes()
     QVERIFY(sheet->Check1[1]->isChecked()); // given a factor, the flag does not say otherwise
     QVERIFY(!sheet->Check1[3]->isChecked());
 
-    // Loading it in configure mode leaves out only the flags that are not numbers.
+    // Opened again, from the toolbar, it is in normal mode, the flags that are not numbers left
+    // out; configuring it again puts every unit in its row.
     clickToolbar(*main, QStringLiteral("Flow"));
-    QCOMPARE(rowNames(*sheet).mid(0, 4), QStringList({"first", "hidden", "last", ""}));
+    QVERIFY(!sheet->isConfigureMode());
+    QCOMPARE(rowNames(*sheet).mid(0, 3), QStringList({"first", "last", ""}));
+    click(sheet->Command1);
+    QCOMPARE(rowNames(*sheet).mid(0, 6),
+             QStringList({"first", "blank flag", "letter flag", "hidden", "last", ""}));
     QVERIFY(sheet->Check1[0]->isChecked());
-    QVERIFY(!sheet->Check1[1]->isChecked());
-    QVERIFY(sheet->Check1[2]->isChecked());
     QVERIFY(!sheet->Check1[3]->isChecked());
+    QVERIFY(sheet->Check1[4]->isChecked());
 }
 
 void TestGeneralConverter::loadColoursRows()
@@ -464,13 +473,39 @@ void TestGeneralConverter::blankAndZeroFactors()
     const QStringList before = {sheet->Conversn[0]->text(), sheet->Conversn[2]->text()};
     QCOMPARE(before, QStringList({"1.00", "39.37"}));
     QVERIFY(sheet->Conversn[3]->text().isEmpty()); // blank factor: no value
-    QCOMPARE(sheet->Conversn[4]->text(), QStringLiteral("0.00"));
+    QVERIFY(sheet->Conversn[4]->text().isEmpty()); // 0: no factor, nothing computed
     QVERIFY(sheet->Conversn[5]->text().isEmpty()); // not a number: never converted
 
     // A row whose factor is blank loses what is typed into it, at once.
     QVERIFY(typeInto(sheet->Conversn[3], QStringLiteral("7"), Typing::AtClick));
     QVERIFY(sheet->Conversn[3]->text().isEmpty());
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[2]->text()}), before);
+
+    // A value typed beside a factor of 0 or one that is no number leaves no other value: the
+    // screen never says 100 cm = 2 of a unit that has no factor.
+    for (int row : {4, 5}) {
+        QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("100"), Typing::AtClick));
+        QVERIFY(typeInto(sheet->Conversn[row], QStringLiteral("2"), Typing::AtClick));
+        QCOMPARE(sheet->Conversn[row]->text(), QStringLiteral("2"));
+        for (int other : {0, 1, 2, 3, 4, 5}) {
+            if (other != row)
+                QCOMPARE(sheet->Conversn[other]->text(), QString());
+        }
+    }
+
+    // A number too large for a double is marked as such and leaves no result beside it.
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("100"), Typing::AtClick));
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("1e400")));
+    QCOMPARE(sheet->Conversn[0]->text(), QString());
+    QCOMPARE(sheet->Conversn[2]->text(), QString());
+    QCOMPARE(sheet->Conversn[1]->toolTip(), QStringLiteral("Too large for a number: 1e400"));
+    QCOMPARE(sheet->Conversn[1]->accessibleDescription(),
+             QStringLiteral("Too large for a number: 1e400"));
+    QVERIFY(!sheet->Conversn[1]->styleSheet().isEmpty());
+    QVERIFY(typeInto(sheet->Conversn[1], QStringLiteral("1e40")));
+    QCOMPARE(sheet->Conversn[1]->toolTip(), QString());
+    QCOMPARE(sheet->Conversn[0]->text(),
+             QStringLiteral("100,000,000,000,000,000,000,000,000,000,000,000,000.00"));
 
     // A factor of 0, a text that is no number and a result too large for a number are the
     // model's (tst_convertersheet).
@@ -504,7 +539,7 @@ void TestGeneralConverter::coloursAfterKeyRelease()
     QCOMPARE(textColour(sheet->UnitName[2]), kBlack);
 }
 
-void TestGeneralConverter::newDecimalChoiceWaitsForNextKey()
+void TestGeneralConverter::newDecimalChoiceShowsAtOnce()
 {
     TestDataFile file;
     writeLength(file);
@@ -515,16 +550,21 @@ void TestGeneralConverter::newDecimalChoiceWaitsForNextKey()
     QVERIFY(typeInto(sheet->Conversn[2], QStringLiteral("2"), Typing::AtClick));
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
 
-    // A new choice changes nothing on screen...
+    // A new choice typed into the box shows at once...
     QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("5")));
     QCOMPARE(sheet->DecimalPoint1->text(), QStringLiteral("##,##0.00000"));
-    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08000"));
+    QCOMPARE(sheet->Conversn[2]->text(), QStringLiteral("2"));
 
-    // ...nor does a key that leaves the value box's text as it was...
+    // ...with every key typed into it...
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("Sci 3")));
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.080 E00"));
+    QVERIFY(typeInto(sheet->Combo1->lineEdit(), QStringLiteral("5")));
+
+    // ...and a key that leaves the value box's text as it was changes nothing more.
     QTest::mouseClick(sheet->Conversn[2], Qt::LeftButton);
     QTest::keyClick(sheet->Conversn[2], Qt::Key_End);
-    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08"));
-    // ...until the next key that changes a value box's text.
+    QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08000"));
     QTest::keyClick(sheet->Conversn[2], Qt::Key_Backspace);
     QTest::keyClick(sheet->Conversn[2], Qt::Key_2);
     QCOMPARE(sheet->Conversn[1]->text(), QStringLiteral("5.08000"));

@@ -3,9 +3,11 @@
 #include <QTest>
 
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace crvn;
 
@@ -93,7 +95,14 @@ private slots:
              "1.7976931348623155E+308", "1,7976931348623155E+308"},
             {"the largest that 15 digits hold", 1.797693134862315e308, "1.79769313486231E+308",
              "1,79769313486231E+308"},
-            {"smallest denormal", 5e-324, "4.94065645841247E-324", "4,94065645841247E-324"},
+            // Below the normal doubles the digits a double holds, correctly rounded: not the
+            // 15 digits of the binary value.
+            {"smallest denormal", 5e-324, "5E-324", "5E-324"},
+            {"denormal nearest 1e-317", 1e-317, "1E-317", "1E-317"},
+            {"denormal, negative", -1.5e-310, "-1.5E-310", "-1,5E-310"},
+            {"largest denormal: more than 15 digits of its own", 2.2250738585072009e-308,
+             "2.2250738585072E-308", "2,2250738585072E-308"},
+            {"smallest normal", DBL_MIN, "2.2250738585072E-308", "2,2250738585072E-308"},
         };
         for (const Row& r : rows) {
             QTest::addRow("en_US %s", r.name) << u"en_US"_qs << r.value << QString::fromUtf8(r.en);
@@ -188,6 +197,8 @@ private slots:
             {"sci big exponent", "0.00 E-00", 6.02214076e23, "6.02 E23", "6,02 E23"},
             {"sci three exponent digits", "0.00 E-00", 1e300, "1.00 E300", "1,00 E300"},
             {"sci negative three digits", "0.0 E-00", 2.5e-310, "2.5 E-310", "2,5 E-310"},
+            {"sci denormal", "0.000 E-00", 1e-317, "1.000 E-317", "1,000 E-317"},
+            {"sci denormal rounded", "0.0 E-00", 1.26e-320, "1.3 E-320", "1,3 E-320"},
             {"sci ten decimals", "0.0000000000 E-00", 1.0 / 3.0, "3.3333333333 E-01",
              "3,3333333333 E-01"},
             // percent
@@ -432,6 +443,72 @@ private slots:
         QCOMPARE(fmt::isNumeric(text, l), ok);
         if (ok)
             QCOMPARE(*value, expected);
+    }
+
+    // A number past the largest double is told apart from a text that is no number, and one
+    // below the normal doubles is read with the digits given.
+    void tooLargeAndWideNumbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<bool>("read");    // toWideNumber reads it
+        QTest::addColumn<QString>("wide"); // the long double it reads as, in the plain form
+        const auto row = [](const char* locale, const char* text, bool tooLarge, bool read,
+                            const char* wide = "") {
+            QTest::addRow("%s \"%s\"", locale, text)
+                << QString::fromLatin1(locale) << QString::fromUtf8(text) << tooLarge << read
+                << QString::fromLatin1(wide);
+        };
+        for (const char* l : {"en_US", "de_DE"}) {
+            row(l, "1e400", true, false);
+            row(l, "-1e309", true, false);
+            row(l, "1.8e308", true, false);
+            row(l, "1e99999999999", true, false);
+            row(l, "1.7976931348623157e308", false, true, "1.7976931348623157e+308");
+            row(l, "1e-320", false, true, "1e-320");
+            row(l, "-2.5e-315", false, true, "-2.5e-315");
+            row(l, "1e-400", false, true, "1e-400");
+            row(l, "1e-99999", false, true, "0");
+            row(l, "abc", false, false);
+            row(l, "1e", false, false);
+            row(l, "inf", false, false);
+            row(l, "", false, false);
+        }
+        row("en_US", "1.5 E400", true, false);
+        row("de_DE", "1,5e999", true, false);
+        row("de_DE", "1,5 E-320", false, true, "1.5e-320");
+        row("en_US", "$1e400", true, false);     // the money form of one
+        row("en_US", "1,000e400", false, false); // no grouping with an exponent
+    }
+    void tooLargeAndWideNumbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, tooLarge);
+        QFETCH(bool, read);
+        QFETCH(QString, wide);
+        const QLocale l(locale);
+        QCOMPARE(fmt::isTooLargeNumber(text, l), tooLarge);
+        const auto value = fmt::toWideNumber(text, l);
+        QCOMPARE(value.has_value(), read);
+        QCOMPARE(fmt::toNumber(text, l).has_value(), read);
+        if (!read)
+            return;
+        // A normal double is read as exactly that double; below them, the long double nearest
+        // the digits.
+        const std::string digits = wide.toStdString();
+        const char* end = digits.data() + digits.size();
+        double narrow = 0;
+        long double expected = 0;
+        std::from_chars(digits.data(), end, narrow);
+        if (narrow != 0 && std::fabs(narrow) >= DBL_MIN)
+            expected = narrow;
+        else
+            std::from_chars(digits.data(), end, expected);
+        QVERIFY(*value == expected);
+        // toNumber gives the double nearest to it.
+        QVERIFY(*fmt::toNumber(text, l) == double(expected));
     }
 
     // Every pattern's output reads back (percent aside), in the locale it was made in.

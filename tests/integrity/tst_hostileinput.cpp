@@ -2,6 +2,7 @@
 // label shows "inf" or "nan", and the box being edited keeps what was typed into it.
 
 #include "IntegritySupport.h"
+#include "converter/ConverterMath.h"
 #include "support/TestSupport.h"
 #include "support/ToolWindows.h"
 
@@ -407,8 +408,14 @@ void HostileInputTest::storedTextReopensAsShown()
                                            qobject_cast<QComboBox*>(stored.box->parentWidget())
                                        ? QStringLiteral("(GMT+03:00) ")
                                        : QString();
-            enter(stored.box, prefix + text);
-            const QString reopens = prefix + (stored.number ? asNumber : asWords);
+            // A converter stores only a number above 0 as a factor (a text that is none is
+            // refused, tst_converterconfig): such a text goes into the names alone here.
+            const bool refusedFactor =
+                stored.box->objectName().startsWith(QLatin1String("UnitFactor")) &&
+                !crvn::converter::usableFactor(asNumber);
+            enter(stored.box, refusedFactor ? QStringLiteral("1") : prefix + text);
+            const QString reopens =
+                refusedFactor ? QStringLiteral("1") : prefix + (stored.number ? asNumber : asWords);
             expected << reopens;
             told = told || reopens.contains(QLatin1Char('?'));
         }
