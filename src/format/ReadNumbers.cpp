@@ -2,7 +2,6 @@
 #include "LocaleFacts.h"
 
 #include <QChar>
-#include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
@@ -437,18 +436,8 @@ NumberReading readNumber(const QString& text, const QLocale& locale)
 {
     if (const auto value = toNumber(text, locale))
         return {value, NumberFault::NotANumber};
-    // A well-formed number fails only when it is too large (one too small reads as zero): the
-    // same text with a small exponent reads. With an exponent, that exponent is made 0; without
-    // one, an exponent that brings any length of digits into range is put after it.
-    const QString trimmed = withoutDirectionMarks(text).trimmed();
-    static const QRegularExpression exponent(QStringLiteral("[eE]\\s*\\+?(\\d+)$"));
-    const QRegularExpressionMatch match = exponent.match(trimmed);
-    const QString scaled = match.hasMatch()
-                               ? trimmed.left(match.capturedStart(1)) + QLatin1Char('0')
-                               : trimmed + QStringLiteral("e-1000");
-    if (!trimmed.isEmpty() && toNumber(scaled, locale))
-        return {std::nullopt, NumberFault::TooLarge};
-    return {std::nullopt, NumberFault::NotANumber};
+    return {std::nullopt,
+            isTooLargeNumber(text, locale) ? NumberFault::TooLarge : NumberFault::NotANumber};
 }
 
 std::optional<int> toInteger(const QString& text, const QLocale& locale)
