@@ -171,7 +171,11 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::ActivationChange: // a window is mapped, and framed, before it is active
-            if (m_framePending && m_window.isVisible() && frameMargins(m_window) != m_frame) {
+            // openbox reports no frame, or a frame of nothing, while it reparents the window:
+            // only a real frame of other widths counts.
+            if (m_framePending && m_window.isVisible() &&
+                isFrameKnown(m_window.frameGeometry(), m_window.geometry()) &&
+                frameMargins(m_window) != m_frame) {
                 m_framePending = false;
                 fitIntoScreen(m_window);
             }
