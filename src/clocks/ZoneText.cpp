@@ -220,6 +220,13 @@ QString zoneTime(const QDateTime& now, const ZoneRule& rule, const QLocale& loca
     return fmt::formatDate(wallTime(rule, now), kDisplayPattern, locale);
 }
 
+QString startingCurrentZone(const std::optional<QString>& stored, const QString& desktopText)
+{
+    if (!stored || *stored == initialCurrentZone())
+        return desktopText;
+    return *stored;
+}
+
 QString desktopZoneText(const QTimeZone& zone, const QDateTime& now)
 {
     if (!zone.isValid())

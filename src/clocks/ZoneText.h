@@ -68,6 +68,10 @@ QString zoneTime(const QDateTime& now, const ZoneRule& rule, const QLocale& loca
 // `now`. The initial current zone when the desktop's zone is unknown.
 QString desktopZoneText(const QTimeZone& zone, const QDateTime& now);
 
+// The current zone the window starts with: the one stored, unless that is the initial current
+// zone, which the shipped data file holds and no user chose; then the desktop's (desktopText).
+QString startingCurrentZone(const std::optional<QString>& stored, const QString& desktopText);
+
 inline const QString kDisplayPattern = QStringLiteral("mmmm d, yyyy,    h:mm:ss AMPM");
 
 } // namespace crvn::clocks

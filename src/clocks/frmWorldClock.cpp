@@ -173,10 +173,10 @@ void frmWorldClock::Form_Load()
     const QPoint topLeft = worldClockTopLeft(ownerTwips(*this), kWidth, kHeight);
     move(twips::point(topLeft.x(), topLeft.y()));
 
-    // Unless a current zone is stored, it is the desktop's own.
+    // Unless the user stored a current zone, it is the desktop's own.
     const StoredZones stored = readZones(m_file);
     CurrentTimeZone->setEditText(
-        stored.current.value_or(desktopZoneText(wallclock::zone(), wallclock::now())));
+        startingCurrentZone(stored.current, desktopZoneText(wallclock::zone(), wallclock::now())));
     for (int i = 0; i < kZoneCount; ++i) {
         if (stored.zones[i])
             TimeZone[i]->setEditText(*stored.zones[i]);

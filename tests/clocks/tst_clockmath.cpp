@@ -57,6 +57,8 @@ private slots:
     void readyMadeZonesTellTheirZonesTime();
     void desktopZoneText_data();
     void desktopZoneText();
+    void startingCurrentZone_data();
+    void startingCurrentZone();
 };
 
 void TestClockMath::birthMomentCombinesDateAndTime_data()
@@ -546,6 +548,30 @@ void TestClockMath::desktopZoneText()
             QCOMPARE(offsetMinutesAt(*rule, now), zone.offsetFromUtc(now) / 60);
         }
     }
+}
+
+void TestClockMath::startingCurrentZone_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QString>("starts");
+    const QString berlin = QStringLiteral("(GMT+01:00) Amsterdam, Berlin, Bern");
+    QTest::newRow("none stored") << std::optional<QString>() << berlin;
+    QTest::newRow("the shipped one") << std::optional(initialCurrentZone()) << berlin;
+    QTest::newRow("a ready-made one chosen")
+        << std::optional(QStringLiteral("(GMT-05:00) Eastern Time (US/Canada)"))
+        << QStringLiteral("(GMT-05:00) Eastern Time (US/Canada)");
+    QTest::newRow("a typed one") << std::optional(QStringLiteral("(GMT+03:00) Somewhere"))
+                                 << QStringLiteral("(GMT+03:00) Somewhere");
+}
+
+// The shipped data file holds the initial zone, which no user chose: the desktop's wins over it.
+void TestClockMath::startingCurrentZone()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(QString, starts);
+    QCOMPARE(crvn::clocks::startingCurrentZone(
+                 stored, QStringLiteral("(GMT+01:00) Amsterdam, Berlin, Bern")),
+             starts);
 }
 
 QTEST_GUILESS_MAIN(TestClockMath)

@@ -529,6 +529,12 @@ void TestWorldClock::currentZoneStartsAsTheDesktops_data()
         << in("Europe/Berlin", 2026, 7, 14, 18, 2) << "(GMT-05:00) Eastern Time (US/Canada)"
         << "July 14, 2026,    12:02:00 PM"
         << "July 14, 2026,    5:02:00 PM";
+    // The shipped data file holds the initial zone, which no user chose.
+    QTest::newRow("the shipped zone is no choice")
+        << QByteArray("Europe/Berlin") << initialCurrentZone()
+        << in("Europe/Berlin", 2026, 7, 14, 18, 2) << "(GMT+01:00) Amsterdam, Berlin, Bern"
+        << "July 14, 2026,    6:02:00 PM"
+        << "July 14, 2026,    5:02:00 PM";
     QTest::newRow("a stored typed zone keeps its offset")
         << QByteArray("Europe/Berlin") << "(GMT+03:00) Somewhere"
         << in("Europe/Berlin", 2026, 7, 14, 18, 2) << "(GMT+03:00) Somewhere"
