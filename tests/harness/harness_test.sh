@@ -44,6 +44,9 @@ check "no session bus is inherited" "" "${DBUS_SESSION_BUS_ADDRESS:-}"
 
 require_commands dbus-daemon
 start_session_bus
+# QtDBus keeps what a registration allocates until the process ends: the D-Bus client libraries
+# are the system's, as in the accessibility test.
+system_libraries_in_asan
 QT_QPA_PLATFORM=offscreen "$test_program"
 check "the C++ harness rules" 0 $?
 exit $((failures > 0))
