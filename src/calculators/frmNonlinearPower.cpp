@@ -80,6 +80,9 @@ void frmNonlinearPower::connectControls()
 {
     dB->installEventFilter(this);
     dBm->installEventFilter(this);
+    // A paste or drop has no key release: it converts at once.
+    whenEditedWithoutKey(*dB, [this] { dB_KeyUp(); });
+    whenEditedWithoutKey(*dBm, [this] { dBm_KeyUp(); });
     connect(Command2, &QPushButton::clicked, this, &frmNonlinearPower::Command2_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmNonlinearPower::cmdClose_Click);
 }

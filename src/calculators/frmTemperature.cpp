@@ -120,6 +120,11 @@ void frmTemperature::connectControls()
 {
     for (QLineEdit* box : {C, F, K, R})
         box->installEventFilter(this);
+    // A paste or drop has no key release: it converts at once.
+    whenEditedWithoutKey(*C, [this] { C_KeyUp(); });
+    whenEditedWithoutKey(*F, [this] { F_KeyUp(); });
+    whenEditedWithoutKey(*K, [this] { K_KeyUp(); });
+    whenEditedWithoutKey(*R, [this] { R_KeyUp(); });
     connect(Command1, &QPushButton::clicked, this, &frmTemperature::Command1_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmTemperature::cmdClose_Click);
 }

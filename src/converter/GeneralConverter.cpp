@@ -174,6 +174,11 @@ void GeneralConverter::connectControls()
         connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
         nameUnitRow(*Check1[i], *UnitName[i], *UnitFactor[i], *Conversn[i], i);
         Conversn[i]->installEventFilter(this);
+        // A paste or drop has no key release: it converts at once.
+        whenEditedWithoutKey(*Conversn[i], [this, i] {
+            Conversn_KeyUp(i);
+            m_valueGate.seen(*Conversn[i]);
+        });
         UnitName[i]->installEventFilter(this);
         UnitFactor[i]->installEventFilter(this);
         Check1[i]->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 namespace crvn
@@ -348,6 +349,43 @@ bool TextChangeGate::changed(const QLineEdit& box)
         return false;
     m_seen.insert(&box, box.text());
     return true;
+}
+
+namespace
+{
+
+// Whether a key press is being handled in a box: the box's text changes within its press, and a
+// change made at any other time came from the mouse or the clipboard.
+class KeyPressWatch : public QObject
+{
+public:
+    explicit KeyPressWatch(QLineEdit& box) : QObject(&box) { box.installEventFilter(this); }
+    bool isPressing() const { return m_pressing; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            m_pressing = true;
+            // Over once this press has been handled, before the next event is.
+            QTimer::singleShot(0, this, [this] { m_pressing = false; });
+        }
+        return false;
+    }
+
+private:
+    bool m_pressing = false;
+};
+
+} // namespace
+
+void whenEditedWithoutKey(QLineEdit& box, std::function<void()> edited)
+{
+    auto* watch = new KeyPressWatch(box);
+    QObject::connect(&box, &QLineEdit::textEdited, watch, [watch, edited = std::move(edited)] {
+        if (!watch->isPressing())
+            edited();
+    });
 }
 
 } // namespace crvn

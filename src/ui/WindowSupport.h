@@ -8,6 +8,8 @@
 #include <QMargins>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QGroupBox;
 class QLineEdit;
@@ -130,5 +132,11 @@ public:
 private:
     QHash<const QLineEdit*, QString> m_seen;
 };
+
+// Calls `edited` whenever the user changes the box's text other than with a key: the context
+// menu's Paste, Delete or Undo, a drop, the selection pasted with the middle button. A window that
+// acts on a key's release has no release for such a change, and would leave its answers standing
+// beside a text they no longer answer.
+void whenEditedWithoutKey(QLineEdit& box, std::function<void()> edited);
 
 } // namespace crvn

@@ -152,7 +152,13 @@ QMap<QString, QString> ruleGives(const Scenario& scenario, QWidget& window)
     return expected;
 }
 
-enum class Change { Number, NoNumber, TooLarge, Empty };
+enum class Change {
+    Number,
+    NoNumber,
+    TooLarge,
+    Empty,
+    Pasted, // another number, pasted over the old one with the box's context menu: no key release
+};
 
 } // namespace
 
@@ -185,6 +191,8 @@ private slots:
                         << s << i << Change::TooLarge << QString::fromLatin1(locale);
                     QTest::addRow("%s: %s, %s emptied", locale, scenario.name, box)
                         << s << i << Change::Empty << QString::fromLatin1(locale);
+                    QTest::addRow("%s: %s, %s pasted", locale, scenario.name, box)
+                        << s << i << Change::Pasted << QString::fromLatin1(locale);
                 }
             }
         }
@@ -249,8 +257,14 @@ private slots:
             break;
         case Change::Empty:
             break;
+        case Change::Pasted:
+            typed = fmt::generalForm(row.inputs[input].other);
+            break;
         }
-        QVERIFY(test::typeInto(changed, typed));
+        if (change == Change::Pasted)
+            QVERIFY(test::pasteInto(changed, typed));
+        else
+            QVERIFY(test::typeInto(changed, typed));
         QCOMPARE(textOf(changed), typed);
         checkResults(row.calculates);
         if (QTest::currentTestFailed())
@@ -278,11 +292,12 @@ private slots:
         if (row.tool == Tool::Percentage) {
             // The changed weight's own share, beside it; the total of the others stands.
             QCOMPARE(textOf(boxNamed(*window, element("c1", input))).isEmpty(),
-                     change != Change::Number);
+                     change != Change::Number && change != Change::Pasted);
             QVERIFY(!textOf(boxNamed(*window, QStringLiteral("w"))).isEmpty());
         } else {
             for (const QString& name : row.results)
-                QCOMPARE(textOf(boxNamed(*window, name)).isEmpty(), change != Change::Number);
+                QCOMPARE(textOf(boxNamed(*window, name)).isEmpty(),
+                         change != Change::Number && change != Change::Pasted);
         }
     }
 };

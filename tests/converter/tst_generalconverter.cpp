@@ -414,12 +414,17 @@ void TestGeneralConverter::conversion_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected"); // rows 0..2: metre, centimetre, inch
+    QTest::addColumn<bool>("pasted"); // over the old value with the box's menu: no key release
 
     // The number formats themselves are the model's (tst_convertersheet).
-    QTest::newRow("2 inches, two decimals")
-        << "2" << 2 << "2" << QStringList({"0.05", "5.08", "2"});
-    QTest::newRow("Sci 3, small") << "Sci 3" << 1 << "0.04"
-                                  << QStringList({"4.000 E-04", "0.04", "1.575 E-02"});
+    for (const bool pasted : {false, true}) {
+        const char* how = pasted ? "pasted" : "typed";
+        QTest::addRow("2 inches, two decimals, %s", how)
+            << "2" << 2 << "2" << QStringList({"0.05", "5.08", "2"}) << pasted;
+        QTest::addRow("Sci 3, small, %s", how)
+            << "Sci 3" << 1 << "0.04" << QStringList({"4.000 E-04", "0.04", "1.575 E-02"})
+            << pasted;
+    }
 }
 
 void TestGeneralConverter::conversion()
@@ -428,6 +433,7 @@ void TestGeneralConverter::conversion()
     QFETCH(int, row);
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
+    QFETCH(bool, pasted);
 
     TestDataFile file;
     writeLength(file);
@@ -436,7 +442,13 @@ void TestGeneralConverter::conversion()
     QVERIFY(main);
     clickSlot(*main, 6);
     GeneralConverter* sheet = main->converterSheet();
-    QVERIFY(typeInto(sheet->Conversn[row], typed, Typing::AtClick));
+    if (pasted) {
+        // Another value first, so that the paste replaces an answer that stands.
+        QVERIFY(typeInto(sheet->Conversn[row], QStringLiteral("7"), Typing::AtClick));
+        QVERIFY(pasteInto(sheet->Conversn[row], typed));
+    } else {
+        QVERIFY(typeInto(sheet->Conversn[row], typed, Typing::AtClick));
+    }
     QCOMPARE(QStringList({sheet->Conversn[0]->text(), sheet->Conversn[1]->text(),
                           sheet->Conversn[2]->text()}),
              expected);

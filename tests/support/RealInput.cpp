@@ -2,11 +2,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 namespace crvn::test
 {
@@ -146,6 +149,46 @@ bool typeInto(QWidget* box, const QString& text, Typing how)
         break;
     }
     return realKeyClicks(text);
+}
+
+bool pasteInto(QWidget* box, const QString& text)
+{
+    if (!box || !typeInto(box, QString(), Typing::AtClick) ||
+        !realKeyClick(Qt::Key_A, Qt::ControlModifier))
+        return false;
+    auto* scrollArea = qobject_cast<QAbstractScrollArea*>(box);
+    QWidget* area = scrollArea ? scrollArea->viewport() : box;
+    QApplication::clipboard()->setText(text);
+    bool picked = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        // The menu's Paste, by the shortcut it shows in any language.
+        const QString paste =
+            u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (action->text().endsWith(paste) && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                picked = true;
+                return;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape); // keys go to the open menu
+    });
+    poll.start();
+    // Through the window, as the desktop delivers it: the press brings the box's context menu.
+    QWidget* window = box->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                      area->mapTo(window, area->rect().center()));
+    if (!QTest::qWaitFor([&] { return !poll.isActive() && !QApplication::activePopupWidget(); }))
+        return false;
+    // Once the menu has gone, the desktop gives the window back the activation it had.
+    window->activateWindow();
+    return picked && QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
 }
 
 bool clickScrollBar(QScrollBar* bar, ScrollBarPart part)

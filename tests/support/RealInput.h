@@ -38,6 +38,11 @@ enum class Typing {
 // keyboard focus or a key cannot be delivered.
 bool typeInto(QWidget* box, const QString& text, Typing how = Typing::Replace);
 
+// Puts `text` on the clipboard, clicks into a box (one line or several), selects its text with
+// Ctrl+A and pastes over it with the box's own context menu, picked with the mouse: a change of the
+// text that no key release follows. False when the box or the menu's Paste cannot be reached.
+bool pasteInto(QWidget* box, const QString& text);
+
 // A left click with the mouse on `widget` (at its centre, or at `pos`): the press gives the
 // focus as the desktop does.
 void realClick(QWidget* widget);
