@@ -177,7 +177,7 @@ for prefix_case in /usr /usr/local "$owner_home/.local" "$tmp/corvane prefix/wit
         test ! -e "$copy"
         [ "$prefix_case" = "$owner_home/.local" ] || test ! -e "$owner_home/.local"
         as_owner "$program" --export 6 "$tmp/six.txt"
-        sed '1s/.*/Mine through every install/' "$tmp/six.txt" >"$mine"
+        sed "s/^title\t.*/title\tMine through every install/" "$tmp/six.txt" >"$mine"
         as_owner "$program" --import 150 "$mine"
         test "$(stat -c %a "$copy")" = 600
         test "$(stat -c %a "$(dirname "$copy")")" = 700
@@ -188,7 +188,10 @@ for prefix_case in /usr /usr/local "$owner_home/.local" "$tmp/corvane prefix/wit
     install_twice "$destdir" "$prefix_case"
     as_owner "$program" --export 150 - | cmp - "$mine"
     cmp "$copy" "$tmp/copy-before"
-    test ! -e "$destdir$prefix_case/share/corvane2002/Crvn.cvd"
+    # Nothing the install writes has the user's data file's name in the user's data folder.
+    if grep '/share/corvane2002/Crvn\.cvd$' "$build/install_manifest.txt"; then
+        echo "the install under '$prefix_case' wrote the user's data file's path"; exit 1
+    fi
 done
 # The user's data folder holds the copy and, from the ~/.local install, the shipped folder only.
 test "$(ls -A "$(dirname "$copy")" | LC_ALL=C sort | tr '\n' ' ')" = "Crvn.cvd shipped "

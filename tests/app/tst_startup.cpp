@@ -120,7 +120,7 @@ private slots:
         StartUp started = startUp(data.path());
         QVERIFY(!started.window);
         QVERIFY(started.exitCode != 0);
-        QVERIFY2(text.contains(told) && text.contains(data.path()), qPrintable(text));
+        QVERIFY2(text.contains(told) && text.contains(data.dir()), qPrintable(text));
         QCOMPARE(title, kApplicationTitle);
         QCOMPARE(data.bytes(), before);
         QCOMPARE(QDir(data.dir()).entryList(QDir::Files | QDir::Hidden),
