@@ -9,9 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <csignal>
+
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace crvn;
@@ -108,6 +114,7 @@ private slots:
     void exportTargets_data();
     void exportTargets();
     void besideARunningCopy();
+    void besideAnotherUsersLock();
     void journalBeforeReading_data();
     void journalBeforeReading();
     void missingDataFile();
@@ -531,6 +538,53 @@ void CommandLineTest::besideARunningCopy()
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(QLatin1String("the program is running on the data file")),
              qPrintable(refused.err));
+    QCOMPARE(folder.bytes(), before);
+}
+
+// Another user who may read the data file (0644) holds a shared flock on it: an import names
+// that user and what to do, never a running copy of the program, and writes nothing; reading
+// goes on.
+void CommandLineTest::besideAnotherUsersLock()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs a second user (uid 65534, nobody) to hold the lock: run as root");
+    ProgramFolder folder(m_shipped);
+    QCOMPARE(::chmod(QFile::encodeName(folder.dataPath()).constData(), 0644), 0);
+    const QString text = QDir(folder.dir()).filePath(QStringLiteral("area.txt"));
+    QCOMPARE(run(folder.program(), {"--export", "1", text}).exitCode, 0);
+    const QByteArray path = QFile::encodeName(folder.dataPath());
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(path.constData(), O_RDONLY);
+        char answer = fd >= 0 && ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
+                              ::setuid(65534) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0
+                          ? 'y'
+                          : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    const auto end = qScopeGuard([holder] {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    });
+    ::close(ready[1]);
+    char answer = 'n';
+    QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(answer, 'y');
+    const QByteArray before = folder.bytes();
+
+    const Run refused = run(folder.program(), {"--import", "1", text});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QLatin1String("is held by user nobody")) &&
+                 refused.err.contains(QLatin1String("chmod 600")) &&
+                 !refused.err.contains(QLatin1String("the program is running")),
+             qPrintable(refused.err));
+    QCOMPARE(run(folder.program(), {"--convert", "1", "in", "cm"}).out, QStringLiteral("2.54\n"));
     QCOMPARE(folder.bytes(), before);
 }
 
