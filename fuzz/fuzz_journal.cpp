@@ -194,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(after == before);
-    if (decoded.kind == crvn::DecodedJournal::Kind::Torn) {
+    // A torn journal's save never reached the file; a spent one's is in it for good.
+    if (decoded.kind == crvn::DecodedJournal::Kind::Torn ||
+        decoded.kind == crvn::DecodedJournal::Kind::Spent) {
         check(opened.journalNotice.isEmpty() && !QFile::exists(setAsidePath));
         return 0;
     }

@@ -52,6 +52,14 @@ QString dataFileHeldMessage(const QString& dataPath, const QString& unreachable)
     return message;
 }
 
+QString dataFileHeldByOtherUserMessage(const QString& dataPath, const QString& holder)
+{
+    return QStringLiteral("%1\n\nThis data file is held by %2, who may read it, so this copy "
+                          "cannot use it. Make the file readable by you alone (chmod 600), then "
+                          "start again once that program has let go of it.")
+        .arg(dataPath, holder);
+}
+
 StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
 {
     const QString shownPath = QFile::decodeName(nativeDataPath);
@@ -60,7 +68,8 @@ StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
     reached(Step::DataFile);
     // A running copy comes to the front instead; any other holder is waited for a while.
     const QDeadlineTimer deadline(kLockWaitMs);
-    while (opened.status == DataFile::OpenStatus::Locked) {
+    // Another user's process is not a copy to wait for or to bring to the front.
+    while (opened.status == DataFile::OpenStatus::Locked && opened.holder.isEmpty()) {
         if (instance && instance->askRunningCopyToRaise())
             return {nullptr, 0};
         if (deadline.hasExpired())
@@ -94,7 +103,12 @@ StartUp startUp(const QByteArray& nativeDataPath, SingleInstance* instance)
     case DataFile::OpenStatus::Locked:
         QMessageBox::critical(
             nullptr, kApplicationTitle,
-            dataFileHeldMessage(shownPath, instance ? instance->problem() : QString()));
+            opened.holder.isEmpty()
+                ? dataFileHeldMessage(shownPath, instance ? instance->problem() : QString())
+                : dataFileHeldByOtherUserMessage(shownPath, opened.holder));
+        return {nullptr, 2};
+    case DataFile::OpenStatus::NotOwn:
+        QMessageBox::critical(nullptr, kApplicationTitle, opened.errorText);
         return {nullptr, 2};
     case DataFile::OpenStatus::OpenFailed:
         QMessageBox::critical(nullptr, kApplicationTitle,

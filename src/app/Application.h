@@ -42,6 +42,8 @@ StartUp startUp(const QString& dataPath);
 // The message when another copy of the program holds the data file and cannot be reached; why it
 // cannot, when that is known.
 QString dataFileHeldMessage(const QString& dataPath, const QString& unreachable = {});
+// The message when a process of another user holds the data file: holder is "user NAME".
+QString dataFileHeldByOtherUserMessage(const QString& dataPath, const QString& holder);
 
 // Shows the window normal if it is minimised, raises and activates it.
 void bringToFront(QWidget& window);

@@ -178,19 +178,28 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
 struct OpenedFile {
     std::unique_ptr<DataFile> file;
     QString error;
+    // What stood at the journal's path, for a command that only reads: it goes on, and the user
+    // is told.
+    QString warning;
 };
 
-OpenedFile openDataFile(const QByteArray& nativeDataPath, bool forWriting)
+enum class Opening { Write, Read, Shipped };
+
+OpenedFile openDataFile(const QByteArray& nativeDataPath, Opening how)
 {
-    OpenedFile opened{std::make_unique<DataFile>(), {}};
-    const DataFile::OpenResult result = forWriting
-                                            ? opened.file->openNative(nativeDataPath)
-                                            : opened.file->openNativeForReading(nativeDataPath);
+    OpenedFile opened{std::make_unique<DataFile>(), {}, {}};
+    const bool forWriting = how == Opening::Write;
+    const DataFile::OpenResult result =
+        how == Opening::Write  ? opened.file->openNative(nativeDataPath)
+        : how == Opening::Read ? opened.file->openNativeForReading(nativeDataPath)
+                               : opened.file->openShippedForReading(nativeDataPath);
     const QString path = QFile::decodeName(nativeDataPath);
     switch (result.status) {
     case DataFile::OpenStatus::Ok:
-        if (!result.journalNotice.isEmpty())
+        if (!result.journalNotice.isEmpty() && forWriting)
             opened.error = result.journalNotice;
+        else if (!result.journalNotice.isEmpty())
+            opened.warning = result.journalNotice;
         else if (forWriting && opened.file->isReadOnly())
             opened.error = QStringLiteral("the data file %1 may only be read: %2")
                                .arg(path, opened.file->readOnlyReason());
@@ -202,13 +211,22 @@ OpenedFile openDataFile(const QByteArray& nativeDataPath, bool forWriting)
         opened.error = QStringLiteral("%1 is not a data file of this program").arg(path);
         break;
     case DataFile::OpenStatus::Locked:
-        opened.error = QStringLiteral("the program is running on the data file %1; close it "
-                                      "first")
-                           .arg(path);
+        if (!result.holder.isEmpty())
+            opened.error = QStringLiteral("the data file %1 is held by %2, who may read it; make "
+                                          "it readable by you alone (chmod 600), then try again "
+                                          "once that program has let go of it")
+                               .arg(path, result.holder);
+        else
+            opened.error = QStringLiteral("the program is running on the data file %1; close "
+                                          "it first")
+                               .arg(path);
         break;
     case DataFile::OpenStatus::OpenFailed:
         opened.error =
             QStringLiteral("the data file %1 cannot be opened: %2").arg(path, result.errorText);
+        break;
+    case DataFile::OpenStatus::NotOwn:
+        opened.error = result.errorText;
         break;
     }
     if (!opened.error.isEmpty())
@@ -226,11 +244,11 @@ OpenedFile upToDateForReading(OpenedFile reader, const QByteArray& nativeDataPat
     // Closing a descriptor of the file drops every lock this process holds on it, so the reader
     // is closed before the writer takes the file, not after.
     reader.file.reset();
-    OpenedFile writer = openDataFile(nativeDataPath, true);
+    OpenedFile writer = openDataFile(nativeDataPath, Opening::Write);
     if (writer.file && upgradeBuiltInConverters(*writer.file).ok)
         return writer;
     writer.file.reset();
-    reader = openDataFile(nativeDataPath, false);
+    reader = openDataFile(nativeDataPath, Opening::Read);
     if (reader.file)
         reader.file->readAs(builtInConverterUpgrade(*reader.file));
     return reader;
@@ -728,6 +746,13 @@ bool wantsCommandLine(const QStringList& arguments)
 int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath, QTextStream& out,
         QTextStream& err)
 {
+    return run(nativeArguments, DataLocation{nativeDataPath, {}}, out, err);
+}
+
+int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTextStream& out,
+        QTextStream& err)
+{
+    const QByteArray& nativeDataPath = location.path;
     using Command = Request::Command;
     QStringList arguments;
     for (const QByteArray& argument : nativeArguments)
@@ -753,12 +778,33 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
     }
 
     const bool forWriting = request.command == Command::Import;
-    OpenedFile opened = openDataFile(nativeDataPath, forWriting);
+    // Only an import needs a data file of the user's own; the others read the shipped file until
+    // there is one.
+    ReadingSource source{nativeDataPath, false, {}};
+    if (forWriting) {
+        if (const UserCopy copy = makeUserCopy(location); copy.status == UserCopy::Status::Failed) {
+            err << program << ": " << userCopyFailedMessage(location, copy) << '\n';
+            return kFailed;
+        }
+    } else {
+        source = readingSource(location);
+    }
+    if (!source.problem.isEmpty()) {
+        err << program << ": " << source.problem << '\n';
+        return kFailed;
+    }
+    OpenedFile opened = openDataFile(source.path, forWriting       ? Opening::Write
+                                                  : source.shipped ? Opening::Shipped
+                                                                   : Opening::Read);
     if (!opened.file) {
         err << program << ": " << opened.error << '\n';
         return kFailed;
     }
-    if (!forWriting)
+    if (!opened.warning.isEmpty())
+        err << program << ": warning: " << opened.warning << '\n';
+    if (source.shipped)
+        opened.file->readAs(builtInConverterUpgrade(*opened.file)); // never written
+    else if (!forWriting)
         opened = upToDateForReading(std::move(opened), nativeDataPath);
     else
         upgradeBuiltInConverters(*opened.file); // as the window does when it opens the file

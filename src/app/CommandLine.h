@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DataLocation.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QStringList>
@@ -27,6 +29,12 @@ bool wantsCommandLine(const QStringList& arguments);
 // on the data file at the given native path: the answer goes to out, messages to err. A file
 // named in the arguments is opened by exactly those bytes. Returns the exit code.
 int run(const QByteArrayList& arguments, const QByteArray& nativeDataPath, QTextStream& out,
+        QTextStream& err);
+
+// The same with the data file where the program finds it: --help and --version open nothing; a
+// command that only reads opens the shipped file while the user has no data file of their own
+// yet, and makes none; an import makes the user's own first.
+int run(const QByteArrayList& arguments, const DataLocation& location, QTextStream& out,
         QTextStream& err);
 
 } // namespace crvn::cli

@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 #include "store/DataLocation.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 // corvane: the command line of Crvnw as a program of its own, on Qt Core alone, so that an
@@ -17,13 +16,6 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     // The same data file as the window's: the one beside the program in portable use, else the
-    // user's own, made from the shipped one at the first start.
-    const crvn::DataLocation data = crvn::dataLocation();
-    if (const crvn::UserCopy copy = crvn::makeUserCopy(data);
-        copy.status == crvn::UserCopy::Status::Failed) {
-        err << QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() << ": "
-            << crvn::userCopyFailedMessage(data, copy) << '\n';
-        return 1;
-    }
-    return crvn::cli::run(arguments, data.path, out, err);
+    // user's own once there is one (a command that only reads takes the shipped file until then).
+    return crvn::cli::run(arguments, crvn::dataLocation(), out, err);
 }

@@ -21,21 +21,17 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     // The window and the command line work on the same data file: the one beside the program in
-    // portable use, else the user's own, made from the shipped one at the first start.
+    // portable use, else the user's own, made from the shipped one at the window's first start
+    // (or the first import).
     const crvn::DataLocation data = crvn::dataLocation();
-    const crvn::UserCopy copy = crvn::makeUserCopy(data);
     // A request from a shell or a script needs neither a window nor a display.
     if (crvn::cli::wantsCommandLine(arguments)) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        if (copy.status == crvn::UserCopy::Status::Failed) {
-            err << QFileInfo(arguments.value(0)).fileName() << ": "
-                << crvn::userCopyFailedMessage(data, copy) << '\n';
-            return 1;
-        }
-        return crvn::cli::run(nativeArguments, data.path, out, err);
+        return crvn::cli::run(nativeArguments, data, out, err);
     }
+    const crvn::UserCopy copy = crvn::makeUserCopy(data);
     crvn::prepareEnvironment();
     // The font configuration is read while the application connects to the display.
     crvn::FontConfigurationAhead fonts;

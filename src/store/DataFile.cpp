@@ -12,9 +12,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace crvn
@@ -44,15 +48,6 @@ QByteArray directoryOf(const QByteArray& path)
 QByteArray nameOf(const QByteArray& path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
-}
-
-// The file's folder, kept open so that its journal is made beside it even when the folder is
-// renamed while the program runs.
-int openFolderOf(const QByteArray& path)
-{
-    const QByteArray folder = directoryOf(path);
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return fd >= 0 ? fd : ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 // What stands at a path, in words.
@@ -105,6 +100,185 @@ std::optional<QByteArray> readWhole(int fd, qint64 limit)
             return bytes;
         bytes.append(chunk, got);
     }
+}
+
+QString userName(uid_t uid)
+{
+    if (const passwd* account = ::getpwuid(uid); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString::number(uid);
+}
+
+// Whether a group is the user's private one: the user's own group, named as the user, with no
+// other member. Group write to it is write by the user alone.
+bool isPrivateGroup(gid_t gid)
+{
+    const passwd* account = ::getpwuid(::geteuid());
+    if (!account || !account->pw_name || account->pw_gid != gid)
+        return false;
+    const QByteArray name(account->pw_name);
+    const group* entry = ::getgrgid(gid);
+    if (!entry || !entry->gr_name || name != entry->gr_name)
+        return false;
+    for (char** member = entry->gr_mem; member && *member; ++member) {
+        if (name != *member)
+            return false;
+    }
+    return true;
+}
+
+bool othersMayWrite(const struct stat& info)
+{
+    return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && !isPrivateGroup(info.st_gid));
+}
+
+// Whose a file or folder may be: the user's, or the system's own (root's), which no other user
+// can change either.
+bool isTrustedOwner(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+// Why the data file's folder may not be used, or nothing when it may.
+QString folderProblem(const struct stat& info, const QByteArray& folder)
+{
+    const QString where = QFile::decodeName(folder);
+    const QString owner = userName(info.st_uid);
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("The folder of the data file is a symbolic link, which belongs to "
+                              "user %2:\n%1\n\nNothing was read or written. Put the folder "
+                              "itself where the link is, then start again.")
+            .arg(where, owner);
+    if (!isTrustedOwner(info.st_uid))
+        return QStringLiteral("The folder of the data file belongs to user %2, not to you:\n%1\n\n"
+                              "Nothing was read or written. Keep the data file in a folder of "
+                              "your own, or have %2 give you this one.")
+            .arg(where, owner);
+    if (othersMayWrite(info))
+        return QStringLiteral("Other users may change the folder of the data file, which "
+                              "belongs to user %2:\n%1\n\nNothing was read or written. Make it "
+                              "writable by its owner alone (chmod go-w), then start again.")
+            .arg(where, owner);
+    return {};
+}
+
+// Why the data file may not be used, or nothing when it may. A file of root's may be read (and
+// then only read); the shipped file is root's or the user's.
+QString fileProblem(const struct stat& info, const QByteArray& path)
+{
+    const QString where = QFile::decodeName(path);
+    const QString owner = userName(info.st_uid);
+    if (!isTrustedOwner(info.st_uid))
+        return QStringLiteral("The data file belongs to user %2, not to you:\n%1\n\nNothing was "
+                              "read or written. Use a data file of your own, or have %2 give "
+                              "you this one.")
+            .arg(where, owner);
+    if (othersMayWrite(info))
+        return QStringLiteral("Other users may change the data file, which belongs to user "
+                              "%2:\n%1\n\nNothing was read or written. Make it writable by its "
+                              "owner alone (chmod go-w), then start again.")
+            .arg(where, owner);
+    return {};
+}
+
+// The locks in a listing of /proc/locks or of an open file's fdinfo that lie on the file named
+// id (major:minor:inode): the process of each, or -1 for a lock of an open file description,
+// which names none.
+void locksOn(const QByteArray& listing, const QByteArray& id, std::vector<qint64>* pids)
+{
+    for (const QByteArray& line : listing.split('\n')) {
+        if (line.contains("->"))
+            continue; // a process waiting for the lock, not holding it
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            if (fields[i] == id)
+                pids->push_back(fields[i - 1].toLongLong());
+        }
+    }
+}
+
+QByteArray readSmallFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    const auto bytes = readWhole(fd, 4 * 1024 * 1024);
+    ::close(fd);
+    return bytes.value_or(QByteArray());
+}
+
+// Who holds a lock on the open file fd when it is another user: "user NAME", or "another user"
+// when a lock no process of this user holds names no process. /proc/locks names the process of
+// a flock and of a record lock; a lock of an open file description shows only in the fdinfo of
+// the processes that hold it, and only the user's own (or, for root, every one) can be read.
+// Empty when the holder is the user's own process or none is found.
+QString otherUserHolding(int fd)
+{
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0)
+        return {};
+    const QByteArray id = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') + ':' +
+                          QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') + ':' +
+                          QByteArray::number(quint64(info.st_ino));
+    // The user who started the process: its real uid, which its status tells whatever the
+    // process did to its own /proc entry.
+    const auto ownerOf = [](qint64 pid) -> std::optional<uid_t> {
+        const QByteArray status = readSmallFile("/proc/" + QByteArray::number(pid) + "/status");
+        for (const QByteArray& line : status.split('\n')) {
+            if (!line.startsWith("Uid:"))
+                continue;
+            bool number = false;
+            const uint uid = line.mid(4).simplified().split(' ').value(0).toUInt(&number);
+            return number ? std::optional<uid_t>(uid) : std::nullopt;
+        }
+        return std::nullopt;
+    };
+    std::vector<qint64> pids;
+    locksOn(readSmallFile("/proc/locks"), id, &pids);
+    bool unnamed = false;
+    for (const qint64 pid : pids) {
+        if (pid <= 0) {
+            unnamed = true;
+            continue;
+        }
+        if (const auto owner = ownerOf(pid); owner && *owner != ::geteuid())
+            return QStringLiteral("user %1").arg(userName(*owner));
+    }
+    if (!unnamed)
+        return {};
+    bool ownHolds = false;
+    if (DIR* processes = ::opendir("/proc")) {
+        while (const dirent* entry = ::readdir(processes)) {
+            bool number = false;
+            const qint64 pid = QByteArray(entry->d_name).toLongLong(&number);
+            if (!number)
+                continue;
+            const QByteArray fdinfo = "/proc/" + QByteArray::number(pid) + "/fdinfo";
+            DIR* files = ::opendir(fdinfo.constData());
+            if (!files)
+                continue;
+            bool holds = false;
+            while (const dirent* file = ::readdir(files)) {
+                if (file->d_name[0] == '.')
+                    continue;
+                std::vector<qint64> found;
+                locksOn(readSmallFile(fdinfo + '/' + file->d_name), id, &found);
+                holds = holds || !found.empty();
+            }
+            ::closedir(files);
+            if (!holds)
+                continue;
+            const auto owner = ownerOf(pid);
+            if (owner && *owner != ::geteuid()) {
+                ::closedir(processes);
+                return QStringLiteral("user %1").arg(userName(*owner));
+            }
+            ownHolds = ownHolds || owner;
+        }
+        ::closedir(processes);
+    }
+    return ownHolds ? QString() : QStringLiteral("another user");
 }
 
 // Takes a record lock of the given type over the whole file, waiting at most waitMs for another
@@ -196,51 +370,95 @@ DataFile::OpenResult DataFile::openNativeForReading(const QByteArray& path)
     return result;
 }
 
+DataFile::OpenResult DataFile::openShippedForReading(const QByteArray& path)
+{
+    close();
+    return openAt(path, Access::Shipped);
+}
+
 DataFile::OpenResult DataFile::openAt(const QByteArray& path, Access access)
 {
+    // The folder is opened once, never through a link, and the file is opened in it: what is
+    // checked is what is used.
+    const QByteArray folderPath = directoryOf(path);
+    int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0 && errno == EACCES)
+        folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat info {
     };
-    if (::stat(path.constData(), &info) != 0 && errno == ENOENT)
-        return {OpenStatus::Missing, {}, {}};
+    if (folder < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {OpenStatus::Missing, {}, {}, {}};
+        if ((error == ELOOP || error == ENOTDIR) && ::lstat(folderPath.constData(), &info) == 0 &&
+            S_ISLNK(info.st_mode))
+            return {OpenStatus::NotOwn, folderProblem(info, folderPath), {}, {}};
+        return {OpenStatus::OpenFailed, systemText(error), {}, {}};
+    }
+    auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    const QByteArray name = nameOf(path);
+    if (::fstatat(folder, name.constData(), &info, 0) != 0) {
+        if (errno == ENOENT)
+            return {OpenStatus::Missing, {}, {}, {}};
+    } else if (!S_ISREG(info.st_mode)) {
+        return {OpenStatus::OpenFailed,
+                QStringLiteral("%1 stands there, not a data file.").arg(kindOf(info)),
+                {},
+                {}};
+    }
+    if (access != Access::Shipped) {
+        if (::fstat(folder, &info) != 0)
+            return {OpenStatus::OpenFailed, systemText(errno), {}, {}};
+        if (const QString problem = folderProblem(info, folderPath); !problem.isEmpty())
+            return {OpenStatus::NotOwn, problem, {}, {}};
+    }
 
     // Never blocking: a named pipe put at the path is refused, not waited on.
     constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    bool readOnly = access == Access::Read;
+    bool readOnly = access != Access::ReadWrite;
     QString readOnlyReason = readOnly ? QStringLiteral("opened for reading") : QString();
-    int fd = ::open(path.constData(), (readOnly ? O_RDONLY : O_RDWR) | kFlags);
+    int fd = ::openat(folder, name.constData(), (readOnly ? O_RDONLY : O_RDWR) | kFlags);
     if (fd < 0 && !readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         readOnlyReason = systemText(errno);
         readOnly = true;
-        fd = ::open(path.constData(), O_RDONLY | kFlags);
+        fd = ::openat(folder, name.constData(), O_RDONLY | kFlags);
     }
     if (fd < 0)
-        return {OpenStatus::OpenFailed, systemText(errno), {}};
+        return {OpenStatus::OpenFailed, systemText(errno), {}, {}};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const QString why =
             S_ISREG(info.st_mode)
                 ? systemText(errno)
                 : QStringLiteral("%1 stands there, not a data file.").arg(kindOf(info));
         ::close(fd);
-        return {OpenStatus::OpenFailed, why, {}};
+        return {OpenStatus::OpenFailed, why, {}, {}};
+    }
+    if (const QString problem = fileProblem(info, path); !problem.isEmpty()) {
+        ::close(fd);
+        return {OpenStatus::NotOwn, problem, {}, {}};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Only a process that may write takes the lock; a reader changes nothing it could guard.
     if (!readOnly && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(fd);
+        OpenResult locked{OpenStatus::Locked, systemText(error), {}, {}};
         if (error == EWOULDBLOCK)
-            return {OpenStatus::Locked, systemText(error), {}};
-        return {OpenStatus::OpenFailed, systemText(error), {}};
+            locked.holder = otherUserHolding(fd);
+        else
+            locked.status = OpenStatus::OpenFailed;
+        ::close(fd);
+        return locked;
     }
     const QIODevice::OpenMode mode =
         (readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered;
     if (!m_file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {OpenStatus::OpenFailed, m_file.errorString(), {}};
+        return {OpenStatus::OpenFailed, m_file.errorString(), {}, {}};
     }
+    closeFolder.dismiss();
+    m_folder = folder;
     m_path = path;
-    m_journalName = nameOf(path) + kJournalSuffix;
-    m_folder = openFolderOf(path);
+    m_journalName = name + kJournalSuffix;
     m_device = info.st_dev;
     m_inode = info.st_ino;
     m_mode = info.st_mode & 0666;
@@ -253,9 +471,9 @@ DataFile::OpenResult DataFile::openAt(const QByteArray& path, Access access)
     const auto header = readHeader(rec::kHeader);
     if (!header || !isValidMagic(header->magic)) {
         close();
-        return {OpenStatus::WrongMagic, {}, {}};
+        return {OpenStatus::WrongMagic, {}, {}, {}};
     }
-    OpenResult result{OpenStatus::Ok, {}, {}};
+    OpenResult result{OpenStatus::Ok, {}, {}, {}};
     if (access == Access::ReadWrite)
         result.journalNotice = takeCareOfJournal();
     return result;
@@ -320,6 +538,8 @@ QString DataFile::takeCareOfJournal()
             .arg(systemText(errno), where, why);
     };
     switch (decoded.kind) {
+    case DecodedJournal::Kind::Spent:
+        // Its save is on disk for good; only its removal had failed.
     case DecodedJournal::Kind::Torn:
         // Cut off while it was written: its save had not touched the data file yet.
         if (::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
@@ -439,6 +659,7 @@ bool DataFile::followReplacedFile(QString* reason)
         *reason = QStringLiteral("The new file is not a data file of this program.");
         break;
     case OpenStatus::OpenFailed:
+    case OpenStatus::NotOwn:
         *reason = usable.errorText;
         break;
     }
@@ -510,12 +731,24 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
     }
 
     if (!lockForSave()) {
-        result.reason = QStringLiteral("Another program kept reading the data file for %1 "
-                                       "seconds. Try again when it has finished.")
-                            .arg(kSaveWaitMs / 1000);
+        if (const QString holder = otherUserHolding(m_file.handle()); !holder.isEmpty())
+            result.reason = QStringLiteral("The data file is held by %1, who may read it, so "
+                                           "nothing was saved:\n%2\n\nMake it readable by you "
+                                           "alone (chmod 600), then save again once that "
+                                           "program has let go of it.")
+                                .arg(holder, QFile::decodeName(m_path));
+        else
+            result.reason = QStringLiteral("Another program kept reading the data file for %1 "
+                                           "seconds. Try again when it has finished.")
+                                .arg(kSaveWaitMs / 1000);
         return result;
     }
     const auto unlock = qScopeGuard([this] { unlockAfterSave(); });
+    const auto closeJournal = qScopeGuard([this] {
+        if (m_journalFd >= 0)
+            ::close(m_journalFd);
+        m_journalFd = -1;
+    });
 
     bool journaled = false;
     if (records.size() > 1) {
@@ -547,10 +780,44 @@ SaveResult DataFile::save(const RecordChanges& changes, bool replaceUnstorable)
     }
     if (!sync())
         return fail();
-    if (journaled && ::unlinkat(m_folder, m_journalName.constData(), 0) == 0)
-        ::fsync(m_folder);
+    if (journaled && !endJournal()) {
+        // A journal left as it is would roll this save back at the next opening: the save is
+        // undone now and told as failed, so that the file keeps what the user is told.
+        const int error = m_lastErrno;
+        SaveResult undone = fail();
+        undone.reason =
+            QStringLiteral("The rollback journal of this save could not be removed:\n%1\n\n%2")
+                .arg(QFile::decodeName(journalNativePath()), systemText(error));
+        return undone;
+    }
     result.status = Status::Saved;
     return result;
+}
+
+bool DataFile::endJournal()
+{
+    int error = writehook::check(writehook::Write::Remove);
+    if (!error && ::unlinkat(m_folder, m_journalName.constData(), 0) != 0)
+        error = errno;
+    if (!error) {
+        ::fsync(m_folder);
+        return true;
+    }
+    // Marked spent through the descriptor it was written with, the journal is removed by the
+    // next opening and never put back.
+    int spendError = writehook::check(writehook::Write::Spend);
+    const QByteArrayView mark = spentJournalMark();
+    if (!spendError && m_journalFd < 0)
+        spendError = EBADF;
+    errno = 0;
+    if (!spendError &&
+        (::pwrite(m_journalFd, mark.data(), std::size_t(mark.size()), 0) != mark.size() ||
+         ::fdatasync(m_journalFd) != 0))
+        spendError = errno ? errno : EIO;
+    if (!spendError)
+        return true;
+    m_lastErrno = error;
+    return false;
 }
 
 DataFile::JournalWrite DataFile::writeJournal(const Journal& journal, QString* reason)
@@ -582,17 +849,19 @@ DataFile::JournalWrite DataFile::writeJournal(const Journal& journal, QString* r
     }
     if (!error && (!writeWhole(fd, encodeJournal(journal)) || ::fdatasync(fd) != 0))
         error = errno;
-    if (fd >= 0)
-        ::close(fd);
     if (error) {
-        if (fd >= 0)
+        if (fd >= 0) {
+            ::close(fd);
             ::unlinkat(m_folder, m_journalName.constData(), 0);
+        }
         *reason =
             QStringLiteral("The rollback journal of this save could not be written:\n%1\n\n%2")
                 .arg(where, systemText(error));
         return JournalWrite::Refused;
     }
     ::fsync(m_folder);
+    // Kept open until the save ends, to mark the journal spent if it cannot be removed.
+    m_journalFd = fd;
     return JournalWrite::Written;
 }
 

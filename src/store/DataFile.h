@@ -48,7 +48,10 @@ struct SaveResult {
 // opening to closing; the system frees it when the holder ends, however it ends. A save of
 // several records is all or nothing: first a rollback journal ("Crvn.cvd-journal", the program's
 // own file, created anew for each save) takes the old and the new bytes of every record, then the
-// records are written, then the journal is removed. Opening puts back the journal of a save that
+// records are written, then the journal is removed. A journal that cannot be removed once the
+// records are on disk is marked spent (its magic overwritten and put on disk), so that no later
+// opening rolls back a save that was reported done; when even that fails, the save is undone
+// and reported as failed. Opening puts back the journal of a save that
 // was cut off, but only one that belongs to this very file and whose records each hold their old
 // or their new bytes; any other is set aside unused and named in the open's journalNotice.
 //
@@ -64,7 +67,9 @@ public:
     static constexpr const char* kMagicOld = "CRVN9803";
     static constexpr const char* kMagicNew = "CRVN2000";
 
-    enum class OpenStatus { Ok, Missing, WrongMagic, OpenFailed, Locked };
+    // NotOwn: the file or its folder is not the user's own, or others may change it (errorText
+    // says whose it is and what to do); nothing of it was read or written.
+    enum class OpenStatus { Ok, Missing, WrongMagic, OpenFailed, Locked, NotOwn };
     struct OpenResult {
         OpenStatus status = OpenStatus::OpenFailed;
         QString errorText; // the system's own text when the file cannot be opened
@@ -72,6 +77,9 @@ public:
         // a journal set aside unused, something else in the way, a journal that could not be
         // put back. Empty when there was nothing to tell.
         QString journalNotice;
+        // Locked: who holds the file when it is not the user's own process ("user NAME", or
+        // "another user" when the system does not tell whom); empty otherwise.
+        QString holder;
     };
 
     DataFile() = default;
@@ -84,13 +92,21 @@ public:
     // Opens an existing regular file and checks its magic. A missing file is not created; a file
     // with a wrong magic is closed again untouched. A file that may be read but not written
     // opens read-only (isReadOnly); a file whose lock another process holds is not opened
-    // (Locked).
+    // (Locked). The file and its folder are checked first, each time: the folder must be no
+    // link, the user's own (or the system's, root's) and not writable by others; the file the
+    // user's own (or root's, which the user may only read) and not writable by others. Group
+    // write is taken only for the user's private group (the group named as the user, whose
+    // member the user is). Otherwise nothing is read or written (NotOwn).
     OpenResult open(const QString& path);
     OpenResult openNative(const QByteArray& path);
     // Opens an existing file only to read it, as a tool beside a running copy does: no lock is
     // held and nothing can be written (isReadOnly). The journal of a save cut off by a crash is
     // put back first when no other process holds the file.
     OpenResult openNativeForReading(const QByteArray& path);
+    // Opens the file an install ships, only to read it, for a command that needs no data file of
+    // the user's own: no lock, no journal, nothing written. It must be root's or the user's, and
+    // not writable by others.
+    OpenResult openShippedForReading(const QByteArray& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return QFile::decodeName(m_path); }
@@ -150,11 +166,12 @@ public:
     quint64 revision() const { return m_revision; }
 
 private:
-    enum class Access { ReadWrite, Read };
+    enum class Access { ReadWrite, Read, Shipped };
     OpenResult openAt(const QByteArray& path, Access access);
     enum class JournalWrite { Written, FolderReadOnly, Refused };
     QString takeCareOfJournal();
     JournalWrite writeJournal(const Journal& journal, QString* reason);
+    bool endJournal();
     bool undo(const Journal& journal);
     bool finishPendingUndo();
     bool putBack(const Journal& journal, bool* applies);
@@ -171,6 +188,7 @@ private:
     QByteArray m_path;
     QByteArray m_journalName; // the journal's name in the file's folder
     int m_folder = -1;        // the file's folder, where its journal is made
+    int m_journalFd = -1;     // the journal of the save under way, until it is removed
     dev_t m_device = 0;
     ino_t m_inode = 0;
     mode_t m_mode = 0600;

@@ -139,6 +139,26 @@ bool renameWithoutReplacing(const QByteArray& temporary, const QByteArray& path)
     return true;
 }
 
+// Whether the user's data file and the shipped one are one file.
+bool isShippedFile(const DataLocation& location)
+{
+    struct stat own {
+    };
+    struct stat shipped {
+    };
+    return ::stat(location.path.constData(), &own) == 0 &&
+           ::stat(location.shipped.constData(), &shipped) == 0 && own.st_dev == shipped.st_dev &&
+           own.st_ino == shipped.st_ino;
+}
+
+QString shippedFileInTheWay(const DataLocation& location)
+{
+    return QStringLiteral("%1 is the installed file itself, which the next install replaces. "
+                          "Move it away (rename or remove the link), then start again: a copy "
+                          "of your own is made")
+        .arg(QFile::decodeName(location.path));
+}
+
 } // namespace
 
 QByteArray programFolder()
@@ -159,7 +179,7 @@ DataLocation chooseDataLocation(const QByteArray& programFolder, const QByteArra
     if (exists(beside) && (mayWrite(beside) || mayWrite(programFolder)))
         return {beside, {}};
     const QByteArray shipped =
-        joined(directoryOf(programFolder), QByteArray("share/corvane2002/") + DataFile::kFileName);
+        joined(directoryOf(programFolder), QByteArray(kShippedFolder) + '/' + DataFile::kFileName);
     if (!exists(shipped))
         return {beside, {}};
     QByteArray dataHome = xdgDataHome;
@@ -179,20 +199,24 @@ UserCopy makeUserCopy(const DataLocation& location)
 {
     if (location.shipped.isEmpty())
         return {UserCopy::Status::Present, {}};
-    // Whatever stands at the path is the user's to keep; opening it tells what it is.
+    // Whatever stands at the path is the user's to keep; opening it tells what it is. Only the
+    // shipped file itself is never taken for it.
     struct stat info {
     };
-    if (::lstat(location.path.constData(), &info) == 0)
+    if (::lstat(location.path.constData(), &info) == 0) {
+        if (isShippedFile(location))
+            return {UserCopy::Status::Failed, shippedFileInTheWay(location)};
         return {UserCopy::Status::Present, {}};
+    }
     if (errno != ENOENT)
         return failed(errno);
 
     const QByteArray folder = directoryOf(location.path);
     if (!makeFolders(folder))
         return failed(errno);
-    if (::stat(folder.constData(), &info) != 0)
+    if (::lstat(folder.constData(), &info) != 0)
         return failed(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & S_IWOTH))
         return {UserCopy::Status::Failed,
                 QStringLiteral("%1 is not a folder of your own").arg(QFile::decodeName(folder))};
 
@@ -242,6 +266,19 @@ QString userCopyFailedMessage(const DataLocation& location, const UserCopy& copy
 {
     return QStringLiteral("%1\n\nYour data file cannot be made from %2: %3.")
         .arg(QFile::decodeName(location.path), QFile::decodeName(location.shipped), copy.reason);
+}
+
+ReadingSource readingSource(const DataLocation& location)
+{
+    if (location.shipped.isEmpty())
+        return {location.path, false, {}};
+    struct stat info {
+    };
+    if (::lstat(location.path.constData(), &info) != 0 && errno == ENOENT)
+        return {location.shipped, true, {}};
+    if (isShippedFile(location))
+        return {location.path, false, shippedFileInTheWay(location)};
+    return {location.path, false, {}};
 }
 
 } // namespace crvn

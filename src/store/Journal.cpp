@@ -12,6 +12,7 @@ namespace
 {
 
 constexpr char kMagic[] = "CRVNJRNL";
+constexpr char kSpentMagic[] = "CRVNSPNT";
 constexpr int kMagicSize = 8;
 constexpr quint32 kVersion = 2;
 // magic, version, device, inode, length before, length after, count
@@ -65,9 +66,16 @@ QByteArray encodeJournal(const Journal& journal)
     return out;
 }
 
+QByteArrayView spentJournalMark()
+{
+    return QByteArrayView(kSpentMagic, kMagicSize);
+}
+
 DecodedJournal decodeJournal(const QByteArray& bytes)
 {
     using Kind = DecodedJournal::Kind;
+    if (bytes.size() >= kMagicSize && QByteArrayView(bytes).first(kMagicSize) == spentJournalMark())
+        return {Kind::Spent, {}};
     // A journal is written front to back, so a torn one still begins with the magic and, once
     // that much is there, its version.
     const qsizetype known = std::min<qsizetype>(bytes.size(), kMagicSize);

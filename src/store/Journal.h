@@ -31,11 +31,16 @@ struct Journal {
 
 QByteArray encodeJournal(const Journal& journal);
 
+// What a journal's first bytes are overwritten with once its save is on disk for good, when the
+// journal cannot be removed.
+QByteArrayView spentJournalMark();
+
 // What a journal's bytes hold.
 struct DecodedJournal {
     enum class Kind {
         Whole,   // one whole journal of this format
         Torn,    // this format's start, cut off or damaged: written when its save was cut off
+        Spent,   // marked spent: its save is on disk for good, and it is only to be removed
         Foreign, // no journal of this format (another version, not a journal at all, or one
                  // that lists the header record or a record twice, as no save does)
     };

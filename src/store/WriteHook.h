@@ -13,6 +13,8 @@ enum class Write {
     Resize,  // the data file's length
     Sync,    // the data file put on disk
     Journal, // the rollback journal, created and written
+    Remove,  // the rollback journal removed once its save is on disk
+    Spend,   // the rollback journal marked spent when it could not be removed
 };
 
 // Returns 0 to let the write go ahead, or the errno with which the system would refuse it.

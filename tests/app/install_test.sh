@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build as `cmake --install` does, into a staging folder (DESTDIR) and under a
-# prefix, and checks the layout: the program in bin, the shipped data file in share/corvane2002,
+# prefix, and checks the layout: the program in bin, the shipped data file in
+# share/corvane2002/shipped,
 # the desktop entry, icon, metainfo and manual page where the desktop and man find them, nothing
 # else and nothing outside; the desktop entry and the metainfo pass their validators. Then the
 # installed program starts under Xvfb with a home folder of its own: it makes the user's data file
 # from the shipped one and shows its main window; without a shipped file it shows only the
-# message and leaves no file behind; a reinstall leaves the user's data file alone. The installed
+# message and leaves no file behind; a reinstall leaves the user's data file alone. Installs under
+# a /usr-like, a /usr/local-like, the user's own ~/.local and a prefix with a blank, twice each and
+# one after the other for one user, keep the converter that user imported. The installed
 # programs pass hardening-check. Last, the Debian package is made and checked
 # (tests/app/package_check.sh).
 set -euo pipefail
@@ -32,7 +35,7 @@ bin/corvane
 share/applications/$id.desktop
 share/bash-completion/completions/Crvnw
 share/bash-completion/completions/corvane
-share/corvane2002/Crvn.cvd
+share/corvane2002/shipped/Crvn.cvd
 share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/Crvnw.1
 share/man/man1/corvane.1
@@ -45,7 +48,7 @@ fi
 test "$(cd "$stage" && find . -mindepth 1 -maxdepth 1)" = "./opt"
 
 test -x "$root/bin/Crvnw"
-cmp "$root/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
+cmp "$root/share/corvane2002/shipped/Crvn.cvd" "$build/Crvn.cvd.shipped"
 entry=$root/share/applications/$id.desktop
 grep -qx "Exec=\"$prefix/bin/Crvnw\"" "$entry"
 grep -qx "TryExec=$prefix/bin/Crvnw" "$entry"
@@ -129,7 +132,7 @@ test "$(HOME=$tmp/user-home XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = ma
 # The shipped file's bytes, but for the window's placement (record 27) written at the close.
 cmp -n 1560 "$own" "$build/Crvn.cvd.shipped"
 cmp -i 1620 "$own" "$build/Crvn.cvd.shipped"
-cmp "$root/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
+cmp "$root/share/corvane2002/shipped/Crvn.cvd" "$build/Crvn.cvd.shipped"
 test ! -e "$root/bin/Crvn.cvd"
 
 # A reinstall never touches the user's converters.
@@ -137,8 +140,78 @@ printf 'MINE' | dd of="$own" bs=1 seek=3000 conv=notrunc status=none
 HOME=$tmp/installer-home DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
 test "$(dd if="$own" bs=1 skip=3000 count=4 status=none)" = MINE
 
+# One user's converter through installs under every kind of prefix, each installed twice: a
+# system-wide one (/usr, /usr/local; staged with DESTDIR, as a package or `sudo cmake --install`
+# puts them), the user's own ~/.local, whose share/corvane2002 is the folder of the user's data
+# file itself, and a prefix with a blank. Before the first import, a conversion and a list read the
+# shipped file and make nothing; the import makes the user's copy (0600, in a folder no one else
+# may write); no install writes it, and every later program reads the converter back.
+mkdir -m 700 "$tmp/owner-home"
+owner_home=$tmp/owner-home
+copy=$owner_home/.local/share/corvane2002/Crvn.cvd
+as_owner() { HOME=$owner_home XDG_DATA_HOME= "$@"; }
+install_twice() { # DESTDIR prefix
+    local round
+    for round in 1 2; do
+        HOME=$tmp/installer-home DESTDIR=$1 cmake --install "$build" --prefix "$2" >/dev/null
+        cmp "$1$2/share/corvane2002/shipped/Crvn.cvd" "$build/Crvn.cvd.shipped"
+        if [ -e "$copy" ]; then
+            cmp "$copy" "$tmp/copy-before" ||
+                { echo "the install under '$2' (round $round) changed the user's data file"; exit 1; }
+        fi
+    done
+}
+mine=$tmp/mine.txt
+for prefix_case in /usr /usr/local "$owner_home/.local" "$tmp/corvane prefix/with blank"; do
+    case $prefix_case in
+        /usr*) destdir=$tmp/system$(tr / _ <<<"$prefix_case") ;;
+        *) destdir= ;;
+    esac
+    install_twice "$destdir" "$prefix_case"
+    program=$destdir$prefix_case/bin/corvane
+    [ "$(as_owner "$program" --convert 1 mile km)" = 1.609344 ]
+    if [ ! -e "$mine" ]; then
+        # No copy yet: reading commands make none, in any folder.
+        as_owner "$program" --help | grep -qxF "Data file: $copy"
+        as_owner "$program" --list >/dev/null
+        test ! -e "$copy"
+        [ "$prefix_case" = "$owner_home/.local" ] || test ! -e "$owner_home/.local"
+        as_owner "$program" --export 6 "$tmp/six.txt"
+        sed "s/^title\t.*/title\tMine through every install/" "$tmp/six.txt" >"$mine"
+        as_owner "$program" --import 150 "$mine"
+        test "$(stat -c %a "$copy")" = 600
+        test "$(stat -c %a "$(dirname "$copy")")" = 700
+        cp "$copy" "$tmp/copy-before"
+    fi
+    as_owner "$program" --export 150 - | cmp - "$mine" ||
+        { echo "the user's converter is lost under '$prefix_case'"; exit 1; }
+    install_twice "$destdir" "$prefix_case"
+    as_owner "$program" --export 150 - | cmp - "$mine"
+    cmp "$copy" "$tmp/copy-before"
+    # Nothing the install writes has the user's data file's name in the user's data folder.
+    if grep '/share/corvane2002/Crvn\.cvd$' "$build/install_manifest.txt"; then
+        echo "the install under '$prefix_case' wrote the user's data file's path"; exit 1
+    fi
+done
+# The user's data folder holds the copy and, from the ~/.local install, the shipped folder only.
+test "$(ls -A "$(dirname "$copy")" | LC_ALL=C sort | tr '\n' ' ')" = "Crvn.cvd shipped "
+# A copy that is the shipped file itself (a link onto it) is refused, and nothing is written.
+mv "$copy" "$tmp/copy-kept"
+ln -s "$owner_home/.local/share/corvane2002/shipped/Crvn.cvd" "$copy"
+if message=$(as_owner "$owner_home/.local/bin/corvane" --import 150 "$mine" 2>&1); then
+    echo "an import went into the shipped file"; exit 1
+fi
+grep -qF "is the installed file itself" <<<"$message" || { echo "$message"; exit 1; }
+if message=$(as_owner "$owner_home/.local/bin/corvane" --list 2>&1); then
+    echo "the shipped file was taken for the user's"; exit 1
+fi
+cmp "$owner_home/.local/share/corvane2002/shipped/Crvn.cvd" "$build/Crvn.cvd.shipped"
+rm "$copy"
+mv "$tmp/copy-kept" "$copy"
+echo "installs under every prefix, twice each, the user's converter kept: ok"
+
 # Nothing shipped and no data file: the message, and no file left behind.
-mv "$root/share/corvane2002/Crvn.cvd" "$tmp/shipped.cvd"
+mv "$root/share/corvane2002/shipped/Crvn.cvd" "$tmp/shipped.cvd"
 mkdir -m 700 "$tmp/user-home2"
 test "$(HOME=$tmp/user-home2 XDG_DATA_HOME= shown_window "$root/bin/Crvnw")" = message
 test ! -e "$root/bin/Crvn.cvd"

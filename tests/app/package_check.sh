@@ -39,7 +39,7 @@ usr/bin/corvane
 usr/share/applications/$id.desktop
 usr/share/bash-completion/completions/Crvnw
 usr/share/bash-completion/completions/corvane
-usr/share/corvane2002/Crvn.cvd
+usr/share/corvane2002/shipped/Crvn.cvd
 usr/share/doc/corvane2002/changelog.Debian.gz
 usr/share/doc/corvane2002/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -50,7 +50,7 @@ actual=$(cd "$out/root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C
 if [ "$actual" != "$expected" ]; then
     echo "packaged files differ:"; diff <(echo "$expected") <(echo "$actual") || true; exit 1
 fi
-cmp "$usr/share/corvane2002/Crvn.cvd" "$build/Crvn.cvd.shipped"
+cmp "$usr/share/corvane2002/shipped/Crvn.cvd" "$build/Crvn.cvd.shipped"
 grep -qx 'Exec="/usr/bin/Crvnw"' "$usr/share/applications/$id.desktop"
 file -L "$usr/bin/Crvnw" | grep -q ', stripped'
 file -L "$usr/bin/corvane" | grep -q ', stripped'

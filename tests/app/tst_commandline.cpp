@@ -9,9 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <csignal>
+
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace crvn;
@@ -108,6 +114,7 @@ private slots:
     void exportTargets_data();
     void exportTargets();
     void besideARunningCopy();
+    void besideAnotherUsersLock();
     void journalBeforeReading_data();
     void journalBeforeReading();
     void missingDataFile();
@@ -534,24 +541,79 @@ void CommandLineTest::besideARunningCopy()
     QCOMPARE(folder.bytes(), before);
 }
 
+// Another user who may read the data file (0644) holds a shared flock on it: an import names
+// that user and what to do, never a running copy of the program, and writes nothing; reading
+// goes on.
+void CommandLineTest::besideAnotherUsersLock()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs a second user (uid 65534, nobody) to hold the lock: run as root");
+    ProgramFolder folder(m_shipped);
+    QCOMPARE(::chmod(QFile::encodeName(folder.dataPath()).constData(), 0644), 0);
+    const QString text = QDir(folder.dir()).filePath(QStringLiteral("area.txt"));
+    QCOMPARE(run(folder.program(), {"--export", "1", text}).exitCode, 0);
+    const QByteArray path = QFile::encodeName(folder.dataPath());
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(path.constData(), O_RDONLY);
+        char answer = fd >= 0 && ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
+                              ::setuid(65534) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0
+                          ? 'y'
+                          : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    const auto end = qScopeGuard([holder] {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    });
+    ::close(ready[1]);
+    char answer = 'n';
+    QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(answer, 'y');
+    const QByteArray before = folder.bytes();
+
+    const Run refused = run(folder.program(), {"--import", "1", text});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QLatin1String("is held by user nobody")) &&
+                 refused.err.contains(QLatin1String("chmod 600")) &&
+                 !refused.err.contains(QLatin1String("the program is running")),
+             qPrintable(refused.err));
+    QCOMPARE(run(folder.program(), {"--convert", "1", "in", "cm"}).out, QStringLiteral("2.54\n"));
+    QCOMPARE(folder.bytes(), before);
+}
+
 void CommandLineTest::journalBeforeReading_data()
 {
     QTest::addColumn<QString>("planted");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("told"); // on the error output; empty for nothing
-    QTest::newRow("cut-off save of this file") << "cut save" << 0 << "";
-    QTest::newRow("journal of another file") << "other file" << 1 << "was set aside as";
-    QTest::newRow("named pipe") << "pipe" << 1 << "A named pipe stands where";
+    QTest::addColumn<QString>("told"); // as a warning on the error output; empty for nothing
+    QTest::newRow("cut-off save of this file") << "cut save"
+                                               << "";
+    QTest::newRow("journal of another file") << "other file"
+                                             << "was set aside as";
+    QTest::newRow("named pipe") << "pipe"
+                                << "A named pipe stands where";
+    QTest::newRow("folder") << "folder"
+                            << "A folder stands where";
+    QTest::newRow("another user's file") << "other user"
+                                         << "A file of another user stands where";
 }
 
-// Before a command reads, the journal of a save cut off in this file is put back; anything else
-// at the journal's path stops the command with exit status 1 and is told, never waited on, and
-// nothing of it reaches the file.
+// Before a command reads, the journal of a save cut off in this file is put back. Anything else
+// at the journal's path is told as a warning, never waited on, and nothing of it reaches the
+// file: a command that only reads answers all the same, an import (a save of many records,
+// which needs the journal's place) changes nothing and ends with exit status 1.
 void CommandLineTest::journalBeforeReading()
 {
     QFETCH(QString, planted);
-    QFETCH(int, exitCode);
     QFETCH(QString, told);
+    if (planted == QLatin1String("other user") && ::geteuid() != 0)
+        QSKIP("needs a second user (uid 65534) to own the file: run as root");
     ProgramFolder folder(m_shipped);
     const QString journal = folder.dataPath() + QLatin1String(DataFile::kJournalSuffix);
     const QByteArray before = folder.bytes();
@@ -559,9 +621,13 @@ void CommandLineTest::journalBeforeReading()
     const RawRecord cut = encode(UnitRecord{QStringLiteral("1"), QStringLiteral("Cut"), {}});
     if (planted == QLatin1String("pipe")) {
         QCOMPARE(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    } else if (planted == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(journal));
     } else {
         Journal written =
-            planted == QLatin1String("cut save") ? test::journalFor(folder.dataPath()) : Journal{};
+            planted == QLatin1String("cut save") || planted == QLatin1String("other user")
+                ? test::journalFor(folder.dataPath())
+                : Journal{};
         RawRecord old{};
         std::copy_n(before.constData() + (title - 1) * kRecordSize, kRecordSize, old.begin());
         written.entries.push_back({title, old, cut});
@@ -570,19 +636,41 @@ void CommandLineTest::journalBeforeReading()
         QVERIFY(f.write(encodeJournal(written)) > 0);
         f.close();
         folder.data().setRecord(title, cut);
+        if (planted == QLatin1String("other user"))
+            QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
     }
     const QByteArray planted_ = folder.bytes();
     const Run done = run(folder.program(), {"--list", "6"});
-    QCOMPARE(done.exitCode, exitCode);
+    QCOMPARE(done.exitCode, 0);
     if (told.isEmpty()) {
         QCOMPARE(done.err, QString());
         QCOMPARE(folder.bytes(), before);
         QVERIFY(!QFile::exists(journal));
-    } else {
-        QVERIFY2(done.err.contains(told) && done.err.contains(journal), qPrintable(done.err));
-        QCOMPARE(done.out, QString());
-        QCOMPARE(folder.bytes(), planted_);
+        return;
     }
+    QVERIFY2(done.err.contains(QLatin1String(": warning: ")) && done.err.contains(told) &&
+                 done.err.contains(journal),
+             qPrintable(done.err));
+    QVERIFY(done.out.contains(QLatin1String("\n")));
+    if (planted == QLatin1String("other file")) {
+        // Set aside: nothing stands in the way any more.
+        QVERIFY(!QFile::exists(journal));
+        QCOMPARE(folder.bytes(), planted_);
+        return;
+    }
+    const Run converted = run(folder.program(), {"--convert", "1", "mile", "km"});
+    QCOMPARE(converted.exitCode, 0);
+    QCOMPARE(converted.out, QStringLiteral("1.609344\n"));
+    QVERIFY2(converted.err.contains(told), qPrintable(converted.err));
+    QCOMPARE(folder.bytes(), planted_);
+
+    const QString text = QDir(folder.dir()).filePath(QStringLiteral("six.txt"));
+    QCOMPARE(run(folder.program(), {"--export", "6", text}).exitCode, 0);
+    const Run imported = run(folder.program(), {"--import", "7", text});
+    QCOMPARE(imported.exitCode, 1);
+    QVERIFY2(imported.err.contains(told) && !imported.err.contains(QLatin1String("warning")),
+             qPrintable(imported.err));
+    QCOMPARE(folder.bytes(), planted_);
 }
 
 void CommandLineTest::missingDataFile()

@@ -1,3 +1,4 @@
+#include "core/Product.h"
 #include "support/ProgramProcess.h"
 
 #include <QDir>
@@ -50,7 +51,8 @@ struct User {
     }
 };
 
-// An installed program: prefix/bin/Crvnw, the shipped data file in prefix/share/corvane2002, and
+// An installed program: prefix/bin/Crvnw, the shipped data file in
+// prefix/share/corvane2002/shipped, and
 // a home folder and a data folder of the user's own beside them.
 class Install
 {
@@ -58,7 +60,7 @@ public:
     explicit Install(const User& user) : m_user(user)
     {
         ::chmod(QFile::encodeName(m_root.path()).constData(), 0755);
-        for (const char* folder : {"prefix/bin", "prefix/share/corvane2002"})
+        for (const char* folder : {"prefix/bin", "prefix/share/corvane2002/shipped"})
             QDir(m_root.path()).mkpath(QString::fromLatin1(folder));
         QFile::copy(test::builtProgram(), program());
         for (const char* folder : {"home", "xdg"}) {
@@ -73,7 +75,7 @@ public:
     }
     QString program() const { return path("prefix/bin/Crvnw"); }
     QString beside() const { return path("prefix/bin/Crvn.cvd"); }
-    QString shipped() const { return path("prefix/share/corvane2002/Crvn.cvd"); }
+    QString shipped() const { return path("prefix/share/corvane2002/shipped/Crvn.cvd"); }
 
     void ship() { writeFile(shipped(), shippedBytes()); }
     void writeFile(const QString& path, const QByteArray& bytes)
@@ -174,9 +176,9 @@ private slots:
                                          << "beside";
     }
 
-    // Where the program takes its data file from, as --help tells it; the user's own is a copy
-    // of the shipped one, open to the user alone, in a folder of theirs, and nothing installed
-    // changes.
+    // Where the program takes its data file from, as --help tells it; --help makes nothing, the
+    // first import makes the user's own as a copy of the shipped one, open to the user alone, in
+    // a folder of theirs, and nothing installed changes.
     void whereTheDataFileIs()
     {
         QFETCH(QString, besideFile);
@@ -202,15 +204,28 @@ private slots:
 
         const auto [help, exitCode] = install.run({QStringLiteral("--help")}, xdgDataHome);
         QCOMPARE(exitCode, 0);
+        QVERIFY(!QFile::exists(install.path("home/.local")));
+        QVERIFY(!QFile::exists(install.path("xdg/corvane2002")));
         const QString own = expected == QLatin1String("xdg")
                                 ? install.path("xdg/corvane2002/Crvn.cvd")
                                 : install.path("home/.local/share/corvane2002/Crvn.cvd");
         if (expected == QLatin1String("beside")) {
             QCOMPARE(dataLine(help), install.beside());
-            QVERIFY(!QFile::exists(install.path("home/.local")));
-            QVERIFY(!QFile::exists(install.path("xdg/corvane2002")));
         } else {
             QCOMPARE(dataLine(help), own);
+            // A built-in converter travels through text unchanged: the import makes the copy and
+            // changes none of its bytes.
+            QCOMPARE(install
+                         .run({QStringLiteral("--export"), QStringLiteral("6"),
+                               QStringLiteral("six.txt")},
+                              xdgDataHome)
+                         .second,
+                     0);
+            QVERIFY(!QFile::exists(own));
+            const auto [imported, importCode] = install.run(
+                {QStringLiteral("--import"), QStringLiteral("6"), QStringLiteral("six.txt")},
+                xdgDataHome);
+            QVERIFY2(importCode == 0, qPrintable(imported));
             QCOMPARE(contents(own), shippedBytes());
             struct stat file {
             };
@@ -262,7 +277,8 @@ private slots:
         QVERIFY(!QFile::exists(install.beside()));
     }
 
-    // A data folder that is not the user's own is not written into.
+    // A data folder that is not the user's own is not written into: a list reads the shipped
+    // file, an import is refused.
     void foreignDataFolderRefused()
     {
         const User user;
@@ -273,12 +289,72 @@ private slots:
         QVERIFY(QDir(install.path("xdg")).mkdir(QStringLiteral("corvane2002")));
         const QString foreign = install.path("xdg/corvane2002");
         QCOMPARE(::chmod(QFile::encodeName(foreign).constData(), 0777), 0);
+        const QByteArray xdg = QFile::encodeName(install.path("xdg"));
 
-        const auto [output, exitCode] =
-            install.run({QStringLiteral("--list")}, QFile::encodeName(install.path("xdg")));
+        const auto [list, listCode] = install.run({QStringLiteral("--list")}, xdg);
+        QCOMPARE(listCode, 0);
+        QVERIFY(list.contains(QLatin1String("Length")));
+        QCOMPARE(
+            install
+                .run({QStringLiteral("--export"), QStringLiteral("6"), QStringLiteral("six.txt")},
+                     xdg)
+                .second,
+            0);
+        const auto [output, exitCode] = install.run(
+            {QStringLiteral("--import"), QStringLiteral("6"), QStringLiteral("six.txt")}, xdg);
         QCOMPARE(exitCode, 1);
         QVERIFY2(output.contains(QLatin1String("is not a folder of your own")), qPrintable(output));
         QVERIFY(QDir(foreign).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    void readingNeedsNoDataFileOfTheUsers_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer"); // a line of the standard output
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
+                                << QStringLiteral("Example: Crvnw --convert 30 psi bar");
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")}
+                            << QStringLiteral("Example: Crvnw --convert 30 psi bar");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
+                                   << QStringLiteral("%1 %2").arg(kApplicationTitle, kVersionText);
+        QTest::newRow("conversion") << QStringList{QStringLiteral("--convert"), QStringLiteral("1"),
+                                                   QStringLiteral("mile"), QStringLiteral("km")}
+                                    << QStringLiteral("1.609344");
+        QTest::newRow("list") << QStringList{QStringLiteral("--list")}
+                              << QStringLiteral("6\tLength");
+        QTest::newRow("units of a converter")
+            << QStringList{QStringLiteral("--list"), QStringLiteral("Length")}
+            << QStringLiteral("Mile (mi)\t0.0006213711922373339");
+        QTest::newRow("export to the standard output")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("6"), QStringLiteral("-")}
+            << QStringLiteral("Length");
+    }
+
+    // A system user or a cron job whose home may not be written: a command that only reads
+    // answers from the shipped file and makes nothing, whether or not XDG_DATA_HOME is set.
+    void readingNeedsNoDataFileOfTheUsers()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        const User user;
+        Install install(user);
+        install.ship();
+        install.giveToUser(install.path("prefix/bin"), 0555);
+        install.giveToUser(install.path("home"), 0500);
+        install.giveToUser(install.path("xdg"), 0500);
+        for (const QByteArray& xdg : {QByteArray(), QFile::encodeName(install.path("xdg"))}) {
+            const auto [output, exitCode] = install.run(arguments, xdg);
+            QVERIFY2(exitCode == 0, qPrintable(output));
+            QVERIFY2(output.split(QLatin1Char('\n')).contains(answer) ||
+                         output.contains(answer + QLatin1Char('\n')),
+                     qPrintable(output));
+            QVERIFY(!output.contains(QLatin1String("cannot be made")));
+        }
+        QVERIFY(QDir(install.path("home"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(QDir(install.path("xdg"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QCOMPARE(contents(install.shipped()), shippedBytes());
     }
 };
 

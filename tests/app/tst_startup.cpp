@@ -84,6 +84,49 @@ private slots:
         QVERIFY(text.size() > path.size() + 2); // carries the system's reason too
     }
 
+    // A data file or folder that others may change, or another user's file, opens no window:
+    // the message names the owner, and nothing of the file is read or written.
+    void dataFileNotTheUsersOwnShowsWhose_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("fileOfOther");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("folder writable by all")
+            << 0777 << 0600 << false << "Other users may change the folder of the data file";
+        QTest::newRow("file writable by all")
+            << 0700 << 0666 << false << "Other users may change the data file";
+        QTest::newRow("file of another user")
+            << 0755 << 0644 << true << "The data file belongs to user nobody, not to you";
+    }
+    void dataFileNotTheUsersOwnShowsWhose()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(bool, fileOfOther);
+        QFETCH(QString, told);
+        if (fileOfOther && ::geteuid() != 0)
+            QSKIP("needs a second user (uid 65534, nobody) to own the file: run as root");
+        test::TestDataFile data;
+        const QByteArray file = QFile::encodeName(data.path());
+        if (fileOfOther)
+            QCOMPARE(::chown(file.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(file.constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(data.dir()).constData(), mode_t(folderMode)), 0);
+        const QByteArray before = data.bytes();
+        QString text;
+        QString title;
+        test::closeNextModal(&text, &title);
+        StartUp started = startUp(data.path());
+        QVERIFY(!started.window);
+        QVERIFY(started.exitCode != 0);
+        QVERIFY2(text.contains(told) && text.contains(data.dir()), qPrintable(text));
+        QCOMPARE(title, kApplicationTitle);
+        QCOMPARE(data.bytes(), before);
+        QCOMPARE(QDir(data.dir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Crvn.cvd")});
+    }
+
     // Something in the way at the journal's path is told once, left as it is, and the program
     // opens all the same; a journal of another file is set aside unused.
     void journalPathNoticeIsToldAndTheWindowOpens_data()

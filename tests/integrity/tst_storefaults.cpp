@@ -244,7 +244,8 @@ void StoreFaultsTest::fullDisk()
     QTemporaryDir mountPoint;
     QVERIFY(mountPoint.isValid());
     const QByteArray where = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+    // Open to its owner alone, as the folder of a data file must be.
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
         QSKIP("mounting a small file system is not permitted here");
     const auto unmount = qScopeGuard([&] { ::umount2(where.constData(), MNT_DETACH); });
 

@@ -130,7 +130,8 @@ ReadOnlyDataFile::ReadOnlyDataFile(const QByteArray& image)
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Crvn.cvd"));
     if (::geteuid() == 0) {
         // Permissions do not stop root: a file system mounted read-only does.
-        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m") != 0)
+        // Open to its owner alone, as the folder of a data file must be.
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
             return;
         m_mounted = true;
     }
