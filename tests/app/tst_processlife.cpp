@@ -3,6 +3,7 @@
 // whose name is not UTF-8 still holds its data file, and no D-Bus session is launched from the
 // current folder, and no plugin is loaded from beside the program or from the current folder.
 #include "app/SingleInstance.h"
+#include "core/Recovery.h"
 #include "support/ProgramProcess.h"
 
 #include <QDir>
@@ -142,6 +143,37 @@ private slots:
         QCOMPARE(changedRecords(before, folder.bytes()), QList<int>{rec::kPlacement});
         QVERIFY(folder.placement().endsWith(ProgramFolder::zeroPlacement().mid(8)));
         QVERIFY(!QFile::exists(socket));
+    }
+
+    void terminationSignalEndsWhileAQuestionWaits_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationSignalEndsWhileAQuestionWaits()
+    {
+        // Edits kept at an earlier end: the start asks whether to restore them, and nobody
+        // answers.
+        QFETCH(int, signalNumber);
+        ProgramFolder folder;
+        recovery::PercentageTable table;
+        table.rows[0] = {QStringLiteral("water"), QStringLiteral("3")};
+        QVERIFY(recovery::write(native(folder.dataPath()), {std::nullopt, table}).ok);
+        const QString kept =
+            QDir(folder.dir())
+                .filePath(QFile::decodeName(recovery::recoveryFileName(native(folder.dataPath()))));
+        const QByteArray before = folder.bytes();
+        auto program = startProgram(folder.program());
+        QVERIFY(waitUntilAnswering(native(folder.dataPath()), kStartWaitMs));
+
+        // It ends well within the limit (a generous one: it is told to end, not timed).
+        QVERIFY(endBySignal(*program, signalNumber, scaledMs(30000)));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(changedRecords(before, folder.bytes()), QList<int>{rec::kPlacement});
+        // Unanswered, the question is asked again at the next start.
+        QVERIFY(QFile::exists(kept));
     }
 
     void folderNameThatIsNotUtf8HoldsTheDataFile()
