@@ -88,11 +88,12 @@ for program in "$corvane" "$crvnw"; do
     fi
 done
 
-# A completion leaves the shell's own case matching as the user set it.
+# A completion leaves the shell's own case matching, file name patterns and IFS as the user set
+# them.
 for setting in -s -u; do
     shopt "$setting" nocasematch
     complete_words "$corvane" --convert 1 KM/
-    if [[ $replies != 'km/L|km/h|km/s' ]] ||
+    if [[ $replies != 'km/L|km/h|km/s' || $- == *f* || $IFS != $' \t\n' ]] ||
         { [[ $setting == -s ]] && ! shopt -q nocasematch; } ||
         { [[ $setting == -u ]] && shopt -q nocasematch; }; then
         echo "FAIL: nocasematch $setting: replies [$replies], now $(shopt nocasematch)"

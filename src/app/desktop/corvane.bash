@@ -63,10 +63,16 @@ _corvane_reply()
     *) word=${cur//\\/} ;;
     esac
     COMPREPLY=()
-    # The lines are read at once and compared without their case by the shell's own matching: a
-    # loop of read and of case conversions would take longer than the run of the program.
+    # The lines are split by the shell itself (reading them from a pipe goes a byte at a time)
+    # and compared without their case by the shell's own matching: a loop of read and of case
+    # conversions would take longer than the run of the program. No line is taken for a pattern
+    # of file names; the options come back as they were when the function returns.
+    local -
+    set -f
+    local IFS=$'\n'
     local -a candidates
-    mapfile -t candidates <<<"$1"
+    # shellcheck disable=SC2206 # split at line ends on purpose, with globbing off
+    candidates=($1)
     shopt -q nocasematch || caseSensitive=1
     shopt -s nocasematch
     for candidate in "${candidates[@]}"; do
