@@ -13,20 +13,35 @@ scandinavian postscript australian nato iea food land common dry liquid"
 
 _corvane_unit_words()
 {
-    # For each unit's name read, one a line: the name, its name before the parentheses and the
-    # symbols in them: a part of the parentheses is a symbol when it is one word, not a number
-    # and no qualifier.
-    awk -v qualifiers="$_corvane_qualifiers" '
+    # For each unit's name read (the first field of a line, or with a kind given, the second field
+    # of the lines of that kind), each word once, in the order met: the name, its name before the
+    # parentheses and the symbols in them: a part of the parentheses is a symbol when it is one
+    # word, not a number and no qualifier. One program does it all, so that the first completion
+    # starts as few as it can.
+    awk -F '\t' -v kind="${1-}" -v qualifiers="$_corvane_qualifiers" '
         BEGIN { n = split(qualifiers, q, /[ \n]+/); for (i = 1; i <= n; i++) qualifier[q[i]] = 1 }
+        function put(word) {
+            if (!(word in seen)) {
+                seen[word] = 1
+                print word
+            }
+        }
         {
-            print
-            open = index($0, "(")
+            if (kind != "") {
+                if ($1 != kind)
+                    next
+                name = $2
+            } else {
+                name = $1
+            }
+            put(name)
+            open = index(name, "(")
             if (!open)
                 next
-            base = substr($0, 1, open - 1)
+            base = substr(name, 1, open - 1)
             sub(/ +$/, "", base)
-            print base
-            rest = substr($0, open)
+            put(base)
+            rest = substr(name, open)
             while ((open = index(rest, "(")) > 0) {
                 rest = substr(rest, open + 1)
                 end = index(rest, ")")
@@ -37,7 +52,7 @@ _corvane_unit_words()
                     part = parts[i]
                     gsub(/^ +| +$/, "", part)
                     if (part != "" && part !~ / / && part !~ /^[0-9]/ && !(tolower(part) in qualifier))
-                        print part
+                        put(part)
                 }
             }
         }'
@@ -113,11 +128,11 @@ _corvane()
     if [[ $command == --convert && ($operands == 1 || $operands == 2) ]]; then
         local units
         if [[ -n $converter ]]; then
-            units=$("$program" --list "$converter" 2>/dev/null | cut -f1 | _corvane_unit_words |
-                sort -u)
+            units=$("$program" --list "$converter" 2>/dev/null | _corvane_unit_words)
         else
             if [[ -z ${_corvane_all_units-} ]]; then
-                _corvane_all_units=$(_corvane_words "$program" unit | _corvane_unit_words | sort -u)
+                _corvane_all_units=$("$program" --completion-words 2>/dev/null |
+                    _corvane_unit_words unit)
             fi
             units=$_corvane_all_units
         fi
