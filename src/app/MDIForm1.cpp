@@ -82,10 +82,10 @@ const std::array<const char*, 8> kGroupButtonNames = {"Command26", "Command27", 
 const std::array<const char*, 8> kGroupCaptions = {"Unit 1",   "Unit 2",   "Custom 1", "Custom 2",
                                                    "Custom 3", "Recipe 1", "Recipe 2", "Recipe 3"};
 
-// Twips of the fixed strips.
 // How long a program told to end waits for its windows to close before it ends all the same.
 constexpr int kEndingGraceMs = 3000;
 
+// Twips of the fixed strips.
 constexpr int kToolStripHeight = 375;
 constexpr int kGroupStripHeight = 345;
 constexpr int kSlotPanelWidth = 1650;

@@ -177,6 +177,52 @@ private slots:
         MessageBoxAnswer discard(QMessageBox::Discard);
         QVERIFY(endProgram(*main, Ending::CloseBox));
     }
+
+    void aQuestionAlreadyUpGivesWay_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void aQuestionAlreadyUpGivesWay()
+    {
+        // The user closes the program with unsaved edits, and the signal comes while "Save
+        // changes" waits for an answer.
+        QFETCH(int, signalNumber);
+        TestDataFile file;
+        file.setConverterTitle(kConverter, QStringLiteral("Short"), QStringLiteral("Default"));
+        setUnits(file, kConverter, {{"1", "alpha", "1"}, {"0", "beta", "2"}, {"1", "gamma", "3"}});
+        const QList<QByteArray> stored = editedRecords(file);
+        auto main = shownMainWindow(file);
+        QVERIFY(main);
+        clickSlot(*main, kConverter);
+        GeneralConverter* converter = main->converterSheet();
+        click(converter->Command1);
+        QVERIFY(typeInto(converter->UnitName[0], QStringLiteral("typed name")));
+        TerminationSignals termination;
+        QVERIFY(termination.isInstalled());
+        connect(&termination, &TerminationSignals::received, main.get(),
+                &MDIForm1::endWithoutQuestions);
+        QString question;
+        QTimer signalInsteadOfAnAnswer;
+        connect(&signalInsteadOfAnAnswer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && question.isEmpty()) {
+                question = box->text();
+                ::kill(::getpid(), signalNumber);
+            }
+        });
+        signalInsteadOfAnAnswer.start(5);
+
+        main->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!main->dataFile().isOpen(), test::scaledMs(30000));
+        QCOMPARE(question, QStringLiteral("Save changes to the converter \"Short\"?"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(editedRecords(file), stored);
+        const auto kept = recovery::read(QFile::encodeName(file.path()));
+        QVERIFY(kept.recovery && kept.recovery->sheet);
+        QCOMPARE(kept.recovery->sheet->text.units.at(0).name, QStringLiteral("typed name"));
+    }
 };
 
 QTEST_MAIN(TestEndingKeepsEdits)
