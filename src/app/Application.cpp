@@ -5,6 +5,7 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "core/Product.h"
+#include "core/Recovery.h"
 #include "core/StartUpSteps.h"
 #include "store/ShippedEditions.h"
 #include "ui/ProgramStyle.h"
@@ -17,7 +18,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
@@ -193,6 +196,33 @@ bool installQtTranslations()
     return false;
 }
 
+void offerToRestore(MDIForm1& window)
+{
+    const QByteArray dataPath = window.dataFile().nativePath();
+    const recovery::ReadResult kept = recovery::read(dataPath);
+    if (!kept.outcome.ok)
+        qWarning("The kept edits beside %s are not read: %s", dataPath.constData(),
+                 qPrintable(kept.outcome.error));
+    if (!kept.recovery)
+        return;
+    QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                    recovery::restoreQuestion(*kept.recovery), QMessageBox::NoButton, &window);
+    QPushButton* restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    box.exec();
+    // "Later", or a question cancelled because the program is ending, keeps the file.
+    if (box.clickedButton() != restore && box.clickedButton() != discard)
+        return;
+    if (box.clickedButton() == restore)
+        window.restoreEdits(*kept.recovery);
+    if (const recovery::FileOutcome removed = recovery::remove(dataPath); !removed.ok)
+        qWarning("The kept edits beside %s are not removed: %s", dataPath.constData(),
+                 qPrintable(removed.error));
+}
+
 int runProgram(const DataLocation& location, const UserCopy& copy)
 {
     installProgramStyle();
@@ -224,13 +254,16 @@ int runProgram(const DataLocation& location, const UserCopy& copy)
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(window, &MDIForm1::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
     connectInstance(instance, *window);
-    // A logout or a plain kill closes the window as its close box does.
+    // A logout or a plain kill ends the program without a question; what a question would have
+    // offered to save is kept for the next start.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, window,
-                     [window] { window->close(); });
+                     &MDIForm1::endWithoutQuestions);
 
     window->show();
     reached(Step::Shown);
+    // Inside the event loop, so that a signal while the question is up ends the program too.
+    QTimer::singleShot(0, window, [window] { offerToRestore(*window); });
     return QApplication::exec();
 }
 

@@ -81,10 +81,14 @@ private:
 // dialogs) into the application, when the system holds them; false when it does not.
 bool installQtTranslations();
 
+// When the program was last told to end with unsaved edits, asks whether to put them back into
+// the window ("Restore"), give them up ("Discard") or ask again at the next start ("Later").
+void offerToRestore(MDIForm1& window);
+
 // The whole program on the user's data file: the message when it could not be made from the
 // shipped one, a running copy on the same data file brought to the front instead, or start-up,
-// the main window shown, the event loop until it closes; SIGTERM and SIGHUP close it as its close
-// box does.
+// the main window shown, the offer to restore edits kept at the last end, the event loop until it
+// closes; SIGTERM and SIGHUP end it without a question (MDIForm1::endWithoutQuestions).
 int runProgram(const DataLocation& location, const UserCopy& copy);
 
 } // namespace crvn

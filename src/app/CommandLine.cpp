@@ -37,7 +37,7 @@ constexpr int kMostCandidates = 12;
 
 // One request as the arguments give it.
 struct Request {
-    enum class Command { None, Convert, List, Export, Import, Help, Version };
+    enum class Command { None, Convert, List, Export, Import, Help, Version, CompletionWords };
     Command command = Command::None;
     QStringList operands;
     QByteArrayList nativeOperands;    // the operands as given, for file names
@@ -66,10 +66,16 @@ Parsed parseArguments(const QStringList& arguments, const QByteArrayList& native
         int most;
     };
     static constexpr CommandOption kCommands[] = {
-        {"--convert", Command::Convert, 3, 3}, {"--list", Command::List, 0, 1},
-        {"--export", Command::Export, 2, 2},   {"--import", Command::Import, 2, 2},
-        {"--help", Command::Help, 0, 0},       {"-h", Command::Help, 0, 0},
-        {"--version", Command::Version, 0, 0}, {"-v", Command::Version, 0, 0}};
+        {"--convert", Command::Convert, 3, 3},
+        {"--list", Command::List, 0, 1},
+        {"--export", Command::Export, 2, 2},
+        {"--import", Command::Import, 2, 2},
+        {"--help", Command::Help, 0, 0},
+        {"-h", Command::Help, 0, 0},
+        {"--version", Command::Version, 0, 0},
+        {"-v", Command::Version, 0, 0},
+        // For the shell's completion alone, so not in the help: every title and unit name at once.
+        {"--completion-words", Command::CompletionWords, 0, 0}};
 
     Request request;
     const CommandOption* current = nullptr;
@@ -284,6 +290,7 @@ public:
     int convert(const QString& valueText, const QString& from, const QString& to,
                 const std::optional<QString>& converterName);
     int list(const std::optional<QString>& converterName);
+    int completionWords();
     int exportConverter(const QString& converterName, const QByteArray& target);
     int importConverter(const QString& converterName, const QByteArray& source);
 
@@ -646,6 +653,16 @@ int Session::list(const std::optional<QString>& converterName)
     return kDone;
 }
 
+int Session::completionWords()
+{
+    // One line a word, "title" or "unit" before it: what --list and --list N give for every
+    // converter, read in one pass, so that the shell's first completion needs one run.
+    indexEveryConverter();
+    for (const IndexedUnit& entry : m_index.entries())
+        m_out << (entry.unit == -1 ? "title\t" : "unit\t") << escapedText(entry.name) << '\n';
+    return kDone;
+}
+
 int Session::exportConverter(const QString& converterName, const QByteArray& target)
 {
     const auto converter = converterNamed(converterName);
@@ -826,6 +843,8 @@ int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTe
         return session.convert(operands[0], operands[1], operands[2], request.converter);
     case Command::List:
         return session.list(operands.isEmpty() ? std::nullopt : std::optional(operands[0]));
+    case Command::CompletionWords:
+        return session.completionWords();
     case Command::Export:
         return session.exportConverter(operands[0], request.nativeOperands[1]);
     case Command::Import:

@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "MainWindowRecords.h"
 #include "ToolTable.h"
+#include "calculators/Percentage1.h"
 #include "calculators/frmTemperature.h"
 #include "converter/ConverterRecords.h"
 #include "converter/GeneralConverter.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -79,6 +81,9 @@ const std::array<const char*, 8> kGroupButtonNames = {"Command26", "Command27", 
                                                       "Command31", "Command20"};
 const std::array<const char*, 8> kGroupCaptions = {"Unit 1",   "Unit 2",   "Custom 1", "Custom 2",
                                                    "Custom 3", "Recipe 1", "Recipe 2", "Recipe 3"};
+
+// How long a program told to end waits for its windows to close before it ends all the same.
+constexpr int kEndingGraceMs = 3000;
 
 // Twips of the fixed strips.
 constexpr int kToolStripHeight = 375;
@@ -699,8 +704,9 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 
 bool MDIForm1::closeOtherWindows()
 {
-    // A close asked for while a question is up (a second click, SIGTERM) waits for its answer.
-    if (m_closing)
+    // A close asked for while a question is up (a second click) waits for its answer; one that
+    // asks nothing (the program told to end) goes on.
+    if (m_closing && !m_endingWithoutQuestions)
         return false;
     const QScopedValueRollback closing(m_closing, true);
     // The windows that may ask come first, so that a Cancel leaves every window as it was.
@@ -712,6 +718,63 @@ bool MDIForm1::closeOtherWindows()
             return false;
     }
     return true;
+}
+
+recovery::Recovery MDIForm1::unsavedEdits() const
+{
+    recovery::Recovery edits;
+    if (m_sheet)
+        edits.sheet = m_sheet->unsavedEdits();
+    if (const auto* table = qobject_cast<const Percentage1*>(toolWindow(Tool::Percentage)))
+        edits.percentage = table->unsavedTable();
+    return edits;
+}
+
+void MDIForm1::restoreEdits(const recovery::Recovery& recovery)
+{
+    if (const auto& sheet = recovery.sheet) {
+        const int group = groupOfConverter(sheet->converter);
+        SelectGroup(group);
+        SlotButton_Click(slotOfConverter(group, sheet->converter));
+        if (m_sheet && m_sheet->converterNumber() == sheet->converter)
+            m_sheet->restoreEdits(sheet->text);
+    }
+    if (const auto& table = recovery.percentage) {
+        if (auto* window = qobject_cast<Percentage1*>(openTool(Tool::Percentage)))
+            window->restoreTable(*table);
+    }
+}
+
+void MDIForm1::endWithoutQuestions()
+{
+    if (m_shutDown || m_endingWithoutQuestions)
+        return;
+    m_endingWithoutQuestions = true;
+    if (const recovery::Recovery edits = unsavedEdits(); !edits.isEmpty()) {
+        const recovery::FileOutcome kept = recovery::write(m_dataFile->nativePath(), edits);
+        if (!kept.ok)
+            qWarning("The unsaved edits could not be kept beside %s: %s",
+                     m_dataFile->nativePath().constData(), qPrintable(kept.error));
+    }
+    if (m_sheet)
+        m_sheet->closeWithoutAsking();
+    if (auto* table = qobject_cast<Percentage1*>(toolWindow(Tool::Percentage)))
+        table->closeWithoutAsking();
+    // A menu closes; a question or a file dialog that is up is cancelled, so that its own event
+    // loop returns.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    QTimer::singleShot(0, this, [this] { close(); });
+    // A window that still holds the program (a message of a failed save, say) does not keep it
+    // running.
+    QTimer::singleShot(kEndingGraceMs, this, [this] {
+        if (!m_shutDown)
+            QCoreApplication::exit(0);
+    });
 }
 
 void MDIForm1::MDIForm_Unload()

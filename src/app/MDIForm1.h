@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/TemperatureMath.h"
+#include "core/Recovery.h"
 #include "store/DataFile.h"
 #include "ui/Tool.h"
 #include "ui/Twips.h"
@@ -83,6 +84,18 @@ public:
     // The finder chose a temperature scale: the Temperature tool opens with that scale's box
     // ready.
     void FindUnit_TemperatureRequested(crvn::temperature::Scale scale);
+
+    // What the windows would ask about at closing: the converter sheet's configure-mode edits or
+    // import not yet saved, the percentage table's rows.
+    crvn::recovery::Recovery unsavedEdits() const;
+    // Puts kept edits back as unsaved ones: the sheet opens their converter in configure mode,
+    // the percentage table opens with its rows.
+    void restoreEdits(const crvn::recovery::Recovery& recovery);
+    // Told to end (SIGTERM, SIGHUP): what a question would have offered to save goes into the
+    // recovery file beside the data file, a question or dialog already up is cancelled, and the
+    // window closes as its close box does but without asking. Should a window still hold the
+    // program a few seconds later, the event loops end all the same.
+    void endWithoutQuestions();
 
     // The eight group buttons' captions, left to right.
     QStringList groupCaptions() const;
@@ -167,6 +180,7 @@ private:
     int m_converterNumber = 0;
     bool m_shutDown = false;
     bool m_closing = false; // the other windows are being closed
+    bool m_endingWithoutQuestions = false;
 
     std::array<QPushButton*, 21> m_slotButtons{};
     std::array<QPushButton*, 8> m_groupButtons{};

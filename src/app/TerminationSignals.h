@@ -8,7 +8,7 @@ namespace crvn
 {
 
 // Turns SIGTERM and SIGHUP (a logout, a plain `kill`) into a signal on the event loop, so that
-// the program can end the way closing its window ends it instead of dying unseen. The handler
+// the program can end in order, without a question, instead of dying unseen. The handler
 // itself only writes one byte into a socket pair; the event loop reads it. One object at a time.
 class TerminationSignals : public QObject
 {

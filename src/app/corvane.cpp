@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "core/PluginPaths.h"
 #include "store/DataLocation.h"
 
 #include <QTextStream>
@@ -9,6 +10,9 @@
 // are read and written in the C locale.
 int main(int argc, char* argv[])
 {
+    // Nothing here loads a plugin today; should anything ever, it comes from Qt's own folder or
+    // one the user named, never from beside the program.
+    crvn::keepLibraryPathsToQt();
     // File names stay the bytes the user gave; the rest is read as text.
     QByteArrayList arguments;
     for (int i = 0; i < argc; ++i)

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "core/PluginPaths.h"
 #include "core/Product.h"
 #include "core/StartUpSteps.h"
 #include "store/DataLocation.h"
@@ -13,6 +14,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Code comes from Qt's own plugin folder and those the user named, never from beside the
+    // program or from the current folder.
+    crvn::keepLibraryPathsToQt();
     // File names stay the bytes the user gave; the rest is read as text.
     QByteArrayList nativeArguments;
     QStringList arguments;
@@ -27,6 +31,7 @@ int main(int argc, char* argv[])
     // A request from a shell or a script needs neither a window nor a display.
     if (crvn::cli::wantsCommandLine(arguments)) {
         QCoreApplication app(argc, argv);
+        crvn::keepLibraryPathsToQt();
         QTextStream out(stdout);
         QTextStream err(stderr);
         return crvn::cli::run(nativeArguments, data, out, err);
@@ -36,6 +41,7 @@ int main(int argc, char* argv[])
     // The font configuration is read while the application connects to the display.
     crvn::FontConfigurationAhead fonts;
     QApplication app(argc, argv);
+    crvn::keepLibraryPathsToQt();
     fonts.wait();
     // The X11 window class is the application's name: the program's own, which the desktop
     // entry's StartupWMClass names so that a launcher joins the window to its menu entry. Every

@@ -315,8 +315,36 @@ bool Percentage1::saveTable()
     return true;
 }
 
+std::optional<recovery::PercentageTable> Percentage1::unsavedTable() const
+{
+    if (tableTexts() == m_savedTable)
+        return std::nullopt;
+    recovery::PercentageTable table;
+    table.heading = {UnitTitle->toPlainText(), Combo1->currentText()};
+    for (int i = 0; i < kRows; ++i)
+        table.rows[i] = {Text1[i]->text(), w1[i]->text()};
+    return table;
+}
+
+void Percentage1::restoreTable(const recovery::PercentageTable& table)
+{
+    UnitTitle->setPlainText(table.heading.title);
+    if (const int choice = Combo1->findText(table.heading.decimalChoice); choice >= 0)
+        Combo1->setCurrentIndex(choice);
+    Combo1->setEditText(table.heading.decimalChoice);
+    // Each weight that changes recalculates, as when the table is loaded.
+    for (int i = 0; i < kRows; ++i) {
+        Text1[i]->setText(table.rows[i].name);
+        w1[i]->setText(table.rows[i].weight);
+    }
+}
+
 void Percentage1::closeEvent(QCloseEvent* event)
 {
+    if (m_closeWithoutAsking) {
+        event->accept();
+        return;
+    }
     // A second request while the question is up (the program's close, say) waits for its answer.
     if (m_asking) {
         event->ignore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/PercentageMath.h"
+#include "core/Recovery.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -56,6 +57,14 @@ public:
     void Command3_Click();
     void Command1_Click();
 
+    // The table as the question at closing would offer to save it, or nothing when it holds no
+    // rows typed since it was opened or last saved.
+    std::optional<crvn::recovery::PercentageTable> unsavedTable() const;
+    // Puts a kept table into the boxes, as if typed: unsaved until Save.
+    void restoreTable(const crvn::recovery::PercentageTable& table);
+    // From now on a close asks nothing: the program is ending and has kept the rows elsewhere.
+    void closeWithoutAsking() { m_closeWithoutAsking = true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Rows typed since the table was opened or last saved are offered for saving first.
@@ -75,4 +84,5 @@ private:
     crvn::DataFile& m_file;
     QStringList m_savedTable; // as the records hold it
     bool m_asking = false;    // the question about unsaved rows is up
+    bool m_closeWithoutAsking = false;
 };

@@ -465,8 +465,26 @@ bool GeneralConverter::saveSheet()
     return true;
 }
 
+std::optional<recovery::SheetEdits> GeneralConverter::unsavedEdits() const
+{
+    const bool unsaved = m_sheet.hasUnsavedEdits() || m_sheet.isImported();
+    if (!unsaved || holdsBlock(m_file, m_sheet.converter(), m_sheet.block()))
+        return std::nullopt;
+    return recovery::SheetEdits{m_sheet.converter(), m_sheet.text()};
+}
+
+void GeneralConverter::restoreEdits(const ConverterText& text)
+{
+    if (!m_sheet.isConfiguring())
+        m_sheet.configure(readUnitRecords(m_file, m_sheet.converter()));
+    m_sheet.import(text);
+    showSheet();
+}
+
 bool GeneralConverter::offerToSaveEdits()
 {
+    if (m_closeWithoutAsking)
+        return true;
     // A second request while the question is up waits for its answer.
     if (m_asking)
         return false;

@@ -2,6 +2,7 @@
 
 #include "converter/ConverterMath.h"
 #include "converter/ConverterSheet.h"
+#include "core/Recovery.h"
 #include "ui/Tool.h"
 #include "ui/WindowSupport.h"
 
@@ -62,6 +63,15 @@ public:
     // stores them; Discard puts the stored converter back on the sheet (and its title on its
     // slot). False when the user cancels, or the save did not reach the disk.
     bool offerToSaveEdits();
+    // What that question would offer to save, or nothing: the converter as the sheet shows it in
+    // configure mode.
+    std::optional<crvn::recovery::SheetEdits> unsavedEdits() const;
+    // Puts kept edits back on the sheet, which shows their converter: configure mode, the edits
+    // unsaved as an import's are, until Save, "Finish Config." or Cancel.
+    void restoreEdits(const crvn::converter::ConverterText& text);
+    // From now on a close asks nothing and keeps nothing: the program is ending and has kept the
+    // edits elsewhere.
+    void closeWithoutAsking() { m_closeWithoutAsking = true; }
 
     // Handlers.
     void Conversn_KeyUp(int index);
@@ -159,6 +169,7 @@ private:
     std::optional<crvn::converter::ConverterSheet::Mode> m_shownMode; // none before the first show
     bool m_showing = false; // the controls are being set from the model, not by the user
     bool m_asking = false;  // the question about unsaved edits is up
+    bool m_closeWithoutAsking = false;
     int m_panelTop = crvn::converter::kPanelHomeTop;
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     crvn::TextChangeGate m_valueGate; // a value box converts only when a key changed its text

@@ -75,6 +75,35 @@ else
     echo "PASS: read back"
 fi
 
+# The one listing the completion reads gives every title of --list and every unit of --list N.
+for program in "$corvane" "$crvnw"; do
+    expected_titles=$("$program" --list | cut -f2)
+    expected_units=$(for n in $("$program" --list | cut -f1); do "$program" --list "$n" | cut -f1; done)
+    if [[ $(_corvane_words "$program" title) != "$expected_titles" ||
+        $(_corvane_words "$program" unit) != "$expected_units" ]]; then
+        echo "FAIL: --completion-words of $(basename "$program") differs from the lists"
+        ((failures++))
+    else
+        echo "PASS: --completion-words of $(basename "$program") holds every list"
+    fi
+done
+
+# A completion leaves the shell's own case matching, file name patterns and IFS as the user set
+# them.
+for setting in -s -u; do
+    shopt "$setting" nocasematch
+    complete_words "$corvane" --convert 1 KM/
+    if [[ $replies != 'km/L|km/h|km/s' || $- == *f* || $IFS != $' \t\n' ]] ||
+        { [[ $setting == -s ]] && ! shopt -q nocasematch; } ||
+        { [[ $setting == -u ]] && shopt -q nocasematch; }; then
+        echo "FAIL: nocasematch $setting: replies [$replies], now $(shopt nocasematch)"
+        ((failures++))
+    else
+        echo "PASS: nocasematch $setting kept"
+    fi
+done
+shopt -u nocasematch
+
 # Titles and names from a shared converter may hold anything a shell reads as code. Whatever quote
 # the user opened (none, ' or "), every reply read back by the shell is exactly the text, and
 # nothing in it runs: a converter whose title and units hold ", ', `, $(...), \, blanks and ; is

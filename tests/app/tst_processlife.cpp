@@ -1,8 +1,9 @@
 // The program's life as a process among others, with the real program on real files: SIGTERM and
 // SIGHUP close it as its close box does, a lost X connection ends it without a write, a folder
 // whose name is not UTF-8 still holds its data file, and no D-Bus session is launched from the
-// current folder.
+// current folder, and no plugin is loaded from beside the program or from the current folder.
 #include "app/SingleInstance.h"
+#include "core/Recovery.h"
 #include "support/ProgramProcess.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -85,6 +88,32 @@ private:
     QString m_display;
 };
 
+// The plugins of every kind planted by the build (tests/app/planted): each a folder named after
+// its kind, holding one library.
+const QString kPlanted = QStringLiteral(CRVN_PLANTED_PLUGINS);
+
+QStringList plantedKinds()
+{
+    QStringList kinds = QDir(kPlanted).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    kinds.removeAll(QStringLiteral("src"));
+    return kinds;
+}
+
+// Copies every planted plugin into `folder`, each under its kind's folder, as Qt lays plugins out.
+bool plantPlugins(const QString& folder)
+{
+    for (const QString& kind : plantedKinds()) {
+        const QDir from(QDir(kPlanted).filePath(kind));
+        if (!QDir(folder).mkpath(kind))
+            return false;
+        for (const QString& library : from.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+            if (!QFile::copy(from.filePath(library), QDir(folder).filePath(kind + u'/' + library)))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestProcessLife : public QObject
@@ -114,6 +143,37 @@ private slots:
         QCOMPARE(changedRecords(before, folder.bytes()), QList<int>{rec::kPlacement});
         QVERIFY(folder.placement().endsWith(ProgramFolder::zeroPlacement().mid(8)));
         QVERIFY(!QFile::exists(socket));
+    }
+
+    void terminationSignalEndsWhileAQuestionWaits_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationSignalEndsWhileAQuestionWaits()
+    {
+        // Edits kept at an earlier end: the start asks whether to restore them, and nobody
+        // answers.
+        QFETCH(int, signalNumber);
+        ProgramFolder folder;
+        recovery::PercentageTable table;
+        table.rows[0] = {QStringLiteral("water"), QStringLiteral("3")};
+        QVERIFY(recovery::write(native(folder.dataPath()), {std::nullopt, table}).ok);
+        const QString kept =
+            QDir(folder.dir())
+                .filePath(QFile::decodeName(recovery::recoveryFileName(native(folder.dataPath()))));
+        const QByteArray before = folder.bytes();
+        auto program = startProgram(folder.program());
+        QVERIFY(waitUntilAnswering(native(folder.dataPath()), kStartWaitMs));
+
+        // It ends well within the limit (a generous one: it is told to end, not timed).
+        QVERIFY(endBySignal(*program, signalNumber, scaledMs(30000)));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(changedRecords(before, folder.bytes()), QList<int>{rec::kPlacement});
+        // Unanswered, the question is asked again at the next start.
+        QVERIFY(QFile::exists(kept));
     }
 
     void folderNameThatIsNotUtf8HoldsTheDataFile()
@@ -212,6 +272,80 @@ private slots:
         QVERIFY(endBySignal(*program, SIGTERM, kStartWaitMs));
         QCOMPARE(program->exitCode(), 0);
         QCOMPARE(QFile::exists(marker), launched);
+    }
+
+    void noPluginIsLoadedFromBesideTheProgram_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("namedByTheUser");
+        for (const QString& platform : {QStringLiteral("offscreen"), QStringLiteral("xcb")}) {
+            QTest::addRow("%s, planted beside the program and in the current folder",
+                          qPrintable(platform))
+                << platform << false;
+            // The control: the same plugins in a folder the user names in QT_PLUGIN_PATH are
+            // loaded, so this start would have run them had Qt searched where they were planted.
+            QTest::addRow("%s, in a folder of QT_PLUGIN_PATH", qPrintable(platform))
+                << platform << true;
+        }
+    }
+    void noPluginIsLoadedFromBesideTheProgram()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, namedByTheUser);
+        std::optional<VirtualX> x;
+        QProcessEnvironment environment = programEnvironment();
+        if (platform == QLatin1String("xcb")) {
+            x.emplace();
+            if (!x->isRunning())
+                CRVN_SKIP_WITHOUT_TOOL("No Xvfb here to start the program under X11");
+            environment = x->environment();
+        }
+        ProgramFolder folder;
+        QTemporaryDir current;
+        QTemporaryDir userFolder;
+        QTemporaryDir markers;
+        if (namedByTheUser) {
+            QVERIFY(plantPlugins(userFolder.path()));
+        } else {
+            QVERIFY(plantPlugins(folder.dir()));
+            QVERIFY(plantPlugins(current.path()));
+        }
+        // A qt.conf beside the program that sends Qt's plugins and everything else to the planted
+        // ones.
+        {
+            QFile conf(QDir(folder.dir()).filePath(QStringLiteral("qt.conf")));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write(
+                QStringLiteral("[Paths]\nPrefix=%1\nPlugins=%1\n").arg(current.path()).toUtf8());
+        }
+        environment.remove(QStringLiteral("QT_PLUGIN_PATH"));
+        if (namedByTheUser)
+            environment.insert(QStringLiteral("QT_PLUGIN_PATH"), userFolder.path());
+        // Each kind is asked for by the name its plugin answers to, wherever a variable can ask.
+        environment.insert(QStringLiteral("CRVN_PLANTED_MARKERS"), markers.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("crvnplanted;") + platform);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("crvnplanted"));
+        environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("crvnplanted"));
+        environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("crvnplanted"));
+        environment.insert(QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("crvnplanted"));
+        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("crvnplanted"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+
+        auto program = startProgram(folder.program(), environment, current.path());
+        QVERIFY(waitUntilAnswering(native(folder.dataPath()), kStartWaitMs, environment));
+        QVERIFY(endBySignal(*program, SIGTERM, kStartWaitMs));
+        QCOMPARE(program->exitCode(), 0);
+
+        const QStringList loaded = QDir(markers.path()).entryList(QDir::Files);
+        if (namedByTheUser) {
+            for (const QString& kind :
+                 {QStringLiteral("platforms"), QStringLiteral("platformthemes"),
+                  QStringLiteral("platforminputcontexts"), QStringLiteral("generic")})
+                QVERIFY2(loaded.contains(kind), qPrintable(loaded.join(u' ')));
+        } else {
+            QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(u' ')));
+        }
     }
 };
 

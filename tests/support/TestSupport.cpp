@@ -69,7 +69,8 @@ bool endProgram(MDIForm1& main, Ending how)
     if (how == Ending::CloseBox)
         return main.close() && !main.dataFile().isOpen();
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::received, &main, [&main] { main.close(); });
+    QObject::connect(&termination, &TerminationSignals::received, &main,
+                     &MDIForm1::endWithoutQuestions);
     if (!termination.isInstalled() || ::kill(::getpid(), SIGTERM) != 0)
         return false;
     return QTest::qWaitFor([&main] { return !main.dataFile().isOpen(); });
