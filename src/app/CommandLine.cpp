@@ -254,6 +254,22 @@ QString resultText(double value)
     return fmt::generalForm(value, QLocale::c()).replace(QLatin1Char('E'), QLatin1Char('e'));
 }
 
+// The source of an import, read whole: the standard input for "-", else a regular file of at
+// most the size a converter text may have (one byte over it is enough to refuse one far too
+// large). It is read before the data file is opened, so that nothing it waits on holds the data
+// file's lock.
+FileResult importSource(const QByteArray& source)
+{
+    if (source != "-")
+        return readWholeFile(source, converter::kTextSizeLimit + 1);
+    FileResult read;
+    QFile standardInput;
+    read.ok = standardInput.open(stdin, QIODevice::ReadOnly);
+    read.bytes = standardInput.read(converter::kTextSizeLimit + 1);
+    read.error = standardInput.errorString();
+    return read;
+}
+
 // A session on the data file: the index of the converters and units it reads, and the streams.
 class Session
 {
@@ -267,7 +283,9 @@ public:
                 const std::optional<QString>& converterName);
     int list(const std::optional<QString>& converterName);
     int exportConverter(const QString& converterName, const QByteArray& target);
-    int importConverter(const QString& converterName, const QByteArray& source);
+    // Imports text, read from source (a name for messages), into the converter named.
+    int importConverter(const QString& converterName, const QByteArray& source,
+                        const QByteArray& text);
 
 private:
     // The converter that a number or a title names; nothing (and the candidates told) when none
@@ -664,26 +682,13 @@ int Session::exportConverter(const QString& converterName, const QByteArray& tar
     return kDone;
 }
 
-int Session::importConverter(const QString& converterName, const QByteArray& source)
+int Session::importConverter(const QString& converterName, const QByteArray& source,
+                             const QByteArray& text)
 {
     const auto converter = converterNamed(converterName);
     if (!converter)
         return kBadRequest;
-    // One byte over the limit is enough to refuse a file that is far too large.
-    FileResult read;
-    if (source == "-") {
-        QFile standardInput;
-        read.ok = standardInput.open(stdin, QIODevice::ReadOnly);
-        read.bytes = standardInput.read(converter::kTextSizeLimit + 1);
-        read.error = standardInput.errorString();
-    } else {
-        read = readWholeFile(source, converter::kTextSizeLimit + 1);
-    }
-    if (!read.ok) {
-        tell(QStringLiteral("%1 cannot be read: %2").arg(QFile::decodeName(source), read.error));
-        return kFailed;
-    }
-    const converter::ParsedConverter parsed = converter::parseConverterText(read.bytes);
+    const converter::ParsedConverter parsed = converter::parseConverterText(text);
     if (!parsed.converter) {
         tell(QStringLiteral("%1 is not imported:").arg(QFile::decodeName(source)));
         m_err << converter::faultReport(parsed.faults) << '\n';
@@ -753,6 +758,16 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
     }
 
     const bool forWriting = request.command == Command::Import;
+    FileResult imported;
+    if (forWriting) {
+        const QByteArray& source = request.nativeOperands[1];
+        imported = importSource(source);
+        if (!imported.ok) {
+            err << program << ": " << QFile::decodeName(source)
+                << " cannot be read: " << imported.error << '\n';
+            return kFailed;
+        }
+    }
     OpenedFile opened = openDataFile(nativeDataPath, forWriting);
     if (!opened.file) {
         err << program << ": " << opened.error << '\n';
@@ -783,7 +798,7 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
     case Command::Export:
         return session.exportConverter(operands[0], request.nativeOperands[1]);
     case Command::Import:
-        return session.importConverter(operands[0], request.nativeOperands[1]);
+        return session.importConverter(operands[0], request.nativeOperands[1], imported.bytes);
     default:
         return kBadRequest;
     }
