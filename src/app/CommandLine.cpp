@@ -262,12 +262,7 @@ FileResult importSource(const QByteArray& source)
 {
     if (source != "-")
         return readWholeFile(source, converter::kTextSizeLimit + 1);
-    FileResult read;
-    QFile standardInput;
-    read.ok = standardInput.open(stdin, QIODevice::ReadOnly);
-    read.bytes = standardInput.read(converter::kTextSizeLimit + 1);
-    read.error = standardInput.errorString();
-    return read;
+    return readWholeStream(0, converter::kTextSizeLimit + 1);
 }
 
 // A session on the data file: the index of the converters and units it reads, and the streams.

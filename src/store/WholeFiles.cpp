@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -326,6 +327,13 @@ FileResult readWholeFile(const QByteArray& path, qint64 limit)
         ::close(fd);
         return refused(Kind::Changed);
     }
+    FileResult read = readWholeStream(fd, limit);
+    ::close(fd);
+    return read;
+}
+
+FileResult readWholeStream(int fd, qint64 limit)
+{
     QByteArray bytes;
     char buffer[65536];
     while (bytes.size() < limit) {
@@ -333,16 +341,18 @@ FileResult readWholeFile(const QByteArray& path, qint64 limit)
             ::read(fd, buffer, size_t(std::min<qint64>(sizeof buffer, limit - bytes.size())));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return systemFailure(error);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A stream left non-blocking by whoever handed it over: wait for its next bytes.
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR)
+                continue;
         }
+        if (got < 0)
+            return systemFailure(errno);
         if (got == 0)
             break;
         bytes.append(buffer, got);
     }
-    ::close(fd);
     return {true, {}, std::move(bytes)};
 }
 

@@ -40,4 +40,8 @@ FileResult writeWholeFile(const QByteArray& path, const QByteArray& bytes,
 // nothing another user holds open can keep the reader waiting.
 FileResult readWholeFile(const QByteArray& path, qint64 limit);
 
+// Reads a stream the program was given (its standard input, say) to its end, at most limit bytes
+// of it, however the bytes come in pieces.
+FileResult readWholeStream(int fd, qint64 limit);
+
 } // namespace crvn

@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +150,7 @@ private slots:
     void journalBeforeReading();
     void missingDataFile();
     void corvaneOnTheSameDataFile();
+    void importReadsItsSourceBeforeTakingTheFile();
     void hostilePathsThroughTheProgram_data();
     void hostilePathsThroughTheProgram();
 
@@ -655,6 +658,52 @@ void CommandLineTest::corvaneOnTheSameDataFile()
     QCOMPARE(run(corvane, {"--convert", "30", "psi", "bar"}).out,
              QStringLiteral("2.06842718795051\n"));
     QCOMPARE(folder.bytes(), before);
+}
+
+// An import reads its source whole before it opens the data file: while it still waits for its
+// standard input, the data file is not open in it and the window could take the file.
+void CommandLineTest::importReadsItsSourceBeforeTakingTheFile()
+{
+    ProgramFolder folder(m_shipped);
+    const QString corvane = QDir(folder.dir()).filePath(QStringLiteral("corvane"));
+    QVERIFY(QFile::copy(QStringLiteral(CRVN_CORVANE), corvane));
+    const QByteArray text = run(corvane, {"--export", "6", "-"}).out.toUtf8();
+    QVERIFY(text.startsWith("Corvane converter 1\n"));
+
+    // Its standard input is a named pipe of the test's, so that the test sees it read.
+    const QByteArray input = QFile::encodeName(QDir(folder.dir()).filePath(QStringLiteral("in")));
+    QCOMPARE(::mkfifo(input.constData(), 0600), 0);
+    const int writer = ::open(input.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    auto closed = qScopeGuard([writer] { ::close(writer); });
+    QProcess importing;
+    importing.setProcessEnvironment(shellEnvironment());
+    importing.setStandardInputFile(QFile::decodeName(input));
+    importing.start(corvane, {"--import", "100", "-"});
+    QVERIFY(importing.waitForStarted(test::kStartWaitMs));
+    const QByteArray half = text.left(text.size() / 2);
+    QCOMPARE(::write(writer, half.constData(), size_t(half.size())), ssize_t(half.size()));
+    // Once it has taken the first half it waits in a read for the rest.
+    auto unread = [writer] {
+        int count = -1;
+        return ::ioctl(writer, FIONREAD, &count) == 0 ? count : -1;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(unread(), 0, test::kStartWaitMs);
+    QCOMPARE(importing.state(), QProcess::Running);
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(importing.processId()));
+    for (const QFileInfo& fd : descriptors.entryInfoList(QDir::Files | QDir::System))
+        QVERIFY2(fd.symLinkTarget() != folder.dataPath(), "the data file is open while reading");
+    {
+        DataFile window;
+        QCOMPARE(window.open(folder.dataPath()).status, DataFile::OpenStatus::Ok);
+    }
+    const QByteArray rest = text.mid(half.size());
+    QCOMPARE(::write(writer, rest.constData(), size_t(rest.size())), ssize_t(rest.size()));
+    closed.dismiss();
+    ::close(writer); // the end of its input
+    QVERIFY(importing.waitForFinished(test::kStartWaitMs));
+    QVERIFY2(importing.exitCode() == 0, importing.readAllStandardError().constData());
+    QCOMPARE(run(corvane, {"--list", "100"}).out, run(corvane, {"--list", "6"}).out);
 }
 
 // What only a process shows of the hostile paths (the store's own test has the whole table): the
