@@ -76,6 +76,21 @@ public:
                 S_ISREG(info.st_mode))
                 m_files.push_back({info.st_dev, info.st_ino, QByteArray(), Kind::Journal});
         }
+        // The data file as the store itself opened it, every link followed by the kernel, even
+        // one that the rule above would not follow for a path the user names.
+        const qsizetype slash = dataFilePath.lastIndexOf('/');
+        const QByteArray folderPath = slash < 0    ? QByteArrayLiteral(".")
+                                      : slash == 0 ? QByteArrayLiteral("/")
+                                                   : dataFilePath.left(slash);
+        const QByteArray name = dataFilePath.mid(slash + 1);
+        struct stat info {
+        };
+        if (::stat(folderPath.constData(), &info) == 0) {
+            m_places.push_back({info.st_dev, info.st_ino, name, Kind::DataFile});
+            m_places.push_back({info.st_dev, info.st_ino, name + "-journal", Kind::Journal});
+        }
+        if (::stat(dataFilePath.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            m_files.push_back({info.st_dev, info.st_ino, QByteArray(), Kind::DataFile});
     }
 
     // Whether name in the folder is the data file or its journal, or their place: looked at

@@ -47,6 +47,7 @@ enum class Plant {
     LinkToDataFile,         // a link at the target to the data file
     LinkToJournal,          // a link at the target to where the data file's journal would stand
     DataFileByDots,         // the data file named through ".." and "."
+    DataFileOpenedByLink,   // the data file itself, which the program opened by another's link
     OwnLinkInSticky,        // the user's own link in a shared sticky folder: followed
     OthersLinkInSticky,     // another user's link in a shared sticky folder, to a notes file
     OthersLinkInStickyPart, // the same link standing for a folder in the path
@@ -267,6 +268,12 @@ void HostilePathsTest::exportAndImport_data()
         {"a link planted to the journal's place", Plant::LinkToJournal, false, journal, false,
          QString::fromLocal8Bit(std::strerror(ENOENT))},
         {"the data file through .. and .", Plant::DataFileByDots, false, dataFile, true, {}},
+        {"the data file the program opened through another user's link",
+         Plant::DataFileOpenedByLink,
+         false,
+         dataFile,
+         true,
+         {}},
         {"an own link in a sticky folder", Plant::OwnLinkInSticky, true, {}, true, {}},
         {"another user's link in a sticky folder", Plant::OthersLinkInSticky, false, othersLink,
          false, othersLink},
@@ -304,7 +311,7 @@ void HostilePathsTest::exportAndImport()
     const bool needsOtherUser = plant == Plant::OthersLinkInSticky ||
                                 plant == Plant::OthersLinkInStickyPart ||
                                 plant == Plant::FolderOwnersLink || plant == Plant::OthersFolder ||
-                                plant == Plant::OthersFile;
+                                plant == Plant::DataFileOpenedByLink || plant == Plant::OthersFile;
     if (needsOtherUser && !asRoot)
         QSKIP("a file or link of another user (nobody, 65534) can only be made as root");
 
@@ -326,7 +333,8 @@ void HostilePathsTest::exportAndImport()
     QVERIFY(writeFile(victim, kVictimBytes));
 
     QString target = ownDir + QStringLiteral("/converter.txt");
-    QByteArray expected = kExported; // what the target holds after an export taken
+    QString dataPathGiven = dataPath; // as the program opened it
+    QByteArray expected = kExported;  // what the target holds after an export taken
     QByteArray readBack = kVictimBytes;
     std::unique_ptr<PipeHolder> holder;
     std::unique_ptr<BoundSocket> socket;
@@ -354,6 +362,15 @@ void HostilePathsTest::exportAndImport()
         break;
     case Plant::DataFileByDots:
         target = ownDir + QStringLiteral("/../data/./Crvn.cvd");
+        readBack = kDataBytes;
+        break;
+    case Plant::DataFileOpenedByLink:
+        // The program was started through another user's link to its folder; the user names
+        // the file by its own path.
+        QVERIFY(QFile::link(dataDir, shared + QStringLiteral("/program")));
+        QVERIFY(chownLink(shared + QStringLiteral("/program"), kOtherUser));
+        dataPathGiven = shared + QStringLiteral("/program/Crvn.cvd");
+        target = dataPath;
         readBack = kDataBytes;
         break;
     case Plant::OwnLinkInSticky:
@@ -445,7 +462,7 @@ void HostilePathsTest::exportAndImport()
     QList<FileResult> results;
     for (int run = 0; run < runs; ++run) {
         auto operation = std::async(std::launch::async, [&] {
-            return exporting ? writeWholeFile(native(target), kExported, native(dataPath))
+            return exporting ? writeWholeFile(native(target), kExported, native(dataPathGiven))
                              : readWholeFile(native(target), kLimit);
         });
         if (operation.wait_for(std::chrono::milliseconds(test::scaledMs(10000))) !=
