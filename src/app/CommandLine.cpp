@@ -278,6 +278,17 @@ QString resultText(double value)
     return fmt::generalForm(value, QLocale::c()).replace(QLatin1Char('E'), QLatin1Char('e'));
 }
 
+// The source of an import, read whole: the standard input for "-", else a regular file of at
+// most the size a converter text may have (one byte over it is enough to refuse one far too
+// large). It is read before the data file is opened, so that nothing it waits on holds the data
+// file's lock.
+FileResult importSource(const QByteArray& source)
+{
+    if (source != "-")
+        return readWholeFile(source, converter::kTextSizeLimit + 1);
+    return readWholeStream(0, converter::kTextSizeLimit + 1);
+}
+
 // A session on the data file: the index of the converters and units it reads, and the streams.
 class Session
 {
@@ -292,7 +303,9 @@ public:
     int list(const std::optional<QString>& converterName);
     int completionWords();
     int exportConverter(const QString& converterName, const QByteArray& target);
-    int importConverter(const QString& converterName, const QByteArray& source);
+    // Imports text, read from source (a name for messages), into the converter named.
+    int importConverter(const QString& converterName, const QByteArray& source,
+                        const QByteArray& text);
 
 private:
     // The converter that a number or a title names; nothing (and the candidates told) when none
@@ -699,26 +712,13 @@ int Session::exportConverter(const QString& converterName, const QByteArray& tar
     return kDone;
 }
 
-int Session::importConverter(const QString& converterName, const QByteArray& source)
+int Session::importConverter(const QString& converterName, const QByteArray& source,
+                             const QByteArray& text)
 {
     const auto converter = converterNamed(converterName);
     if (!converter)
         return kBadRequest;
-    // One byte over the limit is enough to refuse a file that is far too large.
-    FileResult read;
-    if (source == "-") {
-        QFile standardInput;
-        read.ok = standardInput.open(stdin, QIODevice::ReadOnly);
-        read.bytes = standardInput.read(converter::kTextSizeLimit + 1);
-        read.error = standardInput.errorString();
-    } else {
-        read = readWholeFile(source, converter::kTextSizeLimit + 1);
-    }
-    if (!read.ok) {
-        tell(QStringLiteral("%1 cannot be read: %2").arg(QFile::decodeName(source), read.error));
-        return kFailed;
-    }
-    const converter::ParsedConverter parsed = converter::parseConverterText(read.bytes);
+    const converter::ParsedConverter parsed = converter::parseConverterText(text);
     if (!parsed.converter) {
         tell(QStringLiteral("%1 is not imported:").arg(QFile::decodeName(source)));
         m_err << converter::faultReport(parsed.faults) << '\n';
@@ -795,6 +795,17 @@ int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTe
     }
 
     const bool forWriting = request.command == Command::Import;
+    // An import's source is read whole before anything of the data file is taken.
+    FileResult imported;
+    if (forWriting) {
+        const QByteArray& path = request.nativeOperands[1];
+        imported = importSource(path);
+        if (!imported.ok) {
+            err << program << ": " << QFile::decodeName(path)
+                << " cannot be read: " << imported.error << '\n';
+            return kFailed;
+        }
+    }
     // Only an import needs a data file of the user's own; the others read the shipped file until
     // there is one.
     ReadingSource source{nativeDataPath, false, {}};
@@ -848,7 +859,7 @@ int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTe
     case Command::Export:
         return session.exportConverter(operands[0], request.nativeOperands[1]);
     case Command::Import:
-        return session.importConverter(operands[0], request.nativeOperands[1]);
+        return session.importConverter(operands[0], request.nativeOperands[1], imported.bytes);
     default:
         return kBadRequest;
     }

@@ -14,8 +14,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +94,38 @@ QList<int> convertersWithTitles(const QString& dataPath)
     return numbers;
 }
 
+constexpr uid_t kOtherUser = 65534; // nobody
+
+// A process that holds a named pipe open, as another user's would: it opens both ends (so that
+// the open never waits), becomes the other user when the test runs as root, and sleeps.
+class PipeHolder
+{
+public:
+    explicit PipeHolder(const QByteArray& path) : m_pid(::fork())
+    {
+        if (m_pid == 0) {
+            if (::open(path.constData(), O_RDWR) < 0)
+                ::_exit(1);
+            if (::geteuid() == 0 && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+    }
+    ~PipeHolder()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    PipeHolder(const PipeHolder&) = delete;
+    PipeHolder& operator=(const PipeHolder&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
 } // namespace
 
 class CommandLineTest : public QObject
@@ -119,6 +153,9 @@ private slots:
     void journalBeforeReading();
     void missingDataFile();
     void corvaneOnTheSameDataFile();
+    void importReadsItsSourceBeforeTakingTheFile();
+    void hostilePathsThroughTheProgram_data();
+    void hostilePathsThroughTheProgram();
 
 private:
     QString m_shipped;
@@ -705,6 +742,127 @@ void CommandLineTest::corvaneOnTheSameDataFile()
     QCOMPARE(run(corvane, {"--convert", "30", "psi", "bar"}).out,
              QStringLiteral("2.06842718795051\n"));
     QCOMPARE(folder.bytes(), before);
+}
+
+// An import reads its source whole before it opens the data file: while it still waits for its
+// standard input, the data file is not open in it and the window could take the file.
+void CommandLineTest::importReadsItsSourceBeforeTakingTheFile()
+{
+    ProgramFolder folder(m_shipped);
+    const QString corvane = QDir(folder.dir()).filePath(QStringLiteral("corvane"));
+    QVERIFY(QFile::copy(QStringLiteral(CRVN_CORVANE), corvane));
+    const QByteArray text = run(corvane, {"--export", "6", "-"}).out.toUtf8();
+    QVERIFY(text.startsWith("Corvane converter 1\n"));
+
+    // Its standard input is a named pipe of the test's, so that the test sees it read.
+    const QByteArray input = QFile::encodeName(QDir(folder.dir()).filePath(QStringLiteral("in")));
+    QCOMPARE(::mkfifo(input.constData(), 0600), 0);
+    const int writer = ::open(input.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    auto closed = qScopeGuard([writer] { ::close(writer); });
+    QProcess importing;
+    importing.setProcessEnvironment(shellEnvironment());
+    importing.setStandardInputFile(QFile::decodeName(input));
+    importing.start(corvane, {"--import", "100", "-"});
+    QVERIFY(importing.waitForStarted(test::kStartWaitMs));
+    const QByteArray half = text.left(text.size() / 2);
+    QCOMPARE(::write(writer, half.constData(), size_t(half.size())), ssize_t(half.size()));
+    // Once it has taken the first half it waits in a read for the rest.
+    auto unread = [writer] {
+        int count = -1;
+        return ::ioctl(writer, FIONREAD, &count) == 0 ? count : -1;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(unread(), 0, test::kStartWaitMs);
+    QCOMPARE(importing.state(), QProcess::Running);
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(importing.processId()));
+    for (const QFileInfo& fd : descriptors.entryInfoList(QDir::Files | QDir::System))
+        QVERIFY2(fd.symLinkTarget() != folder.dataPath(), "the data file is open while reading");
+    {
+        DataFile window;
+        QCOMPARE(window.open(folder.dataPath()).status, DataFile::OpenStatus::Ok);
+    }
+    const QByteArray rest = text.mid(half.size());
+    QCOMPARE(::write(writer, rest.constData(), size_t(rest.size())), ssize_t(rest.size()));
+    closed.dismiss();
+    ::close(writer); // the end of its input
+    QVERIFY(importing.waitForFinished(test::kStartWaitMs));
+    QVERIFY2(importing.exitCode() == 0, importing.readAllStandardError().constData());
+    QCOMPARE(run(corvane, {"--list", "100"}).out, run(corvane, {"--list", "6"}).out);
+}
+
+// What only a process shows of the hostile paths (the store's own test has the whole table): the
+// exit code, that nothing waits, that the message says why, and that neither the data file nor
+// the file a link points to changes.
+void CommandLineTest::hostilePathsThroughTheProgram_data()
+{
+    QTest::addColumn<QString>("command"); // --export or --import
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<QString>("told");
+    const QString othersLink = QStringLiteral("is a link that user nobody (65534) put in the "
+                                              "shared folder");
+    const QString pipe = QStringLiteral("it is a named pipe, not a file");
+    for (const QString& command : {QStringLiteral("--export"), QStringLiteral("--import")}) {
+        const QByteArray c = command.toLatin1();
+        QTest::addRow("%s through another user's link in a sticky folder", c.constData())
+            << command << "others link" << othersLink;
+        QTest::addRow("%s with a named pipe another user holds open", c.constData())
+            << command << "pipe" << pipe;
+        QTest::addRow("%s with a folder", c.constData()) << command << "folder"
+                                                         << "it is a folder, not a file";
+        QTest::addRow("%s with a device", c.constData()) << command << "device"
+                                                         << "it is a device, not a file";
+    }
+}
+
+void CommandLineTest::hostilePathsThroughTheProgram()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, plant);
+    QFETCH(QString, told);
+    if (plant == QLatin1String("others link") && ::geteuid() != 0)
+        QSKIP("a link of another user (nobody, 65534) can only be made as root");
+    ProgramFolder folder(m_shipped);
+    const QString corvane = QDir(folder.dir()).filePath(QStringLiteral("corvane"));
+    QVERIFY(QFile::copy(QStringLiteral(CRVN_CORVANE), corvane));
+    // A converter text of the user's own, which a link of another user points to.
+    const QString own = QDir(folder.dir()).filePath(QStringLiteral("length.txt"));
+    QCOMPARE(run(corvane, {"--export", "6", own}).exitCode, 0);
+    const QByteArray ownBytes = readAll(own);
+    const QString shared = QDir(folder.dir()).filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder.dir()).constData(), 0755) == 0);
+
+    QString path = shared + QStringLiteral("/converter.txt");
+    std::unique_ptr<PipeHolder> holder;
+    if (plant == QLatin1String("others link")) {
+        QVERIFY(QFile::link(own, path));
+        QVERIFY(::lchown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser) == 0);
+    } else if (plant == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0);
+        if (::geteuid() == 0)
+            QVERIFY(::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser) == 0);
+        holder = std::make_unique<PipeHolder>(QFile::encodeName(path));
+    } else if (plant == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        path = QStringLiteral("/dev/zero");
+    }
+    const QByteArray before = folder.bytes();
+
+    // The run's own time limit fails a run that waits.
+    const Run done = run(corvane, {command, "6", path});
+    QCOMPARE(done.exitCode, 1);
+    QVERIFY2(done.err.startsWith(QStringLiteral("corvane: %1 cannot be ").arg(path)) &&
+                 done.err.contains(told),
+             qPrintable(done.err));
+    QCOMPARE(done.out, QString());
+    QCOMPARE(folder.bytes(), before);
+    QCOMPARE(readAll(own), ownBytes);
+    QVERIFY(!QFile::exists(folder.dataPath() + QLatin1String("-journal")));
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             plant == QLatin1String("device") ? QStringList()
+                                              : QStringList{QStringLiteral("converter.txt")});
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

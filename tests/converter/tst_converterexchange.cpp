@@ -11,7 +11,15 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace crvn;
 using namespace crvn::test;
@@ -190,6 +198,8 @@ private slots:
     void faultyFileChangesNothing_data();
     void faultyFileChangesNothing();
     void importIsOfferedInConfigureModeOnly();
+    void importRefusesWhatIsNoFileAtOnce_data();
+    void importRefusesWhatIsNoFileAtOnce();
     void failedWriteIsReported();
     void exportNeverReplacesTheDataFile();
     void leavingTheSheetAsksAboutUnsavedEdits_data();
@@ -428,6 +438,59 @@ void TestConverterExchange::importIsOfferedInConfigureModeOnly()
     QCOMPARE(seen.value(QStringLiteral("Paste")), true);
     QVERIFY(f.sheet->UnitTitle->text().contains(QStringLiteral("pasted")));
     QCOMPARE(dialog.dialogs(), 0);
+}
+
+void TestConverterExchange::importRefusesWhatIsNoFileAtOnce_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a named pipe another process holds open") << "pipe"
+                                                             << "it is a named pipe, not a file";
+    QTest::newRow("a device") << "device"
+                              << "it is a device, not a file";
+}
+
+// A named pipe that another process holds open, or a device, picked in the import's dialog: the
+// window says why at once instead of waiting on it, and nothing changes.
+void TestConverterExchange::importRefusesWhatIsNoFileAtOnce()
+{
+    QFETCH(QString, plant);
+    QFETCH(QString, told);
+    SheetFixture f;
+    QVERIFY(f.open(6));
+    const QByteArray before = f.data.bytes();
+    QString path = QStringLiteral("/dev/zero");
+    pid_t holder = -1;
+    if (plant == QLatin1String("pipe")) {
+        path = f.file(QStringLiteral("shared.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        holder = ::fork();
+        if (holder == 0) {
+            if (::open(QFile::encodeName(path).constData(), O_RDWR) >= 0)
+                ::pause();
+            ::_exit(0);
+        }
+    }
+    const auto ended = qScopeGuard([holder] {
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+    });
+    click(f.sheet->Command1);
+    const QStringList namesBefore = rowNames(*f.sheet);
+    {
+        FileDialogAnswer dialog(path);
+        MessageBoxAnswer boxes(QMessageBox::Ok);
+        pickFromTitleMenu(*f.sheet, QStringLiteral("ImportConverter"));
+        QCOMPARE(dialog.dialogs(), 1);
+        QCOMPARE(boxes.texts().size(), 1);
+        const QString message = boxes.texts().constFirst();
+        QVERIFY2(message.contains(path) && message.contains(told), qPrintable(message));
+    }
+    QCOMPARE(rowNames(*f.sheet), namesBefore);
+    QVERIFY(f.sheet->isConfigureMode());
+    QCOMPARE(f.data.bytes(), before);
 }
 
 void TestConverterExchange::failedWriteIsReported()
