@@ -333,6 +333,28 @@ QString Session::title(int converter) const
     return {};
 }
 
+// What a word and the other name, by the titles of their converters: ": a length and a
+// pressure"; nothing where a word's units are of several kinds.
+QString kindsOf(const std::vector<const IndexedUnit*>& fromUnits,
+                const std::vector<const IndexedUnit*>& toUnits)
+{
+    const auto kindOf = [](const std::vector<const IndexedUnit*>& units) {
+        QString title = units.front()->converterTitle;
+        for (const IndexedUnit* unit : units) {
+            if (unit->converterTitle != title)
+                return QString();
+        }
+        title = title.toLower();
+        const bool vowel = QStringView(u"aeiou").contains(title.front());
+        return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + escapedText(title);
+    };
+    const QString from = kindOf(fromUnits);
+    const QString to = kindOf(toUnits);
+    if (from.isEmpty() || to.isEmpty() || from == to)
+        return {};
+    return QStringLiteral(": %1 and %2").arg(from, to);
+}
+
 void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
 {
     for (const IndexedUnit* unit : units) {
@@ -399,7 +421,11 @@ std::optional<int> Session::converterNamed(const QString& name)
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 {
-    return unitNamed(converter, query, converter::lookUpUnit(m_index, query, converter, m_aliases));
+    const auto everywhere = converter::lookUpEverywhere(m_index, query, m_aliases);
+    const auto here = std::find_if(everywhere.begin(), everywhere.end(),
+                                   [&](const auto& named) { return named.first == converter; });
+    return unitNamed(converter, query,
+                     here == everywhere.end() ? converter::UnitLookup() : here->second);
 }
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query,
@@ -427,16 +453,18 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query,
 
 std::optional<Session::Both> Session::converterOfBoth(const QString& from, const QString& to)
 {
-    // Most conversions name both units whole, in few converters: only those are read, and
-    // converters that name both units whole decide as they would among all. Every other answer
-    // (word starts, letter case, no converter) comes from the whole index.
+    // Most conversions name both units whole and as written, in few converters: only those are
+    // read, and a converter that names both so decides as it would among all (a unit written
+    // exactly as typed wins everywhere). Every other answer (word starts, letter case, no
+    // converter) comes from the whole index.
     if (!m_indexesAll) {
         if (const auto converters =
                 converter::convertersNamingWhole(m_file, {from, to}, m_aliases)) {
             m_index.rebuild(m_file, {}, *converters);
             BothFound found = lookUpBoth(from, to);
-            if (std::any_of(found.both.begin(), found.both.end(),
-                            [](const Both& b) { return b.weight == 0; }))
+            if (std::any_of(found.both.begin(), found.both.end(), [](const Both& b) {
+                    return b.weight == 0 && b.from.asWritten && b.to.asWritten;
+                }))
                 return chooseConverter(from, to, std::move(found));
         }
         indexEveryConverter();
@@ -449,21 +477,27 @@ Session::BothFound Session::lookUpBoth(const QString& from, const QString& to) c
     using converter::Naming;
     const auto weight = [](Naming naming) { return naming == Naming::WordStart ? 1 : 0; };
     BothFound found;
-    for (const IndexedUnit& entry : m_index.entries()) {
-        if (entry.unit != -1)
-            continue;
-        const int n = entry.converter;
-        converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n, m_aliases);
-        converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n, m_aliases);
+    const auto fromAll = converter::lookUpEverywhere(m_index, from, m_aliases);
+    const auto toAll = converter::lookUpEverywhere(m_index, to, m_aliases);
+    for (const auto& [n, fromHere] : fromAll) {
         found.fromUnits.insert(found.fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
-        found.toUnits.insert(found.toUnits.end(), toHere.units.begin(), toHere.units.end());
         found.fromOtherCase.insert(found.fromOtherCase.end(), fromHere.otherCase.begin(),
                                    fromHere.otherCase.end());
+    }
+    for (const auto& [n, toHere] : toAll) {
+        found.toUnits.insert(found.toUnits.end(), toHere.units.begin(), toHere.units.end());
         found.toOtherCase.insert(found.toOtherCase.end(), toHere.otherCase.begin(),
                                  toHere.otherCase.end());
-        if (!fromHere.units.empty() && !toHere.units.empty())
-            found.both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
-                                      std::move(fromHere), std::move(toHere)});
+    }
+    // Both units come from one converter: a word is never taken from a converter that the other
+    // word is not in.
+    for (const auto& [n, fromHere] : fromAll) {
+        const auto toHere = std::find_if(toAll.begin(), toAll.end(),
+                                         [n = n](const auto& t) { return t.first == n; });
+        if (toHere == toAll.end() || fromHere.units.empty() || toHere->second.units.empty())
+            continue;
+        found.both.push_back(Both{weight(fromHere.naming) + weight(toHere->second.naming), n,
+                                  fromHere, toHere->second});
     }
     return found;
 }
@@ -492,7 +526,8 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
         };
         fewest(found.fromUnits);
         fewest(found.toUnits);
-        tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
+        tell(QStringLiteral("no converter has both '%1' and '%2'%3; '%1' may be:")
+                 .arg(from, to, kindsOf(found.fromUnits, found.toUnits)));
         tellCandidates(found.fromUnits);
         m_err << "'" << to << "' may be:\n";
         tellCandidates(found.toUnits);

@@ -11,6 +11,8 @@
 #include <array>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace crvn::converter
 {
 
@@ -172,6 +174,13 @@ QString keepingCase(const QString& text)
     return kept.simplified();
 }
 
+// The text as it is written, letter case and accents kept, in one normal form ("µ" and "μ",
+// "m²" and "m2" alike).
+QString exactForm(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_KC).simplified();
+}
+
 bool isMixedCase(const QString& text)
 {
     const bool lower = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); });
@@ -188,6 +197,13 @@ bool isWrittenInWords(const QString& text)
     return lettersOnly && (text.contains(u' ') || text.size() >= 6);
 }
 
+// A word as people write one: all in lower case, or its first letter a capital ("tonne",
+// "Tonne"), never a symbol's mix ("kG", "MPa").
+bool isProperWord(const QString& text)
+{
+    return text.size() > 1 && text.mid(1) == text.mid(1).toLower();
+}
+
 bool isQualifier(QStringView part)
 {
     const QString folded = part.toString().toCaseFolded();
@@ -195,14 +211,61 @@ bool isQualifier(QStringView part)
                        [&](const char* q) { return folded == QLatin1String(q); });
 }
 
-// The name before its parentheses.
+// The name without its parentheses: "Gallon (US) per second" is a "Gallon per second", never a
+// "Gallon".
 QString baseOf(const QString& name)
 {
-    const auto open = name.indexOf(u'(');
-    return open < 0 ? name : name.left(open).trimmed();
+    auto open = name.indexOf(u'(');
+    if (open < 0)
+        return name;
+    QString base;
+    qsizetype from = 0;
+    while (open >= 0) {
+        base += QStringView(name).mid(from, open - from);
+        const auto close = name.indexOf(u')', open);
+        if (close < 0)
+            return base.simplified();
+        from = close + 1;
+        open = name.indexOf(u'(', from);
+    }
+    base += QStringView(name).mid(from);
+    return base.simplified();
 }
 
-// The texts that name a unit whole: the name, the name before its parentheses, its symbols.
+// Whether the query starts a symbol that is a word of small letters ("tho" of "thou"), which
+// a name of the same start would otherwise take alone.
+bool startsWordSymbol(const QString& name, const QString& query)
+{
+    const QStringList symbols = symbolsOf(name);
+    return std::any_of(symbols.begin(), symbols.end(), [&](const QString& symbol) {
+        return symbol.size() >= 3 && symbol.startsWith(query) &&
+               std::all_of(symbol.begin(), symbol.end(), [](QChar c) { return c.isLower(); });
+    });
+}
+
+// The forms of a symbol that bit and byte take in every prefix and rate, one rule: b is the bit
+// and B the byte ("kbit" is also "kb", "Mbit/s" also "Mb/s" and "Mbps", "MB/s" also "MBps").
+QStringList bitAndByteForms(const QString& symbol)
+{
+    // The same forms, in the same order, for a symbol as written and for it folded.
+    static const QStringList kBytes{u"b"_s,  u"kb"_s,  u"mb"_s,  u"gb"_s,  u"tb"_s, u"pb"_s,
+                                    u"eb"_s, u"kib"_s, u"mib"_s, u"gib"_s, u"tib"_s};
+    const bool rate = symbol.endsWith(u"/s");
+    const QString unit = rate ? symbol.chopped(2) : symbol;
+    QStringList forms;
+    if (unit.endsWith(u"bit", Qt::CaseInsensitive)) {
+        const QString b = unit.chopped(2);
+        forms << (rate ? b + u"/s"_s : b);
+        if (rate)
+            forms << b + u"ps"_s;
+    } else if (rate && kBytes.contains(unit.toLower())) {
+        forms << unit + u"ps"_s;
+    }
+    return forms;
+}
+
+// The texts that name a unit whole: the name, the name before its parentheses, its symbols and
+// the bit and byte forms of them.
 QStringList wholeForms(const QString& name)
 {
     QStringList forms{name};
@@ -210,7 +273,10 @@ QStringList wholeForms(const QString& name)
     if (open < 0)
         return forms;
     forms << baseOf(name);
-    forms << symbolsOf(name);
+    const QStringList symbols = symbolsOf(name);
+    forms << symbols;
+    for (const QString& symbol : symbols)
+        forms << bitAndByteForms(symbol);
     return forms;
 }
 
@@ -224,6 +290,17 @@ bool startsWords(QStringView name, QStringView query)
             found = at == 0 || !isWordChar(name[at - 1]) || !isWordChar(word.front());
         }
         if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Whether every word of a query is long enough to name a unit by its start.
+bool longEnoughToStart(QStringView folded)
+{
+    constexpr qsizetype kShortestStart = 3;
+    for (const auto word : folded.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (word.size() < kShortestStart)
             return false;
     }
     return true;
@@ -260,8 +337,10 @@ std::optional<Naming> namingOf(const IndexedUnit& entry, const Query& query,
         otherCase = true;
         return std::nullopt;
     }
-    // Word starts count in the name, not in its symbols: "mPa" does not start "mPa·s".
-    if (!startsWords(baseOf(entry.folded), query.folded))
+    // Word starts count in the name, not in its symbols: "mPa" does not start "mPa·s"; and only
+    // with three letters or more: "N" is no start of "Nanogram", "Pa" none of "Parsec".
+    if (!longEnoughToStart(query.folded) || (!startsWords(baseOf(entry.folded), query.folded) &&
+                                             !startsWordSymbol(entry.folded, query.folded)))
         return std::nullopt;
     if (query.mixedCase) {
         const QString written = baseOf(keepingCase(entry.name));
@@ -434,9 +513,24 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         }
     }
     // A query written as another unit's symbol is that unit: "ML" is the megalitre, not "ml".
+    // A name in words, or a text without letters of a case, reads the same in any case.
+    const bool readsInAnyCase =
+        isWrittenInWords(query.asWritten) || query.asWritten.toLower() == query.asWritten.toUpper();
+    const QString exactly = exactForm(text);
     const auto writtenAs = [&](const IndexedUnit* unit) {
-        return wholeForms(keepingCase(unit->name)).contains(query.asWritten) ||
-               aliases.of(unit->converterTitle, unit->name).contains(query.asWritten);
+        if (readsInAnyCase)
+            return true;
+        // A symbol keeps its accents: "A" is the ampere, "Å" the angstrom.
+        const QStringList forms = wholeForms(exactForm(unit->name));
+        // A name is a word: "tonne" is the Tonne as written, "t" no tesla.
+        const bool name =
+            isProperWord(query.asWritten) &&
+            std::any_of(forms.begin(), forms.begin() + std::min<qsizetype>(2, forms.size()),
+                        [&](const QString& form) {
+                            return form.size() > 1 && foldForSearch(form) == query.folded;
+                        });
+        return name || forms.contains(exactly) ||
+               aliases.of(unit->converterTitle, unit->name).contains(exactly);
     };
     if (found.naming == Naming::Default && !writtenAs(found.units.front()) &&
         std::any_of(whole.begin(), whole.end(), writtenAs)) {
@@ -452,6 +546,7 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
             if (&entry != &chosen && wholeForms(entry.folded).value(1) == base)
                 others << QStringLiteral("'%1'").arg(selectingText(index, entry, aliases));
         }
+        found.asWritten = true; // a default is a word, as its list writes it
         if (!others.isEmpty() && defaultUnit->tellsOthers)
             found.note = QStringLiteral("'%1' is taken as %2; %3 %4")
                              .arg(text.simplified(), escapedText(chosen.name),
@@ -470,10 +565,98 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
         }
         found.units = whole;
         found.naming = Naming::Whole;
+        found.asWritten = std::all_of(whole.begin(), whole.end(), writtenAs);
         return found;
     }
     found.units = starts;
     found.naming = Naming::WordStart;
+    return found;
+}
+
+namespace
+{
+
+// Whether a letter is an SI prefix in both its cases, each of another size (m and M, p and P).
+bool isPrefixInBothCases(QChar c)
+{
+    return QStringView(u"mMpPzZyYrRqQ").contains(c);
+}
+
+// Whether the text, in any letter case, is the symbol of some unit of the index.
+bool isSymbolIn(const UnitIndex& index, const QString& text)
+{
+    const QString folded = foldForSearch(text);
+    return std::any_of(index.entries().begin(), index.entries().end(), [&](const IndexedUnit& e) {
+        return e.unit >= 0 && e.folded.contains(folded) && symbolsOf(e.folded).contains(folded);
+    });
+}
+
+// Whether a unit differs from the query, as written, in the case of a prefix before the symbol
+// of some unit: another size ("Mg" and "mg" or "mG").
+bool isAnotherSize(const UnitIndex& index, const IndexedUnit& unit, const QString& asWritten)
+{
+    if (asWritten.size() < 2 || !isPrefixInBothCases(asWritten.front()))
+        return false;
+    for (const QString& form : wholeForms(keepingCase(unit.name))) {
+        if (form.size() == asWritten.size() && form.front() != asWritten.front() &&
+            form.front().toLower() == asWritten.front().toLower() &&
+            isSymbolIn(index, asWritten.mid(1)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::pair<int, UnitLookup>>
+lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases)
+{
+    std::vector<std::pair<int, UnitLookup>> found;
+    for (const IndexedUnit& entry : index.entries()) {
+        if (entry.unit != -1)
+            continue;
+        UnitLookup named = lookUpUnit(index, query, entry.converter, aliases);
+        if (!named.units.empty() || !named.otherCase.empty())
+            found.emplace_back(entry.converter, std::move(named));
+    }
+    const auto isWhole = [](const UnitLookup& l) {
+        return l.naming != Naming::WordStart && !l.units.empty();
+    };
+    const bool asWritten = std::any_of(found.begin(), found.end(), [&](const auto& f) {
+        return isWhole(f.second) && f.second.asWritten;
+    });
+    const bool whole = std::any_of(found.begin(), found.end(), [&](const auto& f) {
+        return isWhole(f.second) || !f.second.otherCase.empty();
+    });
+    // Another letter case is taken only where it is one unit's: "KG" could be kg or kG.
+    // Another letter case is taken only where it is one unit's ("KG" could be kg or kG), and
+    // never for a symbol of one or two letters, which case alone tells apart ("M" is no "m",
+    // "da" no "Da").
+    constexpr qsizetype kShortestInOtherCase = 3;
+    const bool otherCaseAmbiguous =
+        !asWritten && (query.simplified().size() < kShortestInOtherCase ||
+                       std::count_if(found.begin(), found.end(),
+                                     [&](const auto& f) { return isWhole(f.second); }) > 1);
+    const QString written = keepingCase(query);
+    for (auto& [converter, named] : found) {
+        if (otherCaseAmbiguous && isWhole(named) && !named.asWritten) {
+            named.otherCase.insert(named.otherCase.end(), named.units.begin(), named.units.end());
+            named.units.clear();
+            named.note.clear();
+        }
+        if ((asWritten && !(isWhole(named) && named.asWritten)) ||
+            (whole && named.naming == Naming::WordStart)) {
+            named.units.clear();
+            named.note.clear();
+        }
+        if (asWritten)
+            named.otherCase.clear();
+        std::erase_if(named.otherCase, [&](const IndexedUnit* unit) {
+            return isAnotherSize(index, *unit, written);
+        });
+    }
+    std::erase_if(
+        found, [](const auto& f) { return f.second.units.empty() && f.second.otherCase.empty(); });
     return found;
 }
 
@@ -501,6 +684,13 @@ std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStr
         add(folded, true);
         for (const QString& name : knownSymbolNames(folded))
             add(name, true);
+        // b is the bit in every prefix and rate: "kb" is a form of "kbit", "Mbps" of "Mbit/s".
+        for (const QLatin1String rate : {QLatin1String("bps"), QLatin1String("b/s")}) {
+            if (folded.endsWith(rate))
+                add(folded.chopped(3) + QLatin1String("bit/s"), true);
+        }
+        if (folded.endsWith(u'b'))
+            add(folded + QLatin1String("it"), true);
         if (const DefaultUnit* defaultUnit = defaultNamed(folded))
             add(foldForSearch(QString::fromUtf8(defaultUnit->unit)), false);
         for (const QString& name : aliases.unitsCalled(folded))

@@ -85,6 +85,8 @@ struct UnitLookup {
     // Units that the query would name in another letter case ("MPa" for "mPa"), when it names
     // none as written.
     std::vector<const IndexedUnit*> otherCase;
+    // The units are named whole as the query is written, letter case and all (or by a default).
+    bool asWritten = false;
 };
 
 // The symbols in a name's parentheses: each comma-separated part that is one word and no
@@ -95,6 +97,15 @@ QStringList symbolsOf(const QString& name);
 // The units that the query names, in the given converter.
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter,
                       const UnitAliases& aliases = {});
+
+// The units that the query names in each converter of the index (in converter order, those
+// where it names some unit or some in another letter case), by one rule over all of them: where
+// some unit is written exactly as the query, only such units count anywhere ("kg" is the
+// kilogram, never the kilogauss kG); where some unit is named whole, no word start counts ("Pa"
+// is no start of "Parsec"); and a unit in another letter case is never offered where the case
+// turns a prefix into another ("Mg" is no "mg", "pJ" no "PJ").
+std::vector<std::pair<int, UnitLookup>>
+lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases = {});
 
 // The converters with a title in which each of the queries may name a unit whole: by its name, the
 // name before its parentheses, a symbol or an alias, or as a default. One pass over the raw

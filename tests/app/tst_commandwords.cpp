@@ -93,22 +93,67 @@ void CommandWordsTest::words_data()
     // Never a unit from inside a word, from another letter case, or from a qualifier.
     QTest::newRow("never: inside a word (Slug)") << convert({"1", "lug", "kg"}) << 2 << QString()
                                                  << QStringList{"no converter has a unit 'lug'"};
-    QTest::newRow("never: inside a symbol (mPa·s)")
+    // Nor a unit of another size from a prefix in another letter case.
+    QTest::newRow("never: inside a symbol (mPa·s), nor MPa")
         << convert({"1", "mPa", "Pa"}) << 2 << QString()
-        << QStringList{"no unit is written 'mPa'", "letter case", "Megapascal (MPa)"};
+        << QStringList{"no converter has a unit 'mPa'"};
     QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 2 << QString()
-                                      << QStringList{"'Mm'", "Millimetre (mm)", "write mm"};
-    QTest::newRow("never: Ms for ms")
-        << convert({"1", "Ms", "s"}) << 2 << QString() << QStringList{"Millisecond (ms)"};
+                                      << QStringList{"no converter has a unit 'Mm'"};
+    QTest::newRow("never: Ms for ms") << convert({"1", "Ms", "s"}) << 2 << QString()
+                                      << QStringList{"no converter has a unit 'Ms'"};
+    QTest::newRow("never: Mg for mg or mG") << convert({"1", "Mg", "kg"}) << 2 << QString()
+                                            << QStringList{"no converter has a unit 'Mg'"};
     QTest::newRow("never: mb, megabit or megabyte")
         << convert({"1", "mb", "kbit"}) << 2 << QString()
-        << QStringList{"Megabyte (MB, 1000^2 B)", "Megabit (Mbit, 1000^2 bit)"};
-    QTest::newRow("never: Ml for mL or ML") << convert({"1", "Ml", "L"}) << 2 << QString()
-                                            << QStringList{"Megalitre (ML)", "Millilitre (mL)"};
+        << QStringList{"no converter has a unit 'mb'"};
+    QTest::newRow("never: Ml for mL or ML")
+        << convert({"1", "Ml", "L"}) << 2 << QString()
+        << QStringList{"no unit is written 'Ml'", "Megalitre (ML)"};
     QTest::newRow("never: a qualifier (US)") << convert({"1", "US", "L"}) << 2 << QString()
                                              << QStringList{"no converter has a unit 'US'"};
     QTest::newRow("never: a qualifier (legacy)") << convert({"1", "legacy", "m"}) << 2 << QString()
                                                  << QStringList{"no converter has a unit 'legacy'"};
+
+    // One rule: a text written exactly as a unit wins everywhere; another case only where it is
+    // one unit's; a word start needs three letters and never stands for a symbol; both units
+    // from one converter, or the kinds told.
+    QTest::newRow("rule: N is the newton, no start of Nanogram")
+        << convert({"1", "lb", "N"}) << 2 << QString()
+        << QStringList{"no converter has both 'lb' and 'N': a mass and a force"};
+    QTest::newRow("rule: Pa is the pascal, no start of Parsec")
+        << convert({"1", "km", "Pa"}) << 2 << QString()
+        << QStringList{"no converter has both 'km' and 'Pa': a length and a pressure"};
+    QTest::newRow("rule: N is no start of N/mm²")
+        << convert({"1", "N", "Pa"}) << 2 << QString()
+        << QStringList{"no converter has both 'N' and 'Pa': a force and a pressure"};
+    QTest::newRow("rule: NM is the nautical mile")
+        << convert({"1", "NM", "km"}) << 0 << "1.852" << QStringList();
+    QTest::newRow("rule: kg is the kilogram, though kG exists")
+        << convert({"2.5", "kg", "g"}) << 0 << "2500" << QStringList();
+    QTest::newRow("rule: t is the tonne, though T exists")
+        << convert({"1.5", "t", "kg"}) << 0 << "1500" << QStringList();
+    QTest::newRow("rule: KG is kg or kG, so neither")
+        << convert({"1", "KG", "lb"}) << 2 << QString()
+        << QStringList{"no unit is written 'KG'", "Kilogram (kg)", "Kilogauss (kG)"};
+    QTest::newRow("rule: another case of one unit")
+        << convert({"30", "PSI", "bar"}) << 0 << "2.06842718795051" << QStringList();
+    QTest::newRow("rule: two letters start no word") << convert({"1", "ki", "m"}) << 2 << QString()
+                                                     << QStringList{"no converter has a unit 'ki'"};
+
+    // b is the bit and B the byte, in every prefix and rate.
+    QTest::newRow("bit: kb is the kilobit")
+        << convert({"1", "kb", "bits"}) << 0 << "1000" << QStringList();
+    QTest::newRow("bit: kB is the kilobyte")
+        << convert({"1", "kB", "bits"}) << 0 << "8000" << QStringList();
+    QTest::newRow("bit: b and B") << convert({"16", "b", "B"}) << 0 << "2" << QStringList();
+    QTest::newRow("bit: Gb and GB") << convert({"1", "GB", "Gb"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: kbps and kBps")
+        << convert({"1", "kBps", "kbps"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: Mb/s and MB/s")
+        << convert({"1", "MB/s", "Mb/s"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: bps and Bps") << convert({"1", "Bps", "bps"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: Kib, a form of Kibit")
+        << convert({"1", "Kib", "b"}) << 0 << "1024" << QStringList();
 
     // Case tells units apart only where it does.
     QTest::newRow("case: MJ as written")
@@ -123,8 +168,7 @@ void CommandWordsTest::words_data()
         << convert({"1", "ML", "L"}) << 0 << "1000000" << QStringList();
     QTest::newRow("case: lower case where it tells nothing apart")
         << convert({"1", "kwh", "mj"}) << 2 << QString()
-        << QStringList{"'mj' fits several units of Energy", "write MJ --converter 3",
-                       "write mJ --converter 3"};
+        << QStringList{"no unit is written 'mj'", "write mJ --converter 3"};
     QTest::newRow("case: a name in words, in any case")
         << convert({"1", "Light Second", "km"}) << 0 << "299792.458" << QStringList();
     QTest::newRow("case: a name in words, capitals inside")

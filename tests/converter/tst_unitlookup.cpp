@@ -10,9 +10,11 @@
 #include "store/ShippedAliases.h"
 #include "support/TestDataFile.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace crvn;
@@ -77,6 +79,31 @@ QStringList queriesFor(const UnitIndex& index, const UnitAliases& aliases)
     return {queries.begin(), queries.end()};
 }
 
+// Whether the unit is written as the text: one of its symbols or aliases (and for the bit its
+// "b" forms) in exactly this letter case, accents and all, or a name or alias in words, in any
+// case and without accents.
+bool writtenAs(const IndexedUnit& unit, const QString& text, const UnitAliases& aliases)
+{
+    const auto exactly = [](const QString& t) {
+        return t.normalized(QString::NormalizationForm_KC).simplified();
+    };
+    const QString written = exactly(text);
+    QStringList forms = QStringList{unit.name, unit.name.section(u'(', 0, 0).trimmed()} +
+                        symbolsOf(unit.name) + aliases.of(unit.converterTitle, unit.name);
+    for (const QString& symbol : symbolsOf(unit.name)) {
+        if (symbol.endsWith(QLatin1String("bit")))
+            forms << symbol.chopped(2);
+    }
+    const bool inWords = written.size() > 2 && written.mid(1) == written.mid(1).toLower();
+    const bool blank = written.contains(u' ');
+    for (const QString& form : forms) {
+        if (exactly(form) == written || ((inWords || blank) && form.size() > 2 &&
+                                         foldForSearch(form) == foldForSearch(written)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestUnitLookup : public QObject
@@ -84,9 +111,99 @@ class TestUnitLookup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void wholeNamesFoundInTheRecords_data();
     void wholeNamesFoundInTheRecords();
+    void everyUnitAsPeopleWriteIt_data();
+    void everyUnitAsPeopleWriteIt();
+
+private:
+    std::unique_ptr<test::TestDataFile> m_data;
+    DataFile m_file;
+    UnitIndex m_index;
+    UnitAliases m_aliases;
 };
+
+void TestUnitLookup::initTestCase()
+{
+    m_data = test::shippedCopy();
+    QVERIFY2(m_data, "the shipped data file is not built");
+    QCOMPARE(m_file.open(m_data->path()).status, DataFile::OpenStatus::Ok);
+    m_aliases = shippedAliases();
+    m_index.rebuild(m_file, m_aliases);
+}
+
+// Every unit of the program by each of its texts (its name, the name before its parentheses,
+// its symbols and aliases) as written, in upper and in lower case, as a plural, with a dot, and
+// with its last letter missing: each names the unit, or nothing (a refusal), or several units
+// (a refusal that lists them), or a unit that is written exactly so; never one unit of another
+// size in the unit's converter, and never a unit of another converter that the text spells only
+// in another letter case.
+void TestUnitLookup::everyUnitAsPeopleWriteIt_data()
+{
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("text");
+    for (const IndexedUnit& entry : m_index.entries()) {
+        if (entry.unit < 0)
+            continue;
+        // The name without its parentheses ("Gallon per second" of "Gallon (US) per second").
+        const QString base = QString(entry.name)
+                                 .remove(QRegularExpression(QStringLiteral("\\([^)]*\\)")))
+                                 .simplified();
+        std::set<QString> texts;
+        for (const QString& form : QStringList{entry.name, base} + symbolsOf(entry.name) +
+                                       m_aliases.of(entry.converterTitle, entry.name)) {
+            for (const QString& text : {form, form.toUpper(), form.toLower(), form.chopped(1)}) {
+                if (!text.trimmed().isEmpty())
+                    texts.insert(text);
+            }
+        }
+        for (const QString& text : texts)
+            QTest::addRow("%d.%d %s", entry.converter, entry.unit, qPrintable(text))
+                << entry.converter << entry.unit << text;
+    }
+}
+
+void TestUnitLookup::everyUnitAsPeopleWriteIt()
+{
+    QFETCH(int, converter);
+    QFETCH(int, unit);
+    QFETCH(QString, text);
+    const auto own =
+        std::find_if(m_index.entries().begin(), m_index.entries().end(), [&](const IndexedUnit& e) {
+            return e.converter == converter && e.unit == unit;
+        });
+    QVERIFY(own != m_index.entries().end());
+    const auto sameSize = [&](const IndexedUnit& named) {
+        const double a = named.factor.toDouble();
+        const double b = own->factor.toDouble();
+        return named.converterTitle == own->converterTitle &&
+               std::abs(a - b) <= 1e-12 * std::abs(b);
+    };
+    const auto everywhere = lookUpEverywhere(m_index, text, m_aliases);
+    // Where the text names the unit itself too, the other word of a conversion decides.
+    const bool ownNamed = std::any_of(everywhere.begin(), everywhere.end(), [&](const auto& e) {
+        return e.first == converter &&
+               std::any_of(e.second.units.begin(), e.second.units.end(),
+                           [&](const IndexedUnit* u) { return u == &*own; });
+    });
+    for (const auto& [where, named] : everywhere) {
+        if (ownNamed && where != converter)
+            continue;
+        if (named.units.size() != 1)
+            continue; // nothing, or a choice the user is asked to make
+        const IndexedUnit& found = *named.units.front();
+        const QString what =
+            QStringLiteral("'%1' named %2 (%3)").arg(text, found.name, found.converterTitle);
+        if (sameSize(found) || writtenAs(found, text, m_aliases) || named.naming == Naming::Default)
+            continue;
+        // The start of another unit's name is asked for in words of three letters or more, and
+        // never in the unit's own converter when it is another size.
+        QVERIFY2(named.naming == Naming::WordStart && found.converter != converter,
+                 qPrintable(what));
+    }
+}
 
 // Each edit is "CONVERTER|UNIT|FLAG|NAME|FACTOR" on a copy of the shipped file, UNIT -1 for the
 // converter's title.
