@@ -42,6 +42,7 @@ struct Request {
     QStringList operands;
     QByteArrayList nativeOperands;    // the operands as given, for file names
     std::optional<QString> converter; // --converter NAME
+    bool quiet = false;               // -q, --quiet: no notes on the defaults
 };
 
 struct Parsed {
@@ -85,6 +86,10 @@ Parsed parseArguments(const QStringList& arguments, const QByteArrayList& native
                 return {std::nullopt, QStringLiteral("unexpected argument '%1'").arg(argument)};
             request.operands << argument;
             request.nativeOperands << native[i];
+            continue;
+        }
+        if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet")) {
+            request.quiet = true;
             continue;
         }
         if (argument == QLatin1String("--converter") ||
@@ -149,6 +154,7 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
                "  --export N FILE   write converter N as text to FILE (\"-\": standard output)\n"
                "  --import N FILE   replace converter N by the converter in FILE (\"-\":\n"
                "                    standard input); a file with faults changes nothing\n"
+               "  -q, --quiet       no notes on the words taken by default (foot, gallon)\n"
                "  -h, --help        show this help\n"
                "  -v, --version     show the version\n"
                "  --                end the options: what follows are operands (\"-5\")\n"
@@ -167,8 +173,9 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
                "Example: %1 --convert 30 psi bar\n"
                "\n"
                "Data file: %2\n"
-               "Exit status: 0 done, 1 failed (the data file or FILE could not be used),\n"
-               "2 a wrong request (arguments, an unknown or ambiguous name, faults in FILE).\n"
+               "Exit status: 0 done, 1 failed (the data file or FILE could not be used, or\n"
+               "the output could not be written), 2 a wrong request (arguments, an unknown or\n"
+               "ambiguous name, an empty converter, faults in FILE).\n"
                "\n"
                "Report faults to %3 (%4).\n")
         .arg(program, QFile::decodeName(nativeDataPath), kMailAddress, kWebAddress);
@@ -258,8 +265,9 @@ QString resultText(double value)
 class Session
 {
 public:
-    Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
-        : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases())
+    Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program, bool quiet)
+        : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases()),
+          m_quiet(quiet)
     {
     }
 
@@ -302,6 +310,8 @@ private:
     int convertTemperature(const QString& valueText, temperature::Scale from,
                            temperature::Scale to);
     QString title(int converter) const;
+    // Whether the converter holds no unit, told so.
+    bool toldEmpty(int converter);
     void tell(const QString& line) { m_err << m_program << ": " << line << '\n'; }
     void tellCandidates(const std::vector<const IndexedUnit*>& units);
     // That a query names no unit as written, and the units it names in another letter case.
@@ -314,6 +324,7 @@ private:
     converter::UnitAliases m_aliases;
     UnitIndex m_index;
     bool m_indexesAll = false;
+    bool m_quiet = false;
 };
 
 void Session::indexEveryConverter()
@@ -331,6 +342,19 @@ QString Session::title(int converter) const
             return escapedText(entry.converterTitle);
     }
     return {};
+}
+
+bool Session::toldEmpty(int converter)
+{
+    const bool empty = std::none_of(
+        m_index.entries().begin(), m_index.entries().end(),
+        [&](const IndexedUnit& entry) { return entry.converter == converter && entry.unit >= 0; });
+    if (empty)
+        tell(QStringLiteral("converter %1 is empty: it has no unit; %2 --list shows the "
+                            "converters that have")
+                 .arg(converter)
+                 .arg(m_program));
+    return empty;
 }
 
 // What a word and the other name, by the titles of their converters: ": a length and a
@@ -432,7 +456,7 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query,
                                       const converter::UnitLookup& named)
 {
     if (named.units.size() == 1) {
-        if (!named.note.isEmpty())
+        if (!named.note.isEmpty() && !m_quiet)
             tell(QStringLiteral("note: ") + named.note);
         return named.units.front();
     }
@@ -600,6 +624,8 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
     std::optional<Both> both;
     if (converterName) {
         converter = converterNamed(*converterName);
+        if (converter && toldEmpty(*converter))
+            return kBadRequest;
     } else if ((both = converterOfBoth(from, to))) {
         converter = both->converter;
     }
@@ -650,7 +676,7 @@ int Session::list(const std::optional<QString>& converterName)
         return kDone;
     }
     const auto converter = converterNamed(*converterName);
-    if (!converter)
+    if (!converter || toldEmpty(*converter))
         return kBadRequest;
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.converter != *converter || entry.unit < 0)
@@ -684,8 +710,9 @@ int Session::exportConverter(const QString& converterName, const QByteArray& tar
         m_out.flush();
         QFile standardOutput;
         if (!standardOutput.open(stdout, QIODevice::WriteOnly) ||
-            standardOutput.write(bytes) != bytes.size()) {
-            tell(QStringLiteral("the standard output cannot be written"));
+            standardOutput.write(bytes) != bytes.size() || !standardOutput.flush()) {
+            tell(QStringLiteral("the standard output cannot be written: %1")
+                     .arg(standardOutput.errorString()));
             return kFailed;
         }
         return kDone;
@@ -757,11 +784,47 @@ bool wantsCommandLine(const QStringList& arguments)
         return false;
     const QString& first = arguments[1];
     return first.startsWith(QLatin1String("--")) || !first.startsWith(QLatin1Char('-')) ||
-           first == QLatin1String("-h") || first == QLatin1String("-v");
+           first == QLatin1String("-h") || first == QLatin1String("-v") ||
+           first == QLatin1String("-q");
 }
+
+namespace
+{
+
+int runRequest(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
+               QTextStream& out, QTextStream& err);
+
+// The system's reason why a stream could not be written.
+QString writeError(const QTextStream& stream)
+{
+    return stream.device() && !stream.device()->errorString().isEmpty()
+               ? stream.device()->errorString()
+               : QStringLiteral("write error");
+}
+
+} // namespace
 
 int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath, QTextStream& out,
         QTextStream& err)
+{
+    const int code = runRequest(nativeArguments, nativeDataPath, out, err);
+    // A full disk or a closed pipe is no answer: what could not be written fails the command.
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        const QString program = programName({QString::fromLocal8Bit(nativeArguments.value(0))});
+        err << program << ": the standard output cannot be written: " << writeError(out) << '\n';
+        err.flush();
+        return code == kDone ? kFailed : code;
+    }
+    err.flush();
+    return err.status() != QTextStream::Ok && code == kDone ? kFailed : code;
+}
+
+namespace
+{
+
+int runRequest(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
+               QTextStream& out, QTextStream& err)
 {
     using Command = Request::Command;
     QStringList arguments;
@@ -779,7 +842,9 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
         out << helpText(program, nativeDataPath);
         return kDone;
     case Command::Version:
-        out << kApplicationTitle << ' ' << kVersionText << '\n'
+        // The GNU form: the program, its package and the version number after the last blank.
+        out << program << " (" << kApplicationTitle << ") " << kVersionText.section(u' ', -1)
+            << '\n'
             << kCopyrightLine << '\n'
             << kLicenceLines << '\n';
         return kDone;
@@ -808,7 +873,7 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
             << " is being written by another program; try again\n";
         return kFailed;
     }
-    Session session(*opened.file, out, err, program);
+    Session session(*opened.file, out, err, program, request.quiet);
     const QStringList& operands = request.operands;
     switch (request.command) {
     case Command::Convert:
@@ -823,5 +888,7 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
         return kBadRequest;
     }
 }
+
+} // namespace
 
 } // namespace crvn::cli

@@ -316,6 +316,22 @@ void CommandWordsTest::words_data()
     QTest::newRow("temperature: the degree sign of its own")
         << convert({"100", "\u2103", "K"}) << 0 << "373.15" << QStringList();
 
+    // The notes of the defaults silenced; an empty converter said to be empty.
+    QTest::newRow("quiet: -q") << QStringList{"-q", "--convert", "1", "foot", "m"} << 0 << "0.3048"
+                               << QStringList();
+    QTest::newRow("quiet: --quiet after the command")
+        << QStringList{"--convert", "1", "gallon", "l", "--quiet"} << 0 << "3.785411784"
+        << QStringList();
+    QTest::newRow("quiet: a refusal is still told")
+        << QStringList{"--quiet", "--convert", "1", "ton", "kg"} << 2 << QString()
+        << QStringList{"'ton' fits several units of Mass"};
+    QTest::newRow("empty: --list of an empty converter")
+        << QStringList{"--list", "99"} << 2 << QString()
+        << QStringList{"converter 99 is empty: it has no unit"};
+    QTest::newRow("empty: --converter of an empty converter")
+        << QStringList{"--convert", "1", "m", "ft", "--converter", "34"} << 2 << QString()
+        << QStringList{"converter 34 is empty: it has no unit"};
+
     // "--" ends the options.
     QTest::newRow("--: a negative value") << QStringList{"--convert", "--", "-5", "m", "ft"} << 0
                                           << "-16.4041994750656" << QStringList();
