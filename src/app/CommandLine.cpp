@@ -315,6 +315,16 @@ private:
     void tell(const QString& line) { m_err << m_program << ": " << line << '\n'; }
     void tellCandidates(const std::vector<const IndexedUnit*>& units);
     // That a query names no unit as written, and the units it names in another letter case.
+    // An unknown word refused, with the units it may be: of the other word's kind where the word
+    // shortens one of their names, then the nearest in spelling; and how to see a converter.
+    void tellNearest(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                     std::vector<const IndexedUnit*> listed);
+    // The units of the other word's converters that the word may shorten, when not listed yet.
+    void tellOfOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                         const std::vector<const IndexedUnit*>& listed);
+    std::vector<const IndexedUnit*>
+    ofOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                const std::vector<const IndexedUnit*>& listed) const;
     void tellOtherCase(const QString& query, const std::vector<const IndexedUnit*>& units);
 
     DataFile& m_file;
@@ -393,6 +403,58 @@ void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
     }
 }
 
+std::vector<const IndexedUnit*>
+Session::ofOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                     const std::vector<const IndexedUnit*>& listed) const
+{
+    std::vector<int> converters;
+    for (const IndexedUnit* unit : otherWord) {
+        if (std::find(converters.begin(), converters.end(), unit->converter) == converters.end())
+            converters.push_back(unit->converter);
+    }
+    std::vector<const IndexedUnit*> units;
+    for (const int converter : converters) {
+        for (const IndexedUnit* unit : converter::shortenedBy(m_index, word, converter)) {
+            if (std::find(listed.begin(), listed.end(), unit) == listed.end())
+                units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+void Session::tellOfOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                              const std::vector<const IndexedUnit*>& listed)
+{
+    std::vector<const IndexedUnit*> units = ofOtherKind(word, otherWord, listed);
+    if (units.empty())
+        return;
+    if (int(units.size()) > kMostCandidates)
+        units.resize(kMostCandidates);
+    m_err << "'" << word << "' of the other word's kind may be:\n";
+    tellCandidates(units);
+}
+
+void Session::tellNearest(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                          std::vector<const IndexedUnit*> listed)
+{
+    std::vector<const IndexedUnit*> near = ofOtherKind(word, otherWord, listed);
+    for (const IndexedUnit* unit : converter::nearestInSpelling(m_index, word, m_aliases)) {
+        if (std::find(near.begin(), near.end(), unit) == near.end())
+            near.push_back(unit);
+    }
+    if (int(near.size()) > kMostCandidates)
+        near.resize(kMostCandidates);
+    if (near.empty()) {
+        tell(QStringLiteral("no converter has a unit '%1'; %2 --list NAME shows the units of a "
+                            "converter")
+                 .arg(word, m_program));
+        return;
+    }
+    tell(QStringLiteral("no converter has a unit '%1'; it may be:").arg(word));
+    tellCandidates(near);
+    m_err << m_program << " --list NAME shows the units of a converter\n";
+}
+
 void Session::tellOtherCase(const QString& query, const std::vector<const IndexedUnit*>& units)
 {
     tell(QStringLiteral("no unit is written '%1'; letter case tells units apart, and in "
@@ -468,6 +530,16 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query,
         tell(QStringLiteral("%1 has no unit '%2'; %3 --list %4 shows its units")
                  .arg(title(converter), query, m_program)
                  .arg(converter));
+        std::vector<const IndexedUnit*> near = converter::shortenedBy(m_index, query, converter);
+        for (const IndexedUnit* unit : converter::nearestInSpelling(m_index, query, m_aliases)) {
+            if (unit->converter == converter &&
+                std::find(near.begin(), near.end(), unit) == near.end())
+                near.push_back(unit);
+        }
+        if (!near.empty()) {
+            m_err << "'" << query << "' may be:\n";
+            tellCandidates(near);
+        }
         return nullptr;
     }
     tell(QStringLiteral("'%1' fits several units of %2; choose one:").arg(query, title(converter)));
@@ -540,8 +612,8 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
             return std::nullopt;
         }
         if (found.fromUnits.empty() || found.toUnits.empty()) {
-            tell(QStringLiteral("no converter has a unit '%1'")
-                     .arg(found.fromUnits.empty() ? from : to));
+            const bool fromUnknown = found.fromUnits.empty();
+            tellNearest(fromUnknown ? from : to, fromUnknown ? found.toUnits : found.fromUnits, {});
             return std::nullopt;
         }
         const auto fewest = [](std::vector<const IndexedUnit*>& units) {
@@ -555,6 +627,9 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
         tellCandidates(found.fromUnits);
         m_err << "'" << to << "' may be:\n";
         tellCandidates(found.toUnits);
+        // A short word may mean a unit of the other word's kind: "pt" the point beside a length.
+        tellOfOtherKind(from, found.toUnits, found.fromUnits);
+        tellOfOtherKind(to, found.fromUnits, found.toUnits);
         return std::nullopt;
     }
     std::stable_sort(both.begin(), both.end(),

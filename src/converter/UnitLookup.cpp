@@ -660,6 +660,104 @@ lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases
     return found;
 }
 
+namespace
+{
+
+// The edits (a letter added, dropped, changed, or two swapped) that turn one text into the other.
+int editDistance(QStringView a, QStringView b)
+{
+    std::vector<std::vector<int>> d(std::size_t(a.size() + 1), std::vector<int>(b.size() + 1));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// How many edits a word of this length may be off and still be offered.
+int editsAllowed(qsizetype length)
+{
+    constexpr qsizetype kSymbol = 2;
+    constexpr qsizetype kShort = 4;
+    constexpr qsizetype kMiddle = 8;
+    return length <= kSymbol ? 0 : length <= kShort ? 1 : length <= kMiddle ? 2 : 3;
+}
+
+} // namespace
+
+std::vector<const IndexedUnit*> nearestInSpelling(const UnitIndex& index, const QString& query,
+                                                  const UnitAliases& aliases, int most)
+{
+    const QString folded = foldForSearch(query.simplified());
+    if (folded.isEmpty())
+        return {};
+    const int allowed = editsAllowed(folded.size());
+    const QString written = keepingCase(query);
+    std::vector<std::pair<int, const IndexedUnit*>> near;
+    for (const IndexedUnit& entry : index.entries()) {
+        // Never a unit of another size by letter case: "mb" is no "MB".
+        if (entry.unit < 0 || isAnotherSize(index, entry, written))
+            continue;
+        QStringList forms = wholeForms(entry.folded);
+        for (const QString& alias : aliases.of(entry.converterTitle, entry.name))
+            forms << foldForSearch(alias);
+        int best = allowed + 1;
+        for (const QString& form : forms) {
+            if (std::abs(form.size() - folded.size()) <= allowed)
+                best = std::min(best, editDistance(form, folded));
+        }
+        if (best <= allowed)
+            near.emplace_back(best, &entry);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const IndexedUnit*> units;
+    for (const auto& [distance, unit] : near) {
+        if (int(units.size()) < most)
+            units.push_back(unit);
+    }
+    return units;
+}
+
+std::vector<const IndexedUnit*> shortenedBy(const UnitIndex& index, const QString& query,
+                                            int converter)
+{
+    const QString folded = foldForSearch(query.simplified());
+    constexpr qsizetype kLongest = 5;
+    if (folded.size() < 2 || folded.size() > kLongest ||
+        !std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.isLetter(); }))
+        return {};
+    // The letters in order in a word that begins with the first of them and is not far longer.
+    const auto shortens = [&](QStringView word) {
+        if (word.isEmpty() || word.front() != folded.front() || word.size() > 3 * folded.size())
+            return false;
+        qsizetype at = 0;
+        for (const QChar c : word) {
+            if (at < folded.size() && c == folded[at])
+                ++at;
+        }
+        return at == folded.size();
+    };
+    std::vector<const IndexedUnit*> units;
+    for (const IndexedUnit& entry : index.unitsOf(converter)) {
+        const QString base = baseOf(entry.folded);
+        QStringList words{base.section(u' ', 0, 0)};
+        words << symbolsOf(entry.folded);
+        if (std::any_of(words.begin(), words.end(),
+                        [&](const QString& word) { return shortens(word); }))
+            units.push_back(&entry);
+    }
+    return units;
+}
+
 std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStringList& queries,
                                                       const UnitAliases& aliases)
 {

@@ -107,6 +107,17 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converte
 std::vector<std::pair<int, UnitLookup>>
 lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases = {});
 
+// The units whose names, symbols or aliases are nearest the query in spelling, nearest first:
+// at most `most`, each a few letters off at most (one in a short word), never the same unit
+// twice.
+std::vector<const IndexedUnit*> nearestInSpelling(const UnitIndex& index, const QString& query,
+                                                  const UnitAliases& aliases = {}, int most = 5);
+
+// The units of a converter that the query may shorten: its letters in order, the first first, in
+// a short word of the name or a symbol ("pt" the point, "kt" the knot, "mb" the millibar's mbar).
+std::vector<const IndexedUnit*> shortenedBy(const UnitIndex& index, const QString& query,
+                                            int converter);
+
 // The converters with a title in which each of the queries may name a unit whole: by its name, the
 // name before its parentheses, a symbol or an alias, or as a default. One pass over the raw
 // records that makes no string of a name: every converter in which lookUpUnit names units so for

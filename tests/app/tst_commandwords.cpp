@@ -61,6 +61,8 @@ private slots:
     void initTestCase();
     void words_data();
     void words();
+    void refusalsHelp_data();
+    void refusalsHelp();
     void editedFiles_data();
     void editedFiles();
     void earlierEditionReadAsUpgraded_data();
@@ -356,6 +358,64 @@ void CommandWordsTest::words()
 {
     QFETCH(QStringList, arguments);
     checkAnswer(test::runCommandLine(m_data->path(), arguments));
+}
+
+// A refusal offers what to type instead: the names nearest in spelling, the unit of the other
+// word's kind that a short word may mean, and the way to see a converter; never a unit of another
+// size by letter case.
+void CommandWordsTest::refusalsHelp_data()
+{
+    QTest::addColumn<QStringList>("words"); // VALUE FROM TO
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("neverTold");
+
+    QTest::newRow("spelling: kilogrm")
+        << QStringList{"1", "kilogrm", "lb"}
+        << QStringList{"no converter has a unit 'kilogrm'; it may be:",
+                       "  Kilogram (kg)  (Mass, converter 7): write kg --converter 7",
+                       "corvane --list NAME shows the units of a converter"}
+        << QStringList();
+    QTest::newRow("spelling: nothing near")
+        << QStringList{"1", "zorkmid", "m"}
+        << QStringList{"no converter has a unit 'zorkmid'; corvane --list NAME shows the units of "
+                       "a converter"}
+        << QStringList{"may be"};
+    QTest::newRow("other kind: pt the pint or the point")
+        << QStringList{"1", "pt", "mm"}
+        << QStringList{"no converter has both 'pt' and 'mm': a volume and a length",
+                       "write 'Pint (US liquid)' --converter 12",
+                       "'pt' of the other word's kind may be:",
+                       "  Point (PostScript, 1/72 in)  (Length, converter 6): write 'Point "
+                       "(PostScript, 1/72 in)' --converter 6"}
+        << QStringList();
+    QTest::newRow("other kind: kt the kilotonne or the knot")
+        << QStringList{"1", "kt", "km/h"}
+        << QStringList{"a mass and a speed", "write kt --converter 7",
+                       "  Knot (kn)  (Speed, converter 10): write kn --converter 10"}
+        << QStringList();
+    QTest::newRow("other kind: mb the millibar, never MB")
+        << QStringList{"1", "mb", "hPa"}
+        << QStringList{"no converter has a unit 'mb'; it may be:",
+                       "  Millibar (mbar)  (Pressure, converter 9): write mbar --converter 9"}
+        << QStringList{"Megabyte", "Megabit"};
+    QTest::newRow("converter named: nearest in it")
+        << QStringList{"1", "metre", "fot", "--converter", "6"}
+        << QStringList{"Length has no unit 'fot'", "'fot' may be:", "Foot (ft)"}
+        << QStringList{"Pressure"};
+}
+
+void CommandWordsTest::refusalsHelp()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, neverTold);
+    const auto answer = test::runCommandLine(m_data->path(), QStringList{"--convert"} + words);
+    QCOMPARE(answer.code, 2);
+    QCOMPARE(answer.out, QString());
+    for (const QString& text : told)
+        QVERIFY2(answer.err.contains(text), qPrintable(answer.err));
+    for (const QString& text : neverTold)
+        QVERIFY2(!answer.err.contains(text), qPrintable(answer.err));
 }
 
 // The user's own names decide, not the shipped ones: a unit renamed, copied into a converter of

@@ -116,6 +116,8 @@ private slots:
     void wholeNamesFoundInTheRecords();
     void everyUnitAsPeopleWriteIt_data();
     void everyUnitAsPeopleWriteIt();
+    void everyNameMisspeltIsOffered_data();
+    void everyNameMisspeltIsOffered();
 
 private:
     std::unique_ptr<test::TestDataFile> m_data;
@@ -203,6 +205,45 @@ void TestUnitLookup::everyUnitAsPeopleWriteIt()
         QVERIFY2(named.naming == Naming::WordStart && found.converter != converter,
                  qPrintable(what));
     }
+}
+
+// Every name of one word of five letters or more, with a letter dropped, doubled or two letters
+// swapped, offers the unit among the names nearest in spelling, unless it is some unit's own.
+void TestUnitLookup::everyNameMisspeltIsOffered_data()
+{
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("text");
+    for (const IndexedUnit& entry : m_index.entries()) {
+        const QString base = QString(entry.name)
+                                 .remove(QRegularExpression(QStringLiteral("\\([^)]*\\)")))
+                                 .simplified();
+        if (entry.unit < 0 || base.size() < 5 ||
+            !std::all_of(base.begin(), base.end(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        const qsizetype middle = base.size() / 2;
+        const QString swapped =
+            base.left(middle - 1) + base[middle] + base[middle - 1] + base.mid(middle + 1);
+        for (const QString& text : {QString(base).remove(middle, 1),
+                                    QString(base).insert(middle, base[middle]), swapped}) {
+            if (foldForSearch(text) != foldForSearch(base))
+                QTest::addRow("%d.%d %s", entry.converter, entry.unit, qPrintable(text))
+                    << entry.converter << entry.unit << text;
+        }
+    }
+}
+
+void TestUnitLookup::everyNameMisspeltIsOffered()
+{
+    QFETCH(int, converter);
+    QFETCH(int, unit);
+    QFETCH(QString, text);
+    const auto near = nearestInSpelling(m_index, text, m_aliases, 12);
+    QVERIFY2(std::any_of(near.begin(), near.end(),
+                         [&](const IndexedUnit* u) {
+                             return u->converter == converter && u->unit == unit;
+                         }),
+             qPrintable(text));
 }
 
 // Each edit is "CONVERTER|UNIT|FLAG|NAME|FACTOR" on a copy of the shipped file, UNIT -1 for the
