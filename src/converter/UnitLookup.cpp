@@ -5,11 +5,13 @@
 #include "store/DataFile.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -608,8 +610,12 @@ bool isAnotherSize(const UnitIndex& index, const IndexedUnit& unit, const QStrin
 
 } // namespace
 
-std::vector<std::pair<int, UnitLookup>>
-lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases)
+namespace
+{
+
+// The units that the query names as typed, by the rule over all converters.
+std::vector<std::pair<int, UnitLookup>> lookUpAsTyped(const UnitIndex& index, const QString& query,
+                                                      const UnitAliases& aliases)
 {
     std::vector<std::pair<int, UnitLookup>> found;
     for (const IndexedUnit& entry : index.entries()) {
@@ -628,7 +634,6 @@ lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases
     const bool whole = std::any_of(found.begin(), found.end(), [&](const auto& f) {
         return isWhole(f.second) || !f.second.otherCase.empty();
     });
-    // Another letter case is taken only where it is one unit's: "KG" could be kg or kG.
     // Another letter case is taken only where it is one unit's ("KG" could be kg or kG), and
     // never for a symbol of one or two letters, which case alone tells apart ("M" is no "m",
     // "da" no "Da").
@@ -658,6 +663,360 @@ lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases
     std::erase_if(
         found, [](const auto& f) { return f.second.units.empty() && f.second.otherCase.empty(); });
     return found;
+}
+
+// One factor of a unit as people write it: a unit's word or symbol, its qualifiers, its power.
+struct Factor {
+    QString atom;           // a symbol as written, or a word folded (to its unit's symbol if any)
+    QStringList qualifiers; // folded and sorted: "us", "uk", "short", ...
+    int power = 1;
+    bool word = false; // the atom is a word of the names, not a symbol
+};
+
+// The words of the names that are not in parentheses, and for a name of one word with one
+// symbol, that symbol ("metre": "m"); a word that two symbols claim has none.
+struct NameWords {
+    QHash<QString, QString> symbolOf;
+    QSet<QString> words;
+    QHash<QString, QString> abbreviations; // "gal": "gallon"
+    QSet<QString> symbolWords;             // symbols of small letters only, with plurals: "thou"
+};
+
+// Spellings of a qualifier that the names write otherwise.
+QString qualifierNamed(const QString& folded)
+{
+    if (folded == u"imperial" || folded == u"imp" || folded == u"british")
+        return QStringLiteral("uk");
+    if (folded == u"u.s" || folded == u"u.s.")
+        return QStringLiteral("us");
+    if (folded == u"survey")
+        return folded;
+    return isQualifier(folded) ? folded : QString();
+}
+
+// The singular of an English plural ("feet", "inches", "centuries", "knots"), when it differs.
+QString singularOf(const QString& folded)
+{
+    static const QHash<QString, QString> kIrregular{
+        {u"feet"_s, u"foot"_s}, {u"millennia"_s, u"millennium"_s}, {u"kilos"_s, u"kilo"_s}};
+    if (const auto found = kIrregular.constFind(folded); found != kIrregular.cend())
+        return *found;
+    if (folded.size() > 4 && folded.endsWith(u"ies"))
+        return folded.chopped(3) + u'y';
+    for (const char16_t* ending : {u"ches", u"shes", u"sses", u"xes", u"zes"}) {
+        if (folded.endsWith(QStringView(ending)))
+            return folded.chopped(2);
+    }
+    if (folded.size() > 2 && folded.endsWith(u's') && !folded.endsWith(u"ss"))
+        return folded.chopped(1);
+    return folded;
+}
+
+NameWords nameWordsOf(const UnitIndex& index)
+{
+    NameWords names;
+    // Short forms of names that have no symbol of their own.
+    for (const auto& [abbreviation, word] :
+         {std::pair(u"gal", u"gallon"), std::pair(u"qt", u"quart"), std::pair(u"hr", u"hour"),
+          std::pair(u"sec", u"second"), std::pair(u"yr", u"year"), std::pair(u"wk", u"week")})
+        names.abbreviations.insert(QString::fromUtf16(abbreviation), QString::fromUtf16(word));
+    QSet<QString> claimedTwice;
+    for (const IndexedUnit& entry : index.entries()) {
+        if (entry.unit < 0)
+            continue;
+        const QString base = baseOf(entry.folded);
+        for (const auto word : QStringView(base).tokenize(u' ', Qt::SkipEmptyParts)) {
+            names.words.insert(word.toString());
+            for (const auto part : word.tokenize(u'-', Qt::SkipEmptyParts))
+                names.words.insert(part.toString());
+        }
+        for (const QString& symbol : symbolsOf(entry.folded)) {
+            if (symbol.size() >= 3 &&
+                std::all_of(symbol.begin(), symbol.end(), [](QChar c) { return c.isLetter(); }))
+                names.symbolWords.insert(symbol);
+        }
+        const QStringList symbols = symbolsOf(exactForm(entry.name));
+        if (base.contains(u' ') || symbols.size() != 1)
+            continue;
+        const auto claimed = names.symbolOf.constFind(base);
+        if (claimed != names.symbolOf.cend() && *claimed != symbols.front())
+            claimedTwice.insert(base);
+        names.symbolOf.insert(base, symbols.front());
+    }
+    for (const QString& word : claimedTwice)
+        names.symbolOf.remove(word);
+    return names;
+}
+
+// A text split into the factors of a unit ("kg m^-3", "kilograms per cubic metre", "km·h⁻¹",
+// "US gallon per minute", "Gallon (US) per minute (gpm)"), or nothing when it is no such text.
+std::optional<std::vector<Factor>> factorsOf(const QString& text, const NameWords& names)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC).simplified();
+    t.replace(u'\u2212', u'-');
+    // A sign with nothing after it names nothing: "kg/" is no kilogram, "kW·" no kilowatt.
+    if (t.isEmpty() || QStringView(u"/·\u22c5\u2022*×-^").contains(t.back()))
+        return std::nullopt;
+    for (const QChar times : {u'·', u'\u22c5', u'\u2022', u'*', u'×'})
+        t.replace(times, u' ');
+    t.replace(u'/', QLatin1String(" / "));
+    // A group in parentheses qualifies the word before it ("Gallon (US)"), or is a symbol or a
+    // note that adds nothing.
+    QStringList tokens;
+    for (qsizetype at = 0; at < t.size();) {
+        if (t[at] == u'(') {
+            const qsizetype close = t.indexOf(u')', at);
+            if (close < 0)
+                return std::nullopt;
+            QStringList qualifiers;
+            for (const auto part : QStringView(t).mid(at + 1, close - at - 1).tokenize(u',')) {
+                for (const auto word : part.tokenize(u' ', Qt::SkipEmptyParts)) {
+                    const QString q = qualifierNamed(word.toString().toCaseFolded());
+                    if (!q.isEmpty())
+                        qualifiers << q;
+                }
+            }
+            // A symbol or a note in parentheses ends a name ("Kilowatt hour (kWh)"); one
+            // that goes on is no name ("Pascal (Pa)s").
+            const bool last = QStringView(t).mid(close + 1).trimmed().isEmpty();
+            if ((qualifiers.isEmpty() && !last) ||
+                (close + 1 < t.size() && !t[close + 1].isSpace()))
+                return std::nullopt;
+            for (const QString& q : qualifiers)
+                tokens << q;
+            at = close + 1;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < t.size() && !t[end].isSpace() && t[end] != u'(')
+            ++end;
+        if (end > at)
+            tokens << t.mid(at, end - at);
+        at = std::max(end, at + 1);
+    }
+
+    std::vector<Factor> factors;
+    int sign = 1;
+    int pendingPower = 1;
+    QStringList pendingQualifiers;
+    bool lastWasAtom = false;
+    const auto addAtom = [&](QString token) -> bool {
+        // The power written after it: "m2", "m^2", "s^-2", "h-1".
+        int power = 1;
+        qsizetype digits = token.size();
+        while (digits > 0 && token[digits - 1].isDigit())
+            --digits;
+        if (digits < token.size()) {
+            qsizetype from = digits;
+            if (from > 0 && token[from - 1] == u'-')
+                --from;
+            power = token.mid(from).toInt();
+            if (from > 0 && token[from - 1] == u'^')
+                --from;
+            token.truncate(from);
+        } else if (const auto caret = token.indexOf(u'^'); caret >= 0) {
+            return false;
+        }
+        while (token.endsWith(u'.'))
+            token.chop(1);
+        if (token.isEmpty() || power == 0 || !(token.front().isLetter() || token.front() == u'°'))
+            return false;
+        Factor factor;
+        const QString folded =
+            names.abbreviations.value(foldForSearch(token), foldForSearch(token));
+        QString word = names.words.contains(folded) ? folded : QString();
+        if (word.isEmpty() && names.words.contains(singularOf(folded)))
+            word = singularOf(folded);
+        if (!word.isEmpty()) {
+            factor.atom = names.symbolOf.value(word, word);
+            factor.word = !names.symbolOf.contains(word);
+        } else {
+            factor.atom = exactForm(token);
+        }
+        factor.power = power * pendingPower * sign;
+        factor.qualifiers = pendingQualifiers;
+        pendingPower = 1;
+        pendingQualifiers.clear();
+        factors.push_back(factor);
+        return true;
+    };
+    for (const QString& token : tokens) {
+        const QString folded = foldForSearch(token);
+        if (folded == u"/" || folded == u"per") {
+            sign = -1;
+            lastWasAtom = false;
+            continue;
+        }
+        if (folded == u"square" || folded == u"sq" || folded == u"sq.") {
+            pendingPower = 2;
+            continue;
+        }
+        if (folded == u"cubic" || folded == u"cu" || folded == u"cu.") {
+            pendingPower = 3;
+            continue;
+        }
+        if ((folded == u"squared" || folded == u"cubed") && lastWasAtom) {
+            factors.back().power *= folded == u"squared" ? 2 : 3;
+            continue;
+        }
+        if (const QString q = qualifierNamed(folded.endsWith(u'.') ? folded.chopped(1) : folded);
+            !q.isEmpty() && !names.symbolOf.contains(folded)) {
+            // After a word that has none, it qualifies that word ("gallon US"); else the next.
+            if (lastWasAtom && factors.back().qualifiers.isEmpty())
+                factors.back().qualifiers << q;
+            else
+                pendingQualifiers << q;
+            continue;
+        }
+        // A word joined by hyphens is one unit where the names have it ("pound-force"), else
+        // its parts are factors ("ft-lb", "kilowatt-hour").
+        QStringList parts{token};
+        if (token.contains(u'-') && !names.words.contains(folded) &&
+            !names.symbolOf.contains(folded)) {
+            const qsizetype dash = token.indexOf(u'-');
+            if (dash > 0 && dash + 1 < token.size() && token[dash - 1].isLetter() &&
+                token[dash + 1].isLetter())
+                parts = token.split(u'-', Qt::SkipEmptyParts);
+        }
+        for (const QString& part : parts) {
+            if (!addAtom(part))
+                return std::nullopt;
+        }
+        lastWasAtom = true;
+    }
+    if (!pendingQualifiers.isEmpty() && !factors.empty() && factors.back().qualifiers.isEmpty())
+        factors.back().qualifiers = pendingQualifiers;
+    // "square" or "per" with nothing after it names nothing.
+    if (factors.empty() || pendingPower != 1 || (sign < 0 && factors.back().power > 0))
+        return std::nullopt;
+    for (Factor& factor : factors)
+        factor.qualifiers.sort();
+    std::sort(factors.begin(), factors.end(), [](const Factor& a, const Factor& b) {
+        const auto key = [](const Factor& f) {
+            return std::tuple(f.power < 0, f.atom.toCaseFolded(), f.power);
+        };
+        return key(a) < key(b);
+    });
+    return factors;
+}
+
+// How well typed factors name a unit's: nothing when they do not, 0 when every qualifier is the
+// unit's, 1 when the unit has more of them ("gallon" of "Gallon (US)").
+std::optional<int> factorsMatch(const std::vector<Factor>& typed, const std::vector<Factor>& unit)
+{
+    if (typed.size() != unit.size())
+        return std::nullopt;
+    int loose = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const Factor& a = typed[i];
+        const Factor& b = unit[i];
+        if (a.power != b.power)
+            return std::nullopt;
+        // A symbol as written; a word, or a symbol of three letters or more in one case, in any.
+        const bool sameAtom = a.atom == b.atom ||
+                              ((a.word || b.word || (a.atom.size() >= 3 && !isMixedCase(a.atom))) &&
+                               a.atom.compare(b.atom, Qt::CaseInsensitive) == 0);
+        if (!sameAtom)
+            return std::nullopt;
+        for (const QString& q : a.qualifiers) {
+            if (!b.qualifiers.contains(q))
+                return std::nullopt;
+        }
+        if (a.qualifiers.size() != b.qualifiers.size())
+            loose = 1;
+    }
+    return loose;
+}
+
+// A text with its abbreviation dots dropped ("in.", "sq. ft.") and each word made singular
+// where the names have the singular ("knots", "inches"); the text itself when nothing changes.
+QString plainForm(const QString& text, const NameWords& names)
+{
+    QStringList words;
+    for (const auto word : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
+        QString w = word.toString();
+        while (w.size() > 1 && w.endsWith(u'.'))
+            w.chop(1);
+        const QString folded = foldForSearch(w);
+        if (!names.words.contains(folded) && !names.symbolOf.contains(folded)) {
+            const QString singular = singularOf(folded);
+            if (singular != folded &&
+                (names.words.contains(singular) || names.symbolWords.contains(singular)))
+                // The plural's ending dropped, its case kept where the singular is its start.
+                w = folded.startsWith(singular) ? w.left(singular.size()) : singular;
+        }
+        words << w;
+    }
+    return words.join(u' ');
+}
+
+} // namespace
+
+std::vector<std::pair<int, UnitLookup>>
+lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases)
+{
+    std::vector<std::pair<int, UnitLookup>> found = lookUpAsTyped(index, query, aliases);
+    // A unit in another letter case is only offered: a derived form may still name one as
+    // written ("BTU/h": the Btu is a word, in any case).
+    const bool whole = std::any_of(found.begin(), found.end(), [](const auto& f) {
+        return f.second.naming != Naming::WordStart && !f.second.units.empty();
+    });
+    if (whole)
+        return found;
+    // The forms people write, derived: without dots and plurals, then as factors.
+    const NameWords names = nameWordsOf(index);
+    if (const QString plain = plainForm(query, names); plain != query.simplified()) {
+        auto derived = lookUpAsTyped(index, plain, aliases);
+        if (std::any_of(derived.begin(), derived.end(), [](const auto& f) {
+                return f.second.naming != Naming::WordStart && !f.second.units.empty();
+            }))
+            return derived;
+    }
+    const auto typed = factorsOf(query, names);
+    // One factor as typed is what the look-up has tried already.
+    if (!typed || (typed->size() == 1 && typed->front().power == 1 &&
+                   typed->front().qualifiers.isEmpty() && !query.simplified().contains(u' ')))
+        return found;
+    std::vector<std::pair<int, UnitLookup>> compound;
+    for (const IndexedUnit& title : index.entries()) {
+        if (title.unit != -1)
+            continue;
+        UnitLookup named;
+        named.naming = Naming::Whole;
+        named.asWritten = true;
+        int best = 2;
+        for (const IndexedUnit& entry : index.unitsOf(title.converter)) {
+            QStringList texts = QStringList{entry.name} + symbolsOf(entry.name) +
+                                aliases.of(entry.converterTitle, entry.name);
+            int fit = 2;
+            for (const QString& text : texts) {
+                if (const auto factors = factorsOf(text, names)) {
+                    if (const auto match = factorsMatch(*typed, *factors))
+                        fit = std::min(fit, *match);
+                }
+            }
+            if (fit < best) {
+                best = fit;
+                named.units.clear();
+            }
+            if (fit == best && fit < 2)
+                named.units.push_back(&entry);
+        }
+        // Where several fit as well, the word's default decides ("US cup": the customary one).
+        if (named.units.size() > 1 && typed->size() == 1) {
+            if (const DefaultUnit* d = defaultNamed(typed->front().atom)) {
+                const auto chosen =
+                    std::find_if(named.units.begin(), named.units.end(), [&](const IndexedUnit* u) {
+                        return u->name == QString::fromUtf8(d->unit);
+                    });
+                if (chosen != named.units.end())
+                    named.units = {*chosen};
+            }
+        }
+        if (!named.units.empty())
+            compound.emplace_back(title.converter, std::move(named));
+    }
+    return compound.empty() ? found : compound;
 }
 
 namespace
@@ -746,8 +1105,11 @@ std::vector<const IndexedUnit*> shortenedBy(const UnitIndex& index, const QStrin
         }
         return at == folded.size();
     };
+    const QString written = keepingCase(query);
     std::vector<const IndexedUnit*> units;
     for (const IndexedUnit& entry : index.unitsOf(converter)) {
+        if (isAnotherSize(index, entry, written))
+            continue; // "mPa" shortens no "MPa"
         const QString base = baseOf(entry.folded);
         QStringList words{base.section(u' ', 0, 0)};
         words << symbolsOf(entry.folded);

@@ -157,6 +157,34 @@ void CommandWordsTest::words_data()
     QTest::newRow("bit: Kib, a form of Kibit")
         << convert({"1", "Kib", "b"}) << 0 << "1024" << QStringList();
 
+    // The forms people write, derived: plurals, dots, qualifiers, phrases, exponents, products.
+    QTest::newRow("derived: knots")
+        << convert({"1", "knots", "km/h"}) << 0 << "1.852" << QStringList();
+    QTest::newRow("derived: in. and lb.")
+        << convert({"12", "in.", "ft"}) << 0 << "1" << QStringList();
+    QTest::newRow("derived: sq. ft.")
+        << convert({"1", "sq. ft.", "m2"}) << 0 << "0.09290304" << QStringList();
+    QTest::newRow("derived: imperial gallon")
+        << convert({"1", "imperial gallon", "L"}) << 0 << "4.54609" << QStringList();
+    QTest::newRow("derived: pints UK")
+        << convert({"2", "pints UK", "L"}) << 0 << "1.1365225" << QStringList();
+    QTest::newRow("derived: BTU/h")
+        << convert({"1", "BTU/h", "W"}) << 0 << "0.293071070172222" << QStringList();
+    QTest::newRow("derived: BTU per hour, and the watt's plural")
+        << convert({"1000", "BTU per hour", "watts"}) << 0 << "293.071070172222" << QStringList();
+    QTest::newRow("derived: kg m^-3 and g/cm^3")
+        << convert({"1000", "kg m^-3", "g/cm^3"}) << 0 << "1" << QStringList();
+    QTest::newRow("derived: m/s^2 and ft·s⁻²")
+        << convert({"1", "m/s^2", "ft·s⁻²"}) << 0 << "3.28083989501312" << QStringList();
+    QTest::newRow("derived: N·m and lbf in")
+        << convert({"1", "N·m", "lbf in"}) << 0 << "8.85074579132718" << QStringList();
+    QTest::newRow("derived: kilometres per hour")
+        << convert({"36", "kilometres per hour", "metres per second"}) << 0 << "10"
+        << QStringList();
+    QTest::newRow("derived: a sign with nothing after it")
+        << convert({"1", "kg/", "g"}) << 2 << QString()
+        << QStringList{"no converter has a unit 'kg/'"};
+
     // Case tells units apart only where it does.
     QTest::newRow("case: MJ as written")
         << convert({"1", "MJ", "kJ"}) << 0 << "1000" << QStringList();

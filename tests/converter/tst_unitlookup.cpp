@@ -79,6 +79,21 @@ QStringList queriesFor(const UnitIndex& index, const UnitAliases& aliases)
     return {queries.begin(), queries.end()};
 }
 
+// A plural by the rules of English spelling, for the texts of the table below.
+QString pluralOf(const QString& word)
+{
+    if (word.size() > 2 && word.endsWith(u'y') &&
+        !QStringView(u"aeiou").contains(word.at(word.size() - 2)))
+        return word.chopped(1) + QStringLiteral("ies");
+    for (const char* ending : {"s", "x", "z", "ch", "sh"}) {
+        if (word.endsWith(QLatin1String(ending)))
+            return word + QStringLiteral("es");
+    }
+    if (word == QLatin1String("foot"))
+        return QStringLiteral("feet");
+    return word + u's';
+}
+
 // Whether the unit is written as the text: one of its symbols or aliases (and for the bit its
 // "b" forms) in exactly this letter case, accents and all, or a name or alias in words, in any
 // case and without accents.
@@ -96,9 +111,22 @@ bool writtenAs(const IndexedUnit& unit, const QString& text, const UnitAliases& 
     }
     const bool inWords = written.size() > 2 && written.mid(1) == written.mid(1).toLower();
     const bool blank = written.contains(u' ');
+    // A compound reads the same with any sign between its factors, and "square X" is "X2".
+    const auto compound = [](QString t) {
+        for (const QChar sign : {u'·', u'-', u'*'})
+            t.replace(sign, u' ');
+        t = foldForSearch(t);
+        for (const auto& [word, power] :
+             {std::pair(u"square ", u'2'), std::pair(u"cubic ", u'3')}) {
+            if (t.startsWith(QStringView(word)))
+                t = t.mid(QStringView(word).size()) + power;
+        }
+        return t;
+    };
     for (const QString& form : forms) {
         if (exactly(form) == written || ((inWords || blank) && form.size() > 2 &&
-                                         foldForSearch(form) == foldForSearch(written)))
+                                         (foldForSearch(form) == foldForSearch(written) ||
+                                          compound(form) == compound(written))))
             return true;
     }
     return false;
@@ -114,6 +142,8 @@ private slots:
     void initTestCase();
     void wholeNamesFoundInTheRecords_data();
     void wholeNamesFoundInTheRecords();
+    void derivedForms_data();
+    void derivedForms();
     void everyUnitAsPeopleWriteIt_data();
     void everyUnitAsPeopleWriteIt();
     void everyNameMisspeltIsOffered_data();
@@ -133,6 +163,78 @@ void TestUnitLookup::initTestCase()
     QCOMPARE(m_file.open(m_data->path()).status, DataFile::OpenStatus::Ok);
     m_aliases = shippedAliases();
     m_index.rebuild(m_file, m_aliases);
+}
+
+// Compounds, qualifiers and the words people write, each naming one unit of one converter.
+void TestUnitLookup::derivedForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title"); // the converter's
+    QTest::addColumn<QString>("unit");
+    const auto row = [](const char* text, const char* title, const char* unit) {
+        QTest::newRow(text) << QString::fromUtf8(text) << QString::fromUtf8(title)
+                            << QString::fromUtf8(unit);
+    };
+    // Plurals, irregular ones too, and abbreviations with a dot.
+    row("knots", "Speed", "Knot (kn)");
+    row("weeks", "Time", "Week");
+    row("newtons", "Force", "Newton (N)");
+    row("ohms", "Electric Resistance", "Ohm");
+    row("kilobytes", "Data Storage", "Kilobyte (kB, 1000 B)");
+    row("degrees", "Angle", "Degree (°)");
+    row("inches", "Length", "Inch (in)");
+    row("centuries", "Time", "Century (100 Julian years)");
+    row("in.", "Length", "Inch (in)");
+    row("lb.", "Mass", "Pound (lb)");
+    row("oz.", "Mass", "Ounce (oz)");
+    row("gal.", "Volume", "Gallon (US)");
+    row("sq. ft.", "Area", "Square foot (ft²)");
+    // Qualifiers before or after, in the names' words or others.
+    row("US gallon", "Volume", "Gallon (US)");
+    row("gallon US", "Volume", "Gallon (US)");
+    row("imperial gallon", "Volume", "Gallon (UK)");
+    row("imp gal", "Volume", "Gallon (UK)");
+    row("UK pint", "Volume", "Pint (UK)");
+    row("US cup", "Volume", "Cup (US customary)");
+    row("short ton", "Mass", "Ton (short)");
+    row("long tons", "Mass", "Ton (long)");
+    row("metric ton", "Mass", "Tonne (t)");
+    row("troy ounce", "Mass", "Troy ounce (oz t)");
+    row("US gallons per minute", "Flow", "Gallon (US) per minute (gpm)");
+    // Phrases, exponents and products.
+    row("km per hour", "Speed", "Kilometre per hour (km/h)");
+    row("BTU per hour", "Power", "Btu (IT) per hour (Btu/h)");
+    row("BTU/h", "Power", "Btu (IT) per hour (Btu/h)");
+    row("m/s^2", "Acceleration", "Metre per second squared (m/s²)");
+    row("m s^-2", "Acceleration", "Metre per second squared (m/s²)");
+    row("m·s⁻²", "Acceleration", "Metre per second squared (m/s²)");
+    row("km·h⁻¹", "Speed", "Kilometre per hour (km/h)");
+    row("km h^-1", "Speed", "Kilometre per hour (km/h)");
+    row("kg m^-3", "Density", "Kilogram per cubic metre (kg/m³)");
+    row("kg/m3", "Density", "Kilogram per cubic metre (kg/m³)");
+    row("kg*m^-3", "Density", "Kilogram per cubic metre (kg/m³)");
+    row("kilograms per cubic metre", "Density", "Kilogram per cubic metre (kg/m³)");
+    row("kilograms per cubic meter", "Density", "Kilogram per cubic metre (kg/m³)");
+    row("g/cm^3", "Density", "Gram per cubic centimetre (g/cm³)");
+    row("ft²", "Area", "Square foot (ft²)");
+    row("square feet", "Area", "Square foot (ft²)");
+    row("cubic inches", "Volume", "Cubic inch (in³)");
+}
+
+void TestUnitLookup::derivedForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, unit);
+    QStringList named;
+    for (const auto& [converter, lookup] : lookUpEverywhere(m_index, text, m_aliases)) {
+        for (const IndexedUnit* found : lookup.units)
+            named << found->converterTitle + QStringLiteral(": ") + found->name;
+    }
+    // The unit, and no other: the kind of the other word may choose among several.
+    QVERIFY2(named.contains(title + QStringLiteral(": ") + unit), qPrintable(named.join(u'|')));
+    for (const QString& other : named)
+        QVERIFY2(!other.startsWith(title + u':') || other.endsWith(unit), qPrintable(other));
 }
 
 // Every unit of the program by each of its texts (its name, the name before its parentheses,
@@ -156,7 +258,8 @@ void TestUnitLookup::everyUnitAsPeopleWriteIt_data()
         std::set<QString> texts;
         for (const QString& form : QStringList{entry.name, base} + symbolsOf(entry.name) +
                                        m_aliases.of(entry.converterTitle, entry.name)) {
-            for (const QString& text : {form, form.toUpper(), form.toLower(), form.chopped(1)}) {
+            for (const QString& text : {form, form.toUpper(), form.toLower(), pluralOf(form),
+                                        form + u'.', form.chopped(1)}) {
                 if (!text.trimmed().isEmpty())
                     texts.insert(text);
             }
