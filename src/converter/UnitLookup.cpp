@@ -1,15 +1,18 @@
 #include "UnitLookup.h"
 
+#include "converter/ConverterMath.h"
 #include "converter/ConverterRecords.h"
 #include "converter/ConverterText.h"
 #include "store/DataFile.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 
@@ -508,8 +511,9 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& text, int converter
             (*naming == Naming::Whole ? whole : starts).push_back(&entry);
         else if (otherCase)
             found.otherCase.push_back(&entry);
-        // A default is a word, not a symbol in another letter case ("Ml" is no "ml").
-        if (isDefault && !otherCase) {
+        // A default is a word, not a symbol in another letter case ("Ml" is no "ml", "pT" no
+        // "pt").
+        if (isDefault && !otherCase && (!query.mixedCase || isProperWord(query.asWritten))) {
             found.units = {&entry};
             found.naming = Naming::Default;
         }
@@ -952,6 +956,126 @@ QString plainForm(const QString& text, const NameWords& names)
 
 } // namespace
 
+namespace
+{
+
+struct Prefix {
+    const char16_t* symbol;
+    const char16_t* name;
+    int power;
+};
+constexpr std::array kPrefixes{
+    Prefix{u"Q", u"quetta", 30}, Prefix{u"R", u"ronna", 27},   Prefix{u"Y", u"yotta", 24},
+    Prefix{u"Z", u"zetta", 21},  Prefix{u"E", u"exa", 18},     Prefix{u"P", u"peta", 15},
+    Prefix{u"T", u"tera", 12},   Prefix{u"G", u"giga", 9},     Prefix{u"M", u"mega", 6},
+    Prefix{u"k", u"kilo", 3},    Prefix{u"h", u"hecto", 2},    Prefix{u"da", u"deca", 1},
+    Prefix{u"d", u"deci", -1},   Prefix{u"c", u"centi", -2},   Prefix{u"m", u"milli", -3},
+    Prefix{u"µ", u"micro", -6},  Prefix{u"μ", u"micro", -6},   Prefix{u"u", u"micro", -6},
+    Prefix{u"n", u"nano", -9},   Prefix{u"p", u"pico", -12},   Prefix{u"f", u"femto", -15},
+    Prefix{u"a", u"atto", -18},  Prefix{u"z", u"zepto", -21},  Prefix{u"y", u"yocto", -24},
+    Prefix{u"r", u"ronto", -27}, Prefix{u"q", u"quecto", -30},
+};
+
+struct SiUnit {
+    const char16_t* symbol;
+    const char16_t* name; // folded, as the names write it
+};
+constexpr std::array kSiUnits{
+    SiUnit{u"m", u"metre"},         SiUnit{u"g", u"gram"},       SiUnit{u"s", u"second"},
+    SiUnit{u"A", u"ampere"},        SiUnit{u"K", u"kelvin"},     SiUnit{u"mol", u"mole"},
+    SiUnit{u"cd", u"candela"},      SiUnit{u"Hz", u"hertz"},     SiUnit{u"N", u"newton"},
+    SiUnit{u"Pa", u"pascal"},       SiUnit{u"J", u"joule"},      SiUnit{u"W", u"watt"},
+    SiUnit{u"C", u"coulomb"},       SiUnit{u"V", u"volt"},       SiUnit{u"Ω", u"ohm"},
+    SiUnit{u"S", u"siemens"},       SiUnit{u"F", u"farad"},      SiUnit{u"H", u"henry"},
+    SiUnit{u"T", u"tesla"},         SiUnit{u"Wb", u"weber"},     SiUnit{u"Gy", u"gray"},
+    SiUnit{u"Sv", u"sievert"},      SiUnit{u"Bq", u"becquerel"}, SiUnit{u"L", u"litre"},
+    SiUnit{u"eV", u"electronvolt"}, SiUnit{u"bit", u"bit"},      SiUnit{u"B", u"byte"},
+};
+
+// The factor of a unit 10^power times the size of one with the given factor, as exact as the
+// factor's text: its decimal exponent moved ("39.37007874015748" and 3: "39.37007874015748e-3").
+QString prefixedFactor(const QString& factor, int power)
+{
+    const QString text = factor.trimmed();
+    const auto e = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    bool ok = true;
+    const int exponent = e < 0 ? 0 : text.mid(e + 1).toInt(&ok);
+    if (!ok)
+        return {};
+    return (e < 0 ? text : text.left(e)) + u'e' + QString::number(exponent - power);
+}
+
+} // namespace
+
+QStringList prefixableSymbols()
+{
+    QStringList symbols;
+    for (const SiUnit& si : kSiUnits)
+        symbols << QString::fromUtf16(si.symbol);
+    return symbols;
+}
+
+std::vector<const IndexedUnit*> prefixedUnits(const UnitIndex& index, const QString& query,
+                                              int converter)
+{
+    const QString text = exactForm(query);
+    const QString folded = foldForSearch(text);
+    std::vector<const IndexedUnit*> units;
+    for (const Prefix& prefix : kPrefixes) {
+        const QString symbol = QString::fromUtf16(prefix.symbol);
+        const QString name = QString::fromUtf16(prefix.name);
+        for (const SiUnit& si : kSiUnits) {
+            const QString siSymbol = QString::fromUtf16(si.symbol);
+            const QString siName = QString::fromUtf16(si.name);
+            // Bits and bytes take the decimal prefixes from kilo up only: "dB" is no decibyte.
+            if ((siSymbol == u"bit" || siSymbol == u"B") && prefix.power < 3)
+                continue;
+            const bool bySymbol = text == symbol + siSymbol;
+            // In words, a vowel the prefix ends with may fall before one ("kilohm", "megohm").
+            const bool byName =
+                folded == name + siName || (QStringView(u"aeiou").contains(siName.front()) &&
+                                            folded == name.chopped(1) + siName);
+            if (!bySymbol && !byName)
+                continue;
+            for (const IndexedUnit& base : index.unitsOf(converter)) {
+                const bool isBase = symbolsOf(exactForm(base.name)).contains(siSymbol) ||
+                                    baseOf(base.folded) == siName;
+                const auto baseFactor = isBase ? usableFactor(base.factor) : std::nullopt;
+                if (!baseFactor)
+                    continue;
+                const QString factor = prefixedFactor(base.factor, prefix.power);
+                const auto size = usableFactor(factor);
+                if (!size)
+                    continue;
+                // A unit the sheet lists with that factor is that unit ("us": the microsecond).
+                const auto listed =
+                    std::find_if(index.unitsOf(converter).begin(), index.unitsOf(converter).end(),
+                                 [&](const IndexedUnit& u) {
+                                     const auto f = usableFactor(u.factor);
+                                     const QString listedName = baseOf(u.folded);
+                                     return f && std::abs(*f - *size) <= 1e-12 * std::abs(*size) &&
+                                            (symbolsOf(exactForm(u.name)).contains(text) ||
+                                             listedName == name + siName ||
+                                             listedName == name.chopped(1) + siName);
+                                 });
+                if (listed != index.unitsOf(converter).end()) {
+                    units.push_back(&*listed);
+                    continue;
+                }
+                IndexedUnit made = base;
+                const QString word = baseOf(base.name).section(u' ', 0, 0).toLower();
+                const QString shown = prefix.power == -6 ? QStringLiteral("µ") : symbol;
+                made.name = QStringLiteral("%1%2 (%3%4)")
+                                .arg(name.left(1).toUpper() + name.mid(1), word, shown, siSymbol);
+                made.folded = foldForSearch(made.name);
+                made.factor = factor;
+                units.push_back(index.derived(made));
+            }
+        }
+    }
+    return units;
+}
+
 std::vector<std::pair<int, UnitLookup>>
 lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases)
 {
@@ -972,6 +1096,20 @@ lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases
             }))
             return derived;
     }
+    // An SI prefix on a unit of a converter ("mSv", "kΩ", "µs").
+    std::vector<std::pair<int, UnitLookup>> prefixed;
+    for (const IndexedUnit& title : index.entries()) {
+        if (title.unit != -1)
+            continue;
+        UnitLookup named;
+        named.naming = Naming::Whole;
+        named.asWritten = true;
+        named.units = prefixedUnits(index, query, title.converter);
+        if (!named.units.empty())
+            prefixed.emplace_back(title.converter, std::move(named));
+    }
+    if (!prefixed.empty())
+        return prefixed;
     const auto typed = factorsOf(query, names);
     // One factor as typed is what the look-up has tried already.
     if (!typed || (typed->size() == 1 && typed->front().power == 1 &&
@@ -1209,6 +1347,8 @@ std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStr
 
 QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const UnitAliases& aliases)
 {
+    if (unit.unit >= kDerivedUnit)
+        return symbolsOf(unit.name).value(0, unit.name); // its prefixed symbol names it
     for (const QString& symbol : symbolsOf(unit.name)) {
         const UnitLookup named = lookUpUnit(index, symbol, unit.converter, aliases);
         if (named.units.size() == 1 && named.units.front() == &unit)

@@ -107,6 +107,15 @@ UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converte
 std::vector<std::pair<int, UnitLookup>>
 lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases = {});
 
+// The SI units that take a prefix wherever a converter holds them, by symbol.
+QStringList prefixableSymbols();
+
+// The units of a converter that a prefix on one of its SI units names ("mSv", "kΩ", "µs", "us",
+// "millisievert"): a unit the converter lists with the same factor, or one derived with the
+// exact factor of its base and kept by the index; none when the text is no such form.
+std::vector<const IndexedUnit*> prefixedUnits(const UnitIndex& index, const QString& query,
+                                              int converter);
+
 // The units whose names, symbols or aliases are nearest the query in spelling, nearest first:
 // at most `most`, each a few letters off at most (one in a short word), never the same unit
 // twice.

@@ -95,19 +95,15 @@ void CommandWordsTest::words_data()
     // Never a unit from inside a word, from another letter case, or from a qualifier.
     QTest::newRow("never: inside a word (Slug)") << convert({"1", "lug", "kg"}) << 2 << QString()
                                                  << QStringList{"no converter has a unit 'lug'"};
-    // Nor a unit of another size from a prefix in another letter case.
-    QTest::newRow("never: inside a symbol (mPa·s), nor MPa")
-        << convert({"1", "mPa", "Pa"}) << 2 << QString()
-        << QStringList{"no converter has a unit 'mPa'"};
-    QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 2 << QString()
-                                      << QStringList{"no converter has a unit 'Mm'"};
-    QTest::newRow("never: Ms for ms") << convert({"1", "Ms", "s"}) << 2 << QString()
-                                      << QStringList{"no converter has a unit 'Ms'"};
-    QTest::newRow("never: Mg for mg or mG") << convert({"1", "Mg", "kg"}) << 2 << QString()
-                                            << QStringList{"no converter has a unit 'Mg'"};
-    QTest::newRow("never: mb, megabit or megabyte")
-        << convert({"1", "mb", "kbit"}) << 2 << QString()
-        << QStringList{"no converter has a unit 'mb'"};
+    // Nor a unit of another size from a prefix in another letter case: the prefix as written.
+    QTest::newRow("never: mPa for MPa, nor inside mPa·s")
+        << convert({"1", "mPa", "Pa"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 0 << "1000" << QStringList();
+    QTest::newRow("never: Ms for ms")
+        << convert({"1", "Ms", "s"}) << 0 << "1000000" << QStringList();
+    QTest::newRow("never: Mg for mg or mG")
+        << convert({"1", "Mg", "kg"}) << 0 << "1000" << QStringList();
+    QTest::newRow("never: pJ for PJ") << convert({"1", "pJ", "J"}) << 0 << "1e-12" << QStringList();
     QTest::newRow("never: Ml for mL or ML")
         << convert({"1", "Ml", "L"}) << 2 << QString()
         << QStringList{"no unit is written 'Ml'", "Megalitre (ML)"};
@@ -156,6 +152,18 @@ void CommandWordsTest::words_data()
     QTest::newRow("bit: bps and Bps") << convert({"1", "Bps", "bps"}) << 0 << "8" << QStringList();
     QTest::newRow("bit: Kib, a form of Kibit")
         << convert({"1", "Kib", "b"}) << 0 << "1024" << QStringList();
+
+    // SI prefixes on the units a converter holds, with the exact factor of the base.
+    QTest::newRow("prefix: mSv") << convert({"20", "mSv", "rem"}) << 0 << "2" << QStringList();
+    QTest::newRow("prefix: kΩ and MΩ")
+        << convert({"4700", "kΩ", "MΩ"}) << 0 << "4.7" << QStringList();
+    QTest::newRow("prefix: µs and us") << convert({"1", "µs", "us"}) << 0 << "1" << QStringList();
+    QTest::newRow("prefix: us, a listed unit")
+        << convert({"1500", "us", "ms"}) << 0 << "1.5" << QStringList();
+    QTest::newRow("prefix: in words")
+        << convert({"1", "kilohm", "ohms"}) << 0 << "1000" << QStringList();
+    QTest::newRow("prefix: no decibyte") << convert({"1", "dB", "B"}) << 2 << QString()
+                                         << QStringList{"no converter has a unit 'dB'"};
 
     // The forms people write, derived: plurals, dots, qualifiers, phrases, exponents, products.
     QTest::newRow("derived: knots")

@@ -144,6 +144,8 @@ private slots:
     void wholeNamesFoundInTheRecords();
     void derivedForms_data();
     void derivedForms();
+    void everyPrefixOnEverySiUnit_data();
+    void everyPrefixOnEverySiUnit();
     void everyUnitAsPeopleWriteIt_data();
     void everyUnitAsPeopleWriteIt();
     void everyNameMisspeltIsOffered_data();
@@ -219,6 +221,18 @@ void TestUnitLookup::derivedForms_data()
     row("ft²", "Area", "Square foot (ft²)");
     row("square feet", "Area", "Square foot (ft²)");
     row("cubic inches", "Volume", "Cubic inch (in³)");
+    // SI prefixes on units the converters hold, listed ones and derived ones.
+    row("mSv", "Absorbed Dose", "Millisievert (mSv)");
+    row("kΩ", "Electric Resistance", "Kilohm");
+    row("MΩ", "Electric Resistance", "Megohm");
+    row("GΩ", "Electric Resistance", "Gigaohm");
+    row("nΩ", "Electric Resistance", "Nanoohm (nΩ)");
+    row("pJ", "Energy", "Picojoule (pJ)");
+    row("µs", "Time", "Microsecond (µs)");
+    row("us", "Time", "Microsecond (µs)");
+    row("Mg", "Mass", "Megagram (Mg)");
+    row("mPa", "Pressure", "Millipascal (mPa)");
+    row("millisievert", "Absorbed Dose", "Millisievert (mSv)");
 }
 
 void TestUnitLookup::derivedForms()
@@ -235,6 +249,75 @@ void TestUnitLookup::derivedForms()
     QVERIFY2(named.contains(title + QStringLiteral(": ") + unit), qPrintable(named.join(u'|')));
     for (const QString& other : named)
         QVERIFY2(!other.startsWith(title + u':') || other.endsWith(unit), qPrintable(other));
+}
+
+// Every SI prefix on every SI unit that a converter holds names one unit of that converter,
+// 10^power times the size of the base, by the factor's own digits: a unit the sheet lists or
+// one derived. A prefixed text that is some other unit's own symbol stays that unit's.
+void TestUnitLookup::everyPrefixOnEverySiUnit_data()
+{
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<int>("base"); // the unit number of the SI unit
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("power");
+    const QList<QPair<QString, int>> prefixes{
+        {"Q", 30},  {"R", 27},  {"Y", 24},  {"Z", 21}, {"E", 18},  {"P", 15},  {"T", 12},
+        {"G", 9},   {"M", 6},   {"k", 3},   {"h", 2},  {"da", 1},  {"d", -1},  {"c", -2},
+        {"m", -3},  {"µ", -6},  {"u", -6},  {"n", -9}, {"p", -12}, {"f", -15}, {"a", -18},
+        {"z", -21}, {"y", -24}, {"r", -27}, {"q", -30}};
+    for (const IndexedUnit& entry : m_index.entries()) {
+        if (entry.unit < 0)
+            continue;
+        for (const QString& symbol : symbolsOf(entry.name)) {
+            if (!prefixableSymbols().contains(symbol))
+                continue;
+            for (const auto& [prefix, power] : prefixes) {
+                if ((symbol == u"bit" || symbol == u"B") && power < 3)
+                    continue;
+                QTest::addRow("%d.%d %s", entry.converter, entry.unit, qPrintable(prefix + symbol))
+                    << entry.converter << entry.unit << prefix + symbol << power;
+            }
+        }
+    }
+}
+
+void TestUnitLookup::everyPrefixOnEverySiUnit()
+{
+    QFETCH(int, converter);
+    QFETCH(int, base);
+    QFETCH(QString, text);
+    QFETCH(int, power);
+    const IndexedUnit* siUnit = nullptr;
+    for (const IndexedUnit& e : m_index.unitsOf(converter))
+        siUnit = e.unit == base ? &e : siUnit;
+    QVERIFY(siUnit);
+    const auto everywhere = lookUpEverywhere(m_index, text, m_aliases);
+    // Some unit's own text ("kg" beside the g of gravity, "EC" of the therm, "QT" the quart)
+    // stays that unit's, wherever the prefix would go.
+    const auto ownText = [&](const UnitLookup& l, const IndexedUnit* u) {
+        return u->unit < kDerivedUnit &&
+               (writtenAs(*u, text, m_aliases) || l.naming == Naming::Default);
+    };
+    bool someOwn = false;
+    for (const auto& [where, named] : everywhere) {
+        for (const IndexedUnit* u : named.units)
+            someOwn = someOwn || (ownText(named, u) && !(where == converter));
+    }
+    if (someOwn) {
+        for (const auto& [where, named] : everywhere) {
+            for (const IndexedUnit* u : named.units)
+                QVERIFY2(ownText(named, u) || where == converter, qPrintable(u->name));
+        }
+        return;
+    }
+    const auto here = std::find_if(everywhere.begin(), everywhere.end(),
+                                   [&](const auto& e) { return e.first == converter; });
+    QVERIFY2(here != everywhere.end(), qPrintable(text));
+    QCOMPARE(here->second.units.size(), std::size_t(1));
+    const IndexedUnit& named = *here->second.units.front();
+    const double expected = siUnit->factor.toDouble() * std::pow(10.0, -power);
+    QVERIFY2(std::abs(named.factor.toDouble() - expected) <= 1e-15 * std::abs(expected),
+             qPrintable(named.name + QStringLiteral(": ") + named.factor));
 }
 
 // Every unit of the program by each of its texts (its name, the name before its parentheses,
