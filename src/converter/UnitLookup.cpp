@@ -1069,6 +1069,7 @@ std::vector<const IndexedUnit*> prefixedUnits(const UnitIndex& index, const QStr
                                 .arg(name.left(1).toUpper() + name.mid(1), word, shown, siSymbol);
                 made.folded = foldForSearch(made.name);
                 made.factor = factor;
+                made.baseUnit = base.unit;
                 units.push_back(index.derived(made));
             }
         }

@@ -56,6 +56,7 @@ struct IndexedUnit {
     // foldForSearch(name), and for a few units whose name spells no symbol the symbol everybody
     // types for them, in parentheses ("millimetre of mercury (conventional) (mmhg)").
     QString folded;
+    int baseUnit = -1; // for a unit derived by a prefix, the listed unit it is derived from
 };
 
 // Whether a text is the whole of a folded name, its part before the parentheses or one of the
