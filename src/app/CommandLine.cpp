@@ -20,6 +20,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace crvn::cli
@@ -307,6 +308,12 @@ private:
     std::optional<Both> chooseConverter(const QString& from, const QString& to, BothFound found);
     // The index of every converter and unit, read once.
     void indexEveryConverter();
+    // A conversion between kinds that no factor joins (fuel consumption and economy, rotation
+    // and frequency, concentrations), or nothing when the words are no such pair.
+    std::optional<int> convertByFormula(const QString& valueText, double value, const QString& from,
+                                        const QString& to);
+    // The one unit that a word names in the converter that holds the other, quietly.
+    const IndexedUnit* unitBeside(const QString& word, const QString& other);
     int convertTemperature(const QString& valueText, temperature::Scale from,
                            temperature::Scale to);
     QString title(int converter) const;
@@ -656,6 +663,83 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
     return std::move(both.front());
 }
 
+const IndexedUnit* Session::unitBeside(const QString& word, const QString& other)
+{
+    indexEveryConverter();
+    const BothFound found = lookUpBoth(word, other);
+    for (const Both& both : found.both) {
+        if (both.from.units.size() == 1 && both.weight == 0)
+            return both.from.units.front();
+    }
+    return nullptr;
+}
+
+std::optional<int> Session::convertByFormula(const QString& valueText, double value,
+                                             const QString& from, const QString& to)
+{
+    const auto answer = [&](long double result) {
+        if (!std::isfinite(double(result))) {
+            tell(QStringLiteral("%1 %2 has no value in %3").arg(valueText, from, to));
+            return kFailed;
+        }
+        m_out << resultText(double(result)) << '\n';
+        return kDone;
+    };
+    // Concentrations: pure ratios.
+    const auto fromRatio = converter::concentrationRatio(from);
+    const auto toRatio = converter::concentrationRatio(to);
+    if (fromRatio && toRatio)
+        return answer(value * *fromRatio / *toRatio);
+    // Fuel consumption against the fuel economy units: L/100 km = 100 / (km/L).
+    const bool fromConsumption = converter::isFuelConsumption(from);
+    const bool toConsumption = converter::isFuelConsumption(to);
+    if (fromConsumption && toConsumption)
+        return answer(value);
+    if (fromConsumption || toConsumption) {
+        const QString& economy = fromConsumption ? to : from;
+        const IndexedUnit* unit = unitBeside(economy, QStringLiteral("km/L"));
+        const IndexedUnit* kmPerLitre = unitBeside(QStringLiteral("km/L"), economy);
+        if (!unit || !kmPerLitre)
+            return std::nullopt;
+        const auto unitFactor = converter::usableFactor(unit->factor);
+        const auto kmFactor = converter::usableFactor(kmPerLitre->factor);
+        if (!unitFactor || !kmFactor)
+            return std::nullopt;
+        const long double ratio = (long double)(*unitFactor) / (long double)(*kmFactor);
+        // value in the economy unit -> km/L -> L/100 km, and back.
+        return answer(fromConsumption ? 100.0L / value * ratio : 100.0L / (value / ratio));
+    }
+    // Units joined one for one across two converters (rev/s and Hz), where no converter holds
+    // both words; only a conversion that names a frequency is looked at so.
+    const QString words = converter::foldForSearch(from + u' ' + to);
+    if (!words.contains(QLatin1String("hz")) && !words.contains(QLatin1String("hertz")))
+        return std::nullopt;
+    for (const converter::Bridge& bridge : converter::bridges()) {
+        for (const bool forward : {true, false}) {
+            const QString a = QString::fromUtf8(forward ? bridge.from : bridge.to);
+            const QString b = QString::fromUtf8(forward ? bridge.to : bridge.from);
+            const IndexedUnit* fromUnit = unitBeside(from, a);
+            const IndexedUnit* aUnit = unitBeside(a, from);
+            const IndexedUnit* toUnit = unitBeside(to, b);
+            const IndexedUnit* bUnit = unitBeside(b, to);
+            if (!fromUnit || !aUnit || !toUnit || !bUnit ||
+                fromUnit->converter == toUnit->converter)
+                continue;
+            if (!lookUpBoth(from, to).both.empty())
+                return std::nullopt; // one converter holds both: its factors answer
+            const auto f = converter::usableFactor(fromUnit->factor);
+            const auto fa = converter::usableFactor(aUnit->factor);
+            const auto t = converter::usableFactor(toUnit->factor);
+            const auto fb = converter::usableFactor(bUnit->factor);
+            if (!f || !fa || !t || !fb)
+                return std::nullopt;
+            const long double inA = value * (long double)(*fa) / (long double)(*f);
+            return answer(inA * (long double)(*t) / (long double)(*fb));
+        }
+    }
+    return std::nullopt;
+}
+
 int Session::convertTemperature(const QString& valueText, temperature::Scale from,
                                 temperature::Scale to)
 {
@@ -688,6 +772,11 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
         tell(QStringLiteral("'%1' is not a number; write it with \".\" as the decimal point")
                  .arg(valueText));
         return kBadRequest;
+    }
+    // The kinds that no factor joins, by their formulas.
+    if (!converterName) {
+        if (const auto done = convertByFormula(valueText, *value, from, to))
+            return *done;
     }
     const auto fromScale = converter::temperatureScaleNamed(from);
     const auto toScale = converter::temperatureScaleNamed(to);

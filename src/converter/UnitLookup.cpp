@@ -1228,6 +1228,9 @@ std::vector<const IndexedUnit*> nearestInSpelling(const UnitIndex& index, const 
 std::vector<const IndexedUnit*> shortenedBy(const UnitIndex& index, const QString& query,
                                             int converter)
 {
+    // A text with capitals is written as a symbol is, on purpose ("Pa" is no pica).
+    if (query != query.toLower())
+        return {};
     const QString folded = foldForSearch(query.simplified());
     constexpr qsizetype kLongest = 5;
     if (folded.size() < 2 || folded.size() > kLongest ||
@@ -1356,6 +1359,42 @@ QString selectingText(const UnitIndex& index, const IndexedUnit& unit, const Uni
             return symbol;
     }
     return unit.name;
+}
+
+bool isFuelConsumption(const QString& query)
+{
+    QString t = foldForSearch(query.simplified());
+    t.replace(QLatin1String(" per "), QLatin1String("/"));
+    for (const char* word : {"litres", "liters", "litre", "liter"})
+        t.replace(QLatin1String(word), QLatin1String("l"));
+    t.remove(u' ');
+    return t == u"l/100km";
+}
+
+std::span<const Bridge> bridges()
+{
+    static constexpr std::array kBridges{Bridge{"rev/s", "Hz"}};
+    return kBridges;
+}
+
+std::optional<long double> concentrationRatio(const QString& query)
+{
+    struct Ratio {
+        const char16_t* word; // folded
+        long double size;
+    };
+    static constexpr std::array kRatios{
+        Ratio{u"%", 1e-2L},    Ratio{u"percent", 1e-2L},  Ratio{u"per cent", 1e-2L},
+        Ratio{u"‰", 1e-3L},    Ratio{u"permille", 1e-3L}, Ratio{u"per mille", 1e-3L},
+        Ratio{u"ppm", 1e-6L},  Ratio{u"ppb", 1e-9L},      Ratio{u"ppt", 1e-12L},
+        Ratio{u"ratio", 1.0L}, Ratio{u"fraction", 1.0L},
+    };
+    const QString folded = foldForSearch(query.simplified());
+    for (const Ratio& ratio : kRatios) {
+        if (folded == QStringView(ratio.word))
+            return ratio.size;
+    }
+    return std::nullopt;
 }
 
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query)

@@ -140,6 +140,20 @@ std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStr
 QString selectingText(const UnitIndex& index, const IndexedUnit& unit,
                       const UnitAliases& aliases = {});
 
+// The kinds people convert that one factor cannot join. Fuel consumption (litres per 100 km)
+// is the reciprocal of the fuel economy units (100 / km/L); revolutions per second are hertz, one
+// for one, across the Angular Velocity and Frequency converters; the concentrations are pure
+// ratios.
+bool isFuelConsumption(const QString& query);
+// The units joined one for one across two converters: { "rev/s", "Hz" }.
+struct Bridge {
+    const char* from;
+    const char* to;
+};
+std::span<const Bridge> bridges();
+// The size of a concentration as a pure ratio (%: 0.01, ‰, ppm, ppb, ppt), if the word is one.
+std::optional<long double> concentrationRatio(const QString& query);
+
 // The temperature scale that a word names ("C", "°F", "degF", "kelvin", "rankine").
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query);
 // Every word that names a scale, as temperatureScaleNamed takes it (lower case).

@@ -165,6 +165,27 @@ void CommandWordsTest::words_data()
     QTest::newRow("prefix: no decibyte") << convert({"1", "dB", "B"}) << 2 << QString()
                                          << QStringList{"no converter has a unit 'dB'"};
 
+    // The kinds that no factor joins, by their formulas.
+    QTest::newRow("formula: L/100 km to mpg")
+        << convert({"10", "L/100km", "mpg"}) << 0 << "23.5214583333333" << QStringList();
+    QTest::newRow("formula: miles per gallon UK to L/100 km")
+        << convert({"50", "miles per gallon UK", "l/100 km"}) << 0 << "5.64961872663644"
+        << QStringList();
+    QTest::newRow("formula: km/L to litres per 100 km")
+        << convert({"20", "km/L", "litres per 100 km"}) << 0 << "5" << QStringList();
+    QTest::newRow("formula: rpm to Hz")
+        << convert({"3000", "rpm", "Hz"}) << 0 << "50" << QStringList();
+    QTest::newRow("formula: kHz to rad/s")
+        << convert({"1", "kHz", "rad/s"}) << 0 << "6283.18530717959" << QStringList();
+    QTest::newRow("formula: rpm and rad/s, one converter")
+        << convert({"60", "rpm", "rev/s"}) << 0 << "1" << QStringList();
+    QTest::newRow("formula: % to ppm")
+        << convert({"0.5", "%", "ppm"}) << 0 << "5000" << QStringList();
+    QTest::newRow("formula: ppb to per mille")
+        << convert({"250", "ppb", "‰"}) << 0 << "0.00025" << QStringList();
+    QTest::newRow("formula: no economy of nothing")
+        << convert({"0", "L/100km", "mpg"}) << 1 << QString() << QStringList{"has no value in mpg"};
+
     // The forms people write, derived: plurals, dots, qualifiers, phrases, exponents, products.
     QTest::newRow("derived: knots")
         << convert({"1", "knots", "km/h"}) << 0 << "1.852" << QStringList();
