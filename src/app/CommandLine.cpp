@@ -20,6 +20,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace crvn::cli
@@ -42,6 +43,7 @@ struct Request {
     QStringList operands;
     QByteArrayList nativeOperands;    // the operands as given, for file names
     std::optional<QString> converter; // --converter NAME
+    bool quiet = false;               // -q, --quiet: no notes on the defaults
 };
 
 struct Parsed {
@@ -91,6 +93,10 @@ Parsed parseArguments(const QStringList& arguments, const QByteArrayList& native
                 return {std::nullopt, QStringLiteral("unexpected argument '%1'").arg(argument)};
             request.operands << argument;
             request.nativeOperands << native[i];
+            continue;
+        }
+        if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet")) {
+            request.quiet = true;
             continue;
         }
         if (argument == QLatin1String("--converter") ||
@@ -155,6 +161,7 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
                "  --export N FILE   write converter N as text to FILE (\"-\": standard output)\n"
                "  --import N FILE   replace converter N by the converter in FILE (\"-\":\n"
                "                    standard input); a file with faults changes nothing\n"
+               "  -q, --quiet       no notes on the words taken by default (foot, gallon)\n"
                "  -h, --help        show this help\n"
                "  -v, --version     show the version\n"
                "  --                end the options: what follows are operands (\"-5\")\n"
@@ -173,8 +180,9 @@ QString helpText(const QString& program, const QByteArray& nativeDataPath)
                "Example: %1 --convert 30 psi bar\n"
                "\n"
                "Data file: %2\n"
-               "Exit status: 0 done, 1 failed (the data file or FILE could not be used),\n"
-               "2 a wrong request (arguments, an unknown or ambiguous name, faults in FILE).\n"
+               "Exit status: 0 done, 1 failed (the data file or FILE could not be used, or\n"
+               "the output could not be written), 2 a wrong request (arguments, an unknown or\n"
+               "ambiguous name, an empty converter, faults in FILE).\n"
                "\n"
                "Report faults to %3 (%4).\n")
         .arg(program, QFile::decodeName(nativeDataPath), kMailAddress, kWebAddress);
@@ -293,8 +301,9 @@ FileResult importSource(const QByteArray& source)
 class Session
 {
 public:
-    Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program)
-        : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases())
+    Session(DataFile& file, QTextStream& out, QTextStream& err, const QString& program, bool quiet)
+        : m_file(file), m_out(out), m_err(err), m_program(program), m_aliases(shippedAliases()),
+          m_quiet(quiet)
     {
     }
 
@@ -337,12 +346,30 @@ private:
     std::optional<Both> chooseConverter(const QString& from, const QString& to, BothFound found);
     // The index of every converter and unit, read once.
     void indexEveryConverter();
+    // A conversion between kinds that no factor joins (fuel consumption and economy, rotation
+    // and frequency, concentrations), or nothing when the words are no such pair.
+    std::optional<int> convertByFormula(const QString& valueText, double value, const QString& from,
+                                        const QString& to);
+    // The one unit that a word names in the converter that holds the other, quietly.
+    const IndexedUnit* unitBeside(const QString& word, const QString& other);
     int convertTemperature(const QString& valueText, temperature::Scale from,
                            temperature::Scale to);
     QString title(int converter) const;
+    // Whether the converter holds no unit, told so.
+    bool toldEmpty(int converter);
     void tell(const QString& line) { m_err << m_program << ": " << line << '\n'; }
     void tellCandidates(const std::vector<const IndexedUnit*>& units);
     // That a query names no unit as written, and the units it names in another letter case.
+    // An unknown word refused, with the units it may be: of the other word's kind where the word
+    // shortens one of their names, then the nearest in spelling; and how to see a converter.
+    void tellNearest(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                     std::vector<const IndexedUnit*> listed);
+    // The units of the other word's converters that the word may shorten, when not listed yet.
+    void tellOfOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                         const std::vector<const IndexedUnit*>& listed);
+    std::vector<const IndexedUnit*>
+    ofOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                const std::vector<const IndexedUnit*>& listed) const;
     void tellOtherCase(const QString& query, const std::vector<const IndexedUnit*>& units);
 
     DataFile& m_file;
@@ -352,6 +379,7 @@ private:
     converter::UnitAliases m_aliases;
     UnitIndex m_index;
     bool m_indexesAll = false;
+    bool m_quiet = false;
 };
 
 void Session::indexEveryConverter()
@@ -371,6 +399,41 @@ QString Session::title(int converter) const
     return {};
 }
 
+bool Session::toldEmpty(int converter)
+{
+    const bool empty = std::none_of(
+        m_index.entries().begin(), m_index.entries().end(),
+        [&](const IndexedUnit& entry) { return entry.converter == converter && entry.unit >= 0; });
+    if (empty)
+        tell(QStringLiteral("converter %1 is empty: it has no unit; %2 --list shows the "
+                            "converters that have")
+                 .arg(converter)
+                 .arg(m_program));
+    return empty;
+}
+
+// What a word and the other name, by the titles of their converters: ": a length and a
+// pressure"; nothing where a word's units are of several kinds.
+QString kindsOf(const std::vector<const IndexedUnit*>& fromUnits,
+                const std::vector<const IndexedUnit*>& toUnits)
+{
+    const auto kindOf = [](const std::vector<const IndexedUnit*>& units) {
+        QString title = units.front()->converterTitle;
+        for (const IndexedUnit* unit : units) {
+            if (unit->converterTitle != title)
+                return QString();
+        }
+        title = title.toLower();
+        const bool vowel = QStringView(u"aeiou").contains(title.front());
+        return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + escapedText(title);
+    };
+    const QString from = kindOf(fromUnits);
+    const QString to = kindOf(toUnits);
+    if (from.isEmpty() || to.isEmpty() || from == to)
+        return {};
+    return QStringLiteral(": %1 and %2").arg(from, to);
+}
+
 void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
 {
     for (const IndexedUnit* unit : units) {
@@ -383,6 +446,58 @@ void Session::tellCandidates(const std::vector<const IndexedUnit*>& units)
               << shellQuoted(escapedText(converter::selectingText(m_index, *unit, m_aliases)))
               << " --converter " << unit->converter << '\n';
     }
+}
+
+std::vector<const IndexedUnit*>
+Session::ofOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                     const std::vector<const IndexedUnit*>& listed) const
+{
+    std::vector<int> converters;
+    for (const IndexedUnit* unit : otherWord) {
+        if (std::find(converters.begin(), converters.end(), unit->converter) == converters.end())
+            converters.push_back(unit->converter);
+    }
+    std::vector<const IndexedUnit*> units;
+    for (const int converter : converters) {
+        for (const IndexedUnit* unit : converter::shortenedBy(m_index, word, converter)) {
+            if (std::find(listed.begin(), listed.end(), unit) == listed.end())
+                units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+void Session::tellOfOtherKind(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                              const std::vector<const IndexedUnit*>& listed)
+{
+    std::vector<const IndexedUnit*> units = ofOtherKind(word, otherWord, listed);
+    if (units.empty())
+        return;
+    if (int(units.size()) > kMostCandidates)
+        units.resize(kMostCandidates);
+    m_err << "'" << word << "' of the other word's kind may be:\n";
+    tellCandidates(units);
+}
+
+void Session::tellNearest(const QString& word, const std::vector<const IndexedUnit*>& otherWord,
+                          std::vector<const IndexedUnit*> listed)
+{
+    std::vector<const IndexedUnit*> near = ofOtherKind(word, otherWord, listed);
+    for (const IndexedUnit* unit : converter::nearestInSpelling(m_index, word, m_aliases)) {
+        if (std::find(near.begin(), near.end(), unit) == near.end())
+            near.push_back(unit);
+    }
+    if (int(near.size()) > kMostCandidates)
+        near.resize(kMostCandidates);
+    if (near.empty()) {
+        tell(QStringLiteral("no converter has a unit '%1'; %2 --list NAME shows the units of a "
+                            "converter")
+                 .arg(word, m_program));
+        return;
+    }
+    tell(QStringLiteral("no converter has a unit '%1'; it may be:").arg(word));
+    tellCandidates(near);
+    m_err << m_program << " --list NAME shows the units of a converter\n";
 }
 
 void Session::tellOtherCase(const QString& query, const std::vector<const IndexedUnit*>& units)
@@ -437,14 +552,18 @@ std::optional<int> Session::converterNamed(const QString& name)
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query)
 {
-    return unitNamed(converter, query, converter::lookUpUnit(m_index, query, converter, m_aliases));
+    const auto everywhere = converter::lookUpEverywhere(m_index, query, m_aliases);
+    const auto here = std::find_if(everywhere.begin(), everywhere.end(),
+                                   [&](const auto& named) { return named.first == converter; });
+    return unitNamed(converter, query,
+                     here == everywhere.end() ? converter::UnitLookup() : here->second);
 }
 
 const IndexedUnit* Session::unitNamed(int converter, const QString& query,
                                       const converter::UnitLookup& named)
 {
     if (named.units.size() == 1) {
-        if (!named.note.isEmpty())
+        if (!named.note.isEmpty() && !m_quiet)
             tell(QStringLiteral("note: ") + named.note);
         return named.units.front();
     }
@@ -456,6 +575,16 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query,
         tell(QStringLiteral("%1 has no unit '%2'; %3 --list %4 shows its units")
                  .arg(title(converter), query, m_program)
                  .arg(converter));
+        std::vector<const IndexedUnit*> near = converter::shortenedBy(m_index, query, converter);
+        for (const IndexedUnit* unit : converter::nearestInSpelling(m_index, query, m_aliases)) {
+            if (unit->converter == converter &&
+                std::find(near.begin(), near.end(), unit) == near.end())
+                near.push_back(unit);
+        }
+        if (!near.empty()) {
+            m_err << "'" << query << "' may be:\n";
+            tellCandidates(near);
+        }
         return nullptr;
     }
     tell(QStringLiteral("'%1' fits several units of %2; choose one:").arg(query, title(converter)));
@@ -465,16 +594,18 @@ const IndexedUnit* Session::unitNamed(int converter, const QString& query,
 
 std::optional<Session::Both> Session::converterOfBoth(const QString& from, const QString& to)
 {
-    // Most conversions name both units whole, in few converters: only those are read, and
-    // converters that name both units whole decide as they would among all. Every other answer
-    // (word starts, letter case, no converter) comes from the whole index.
+    // Most conversions name both units whole and as written, in few converters: only those are
+    // read, and a converter that names both so decides as it would among all (a unit written
+    // exactly as typed wins everywhere). Every other answer (word starts, letter case, no
+    // converter) comes from the whole index.
     if (!m_indexesAll) {
         if (const auto converters =
                 converter::convertersNamingWhole(m_file, {from, to}, m_aliases)) {
             m_index.rebuild(m_file, {}, *converters);
             BothFound found = lookUpBoth(from, to);
-            if (std::any_of(found.both.begin(), found.both.end(),
-                            [](const Both& b) { return b.weight == 0; }))
+            if (std::any_of(found.both.begin(), found.both.end(), [](const Both& b) {
+                    return b.weight == 0 && b.from.asWritten && b.to.asWritten;
+                }))
                 return chooseConverter(from, to, std::move(found));
         }
         indexEveryConverter();
@@ -487,21 +618,27 @@ Session::BothFound Session::lookUpBoth(const QString& from, const QString& to) c
     using converter::Naming;
     const auto weight = [](Naming naming) { return naming == Naming::WordStart ? 1 : 0; };
     BothFound found;
-    for (const IndexedUnit& entry : m_index.entries()) {
-        if (entry.unit != -1)
-            continue;
-        const int n = entry.converter;
-        converter::UnitLookup fromHere = converter::lookUpUnit(m_index, from, n, m_aliases);
-        converter::UnitLookup toHere = converter::lookUpUnit(m_index, to, n, m_aliases);
+    const auto fromAll = converter::lookUpEverywhere(m_index, from, m_aliases);
+    const auto toAll = converter::lookUpEverywhere(m_index, to, m_aliases);
+    for (const auto& [n, fromHere] : fromAll) {
         found.fromUnits.insert(found.fromUnits.end(), fromHere.units.begin(), fromHere.units.end());
-        found.toUnits.insert(found.toUnits.end(), toHere.units.begin(), toHere.units.end());
         found.fromOtherCase.insert(found.fromOtherCase.end(), fromHere.otherCase.begin(),
                                    fromHere.otherCase.end());
+    }
+    for (const auto& [n, toHere] : toAll) {
+        found.toUnits.insert(found.toUnits.end(), toHere.units.begin(), toHere.units.end());
         found.toOtherCase.insert(found.toOtherCase.end(), toHere.otherCase.begin(),
                                  toHere.otherCase.end());
-        if (!fromHere.units.empty() && !toHere.units.empty())
-            found.both.push_back(Both{weight(fromHere.naming) + weight(toHere.naming), n,
-                                      std::move(fromHere), std::move(toHere)});
+    }
+    // Both units come from one converter: a word is never taken from a converter that the other
+    // word is not in.
+    for (const auto& [n, fromHere] : fromAll) {
+        const auto toHere = std::find_if(toAll.begin(), toAll.end(),
+                                         [n = n](const auto& t) { return t.first == n; });
+        if (toHere == toAll.end() || fromHere.units.empty() || toHere->second.units.empty())
+            continue;
+        found.both.push_back(Both{weight(fromHere.naming) + weight(toHere->second.naming), n,
+                                  fromHere, toHere->second});
     }
     return found;
 }
@@ -520,8 +657,8 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
             return std::nullopt;
         }
         if (found.fromUnits.empty() || found.toUnits.empty()) {
-            tell(QStringLiteral("no converter has a unit '%1'")
-                     .arg(found.fromUnits.empty() ? from : to));
+            const bool fromUnknown = found.fromUnits.empty();
+            tellNearest(fromUnknown ? from : to, fromUnknown ? found.toUnits : found.fromUnits, {});
             return std::nullopt;
         }
         const auto fewest = [](std::vector<const IndexedUnit*>& units) {
@@ -530,10 +667,14 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
         };
         fewest(found.fromUnits);
         fewest(found.toUnits);
-        tell(QStringLiteral("no converter has both '%1' and '%2'; '%1' may be:").arg(from, to));
+        tell(QStringLiteral("no converter has both '%1' and '%2'%3; '%1' may be:")
+                 .arg(from, to, kindsOf(found.fromUnits, found.toUnits)));
         tellCandidates(found.fromUnits);
         m_err << "'" << to << "' may be:\n";
         tellCandidates(found.toUnits);
+        // A short word may mean a unit of the other word's kind: "pt" the point beside a length.
+        tellOfOtherKind(from, found.toUnits, found.fromUnits);
+        tellOfOtherKind(to, found.fromUnits, found.toUnits);
         return std::nullopt;
     }
     std::stable_sort(both.begin(), both.end(),
@@ -558,6 +699,83 @@ std::optional<Session::Both> Session::chooseConverter(const QString& from, const
         return std::nullopt;
     }
     return std::move(both.front());
+}
+
+const IndexedUnit* Session::unitBeside(const QString& word, const QString& other)
+{
+    indexEveryConverter();
+    const BothFound found = lookUpBoth(word, other);
+    for (const Both& both : found.both) {
+        if (both.from.units.size() == 1 && both.weight == 0)
+            return both.from.units.front();
+    }
+    return nullptr;
+}
+
+std::optional<int> Session::convertByFormula(const QString& valueText, double value,
+                                             const QString& from, const QString& to)
+{
+    const auto answer = [&](long double result) {
+        if (!std::isfinite(double(result))) {
+            tell(QStringLiteral("%1 %2 has no value in %3").arg(valueText, from, to));
+            return kFailed;
+        }
+        m_out << resultText(double(result)) << '\n';
+        return kDone;
+    };
+    // Concentrations: pure ratios.
+    const auto fromRatio = converter::concentrationRatio(from);
+    const auto toRatio = converter::concentrationRatio(to);
+    if (fromRatio && toRatio)
+        return answer(value * *fromRatio / *toRatio);
+    // Fuel consumption against the fuel economy units: L/100 km = 100 / (km/L).
+    const bool fromConsumption = converter::isFuelConsumption(from);
+    const bool toConsumption = converter::isFuelConsumption(to);
+    if (fromConsumption && toConsumption)
+        return answer(value);
+    if (fromConsumption || toConsumption) {
+        const QString& economy = fromConsumption ? to : from;
+        const IndexedUnit* unit = unitBeside(economy, QStringLiteral("km/L"));
+        const IndexedUnit* kmPerLitre = unitBeside(QStringLiteral("km/L"), economy);
+        if (!unit || !kmPerLitre)
+            return std::nullopt;
+        const auto unitFactor = converter::usableFactor(unit->factor);
+        const auto kmFactor = converter::usableFactor(kmPerLitre->factor);
+        if (!unitFactor || !kmFactor)
+            return std::nullopt;
+        const long double ratio = (long double)(*unitFactor) / (long double)(*kmFactor);
+        // value in the economy unit -> km/L -> L/100 km, and back.
+        return answer(fromConsumption ? 100.0L / value * ratio : 100.0L / (value / ratio));
+    }
+    // Units joined one for one across two converters (rev/s and Hz), where no converter holds
+    // both words; only a conversion that names a frequency is looked at so.
+    const QString words = converter::foldForSearch(from + u' ' + to);
+    if (!words.contains(QLatin1String("hz")) && !words.contains(QLatin1String("hertz")))
+        return std::nullopt;
+    for (const converter::Bridge& bridge : converter::bridges()) {
+        for (const bool forward : {true, false}) {
+            const QString a = QString::fromUtf8(forward ? bridge.from : bridge.to);
+            const QString b = QString::fromUtf8(forward ? bridge.to : bridge.from);
+            const IndexedUnit* fromUnit = unitBeside(from, a);
+            const IndexedUnit* aUnit = unitBeside(a, from);
+            const IndexedUnit* toUnit = unitBeside(to, b);
+            const IndexedUnit* bUnit = unitBeside(b, to);
+            if (!fromUnit || !aUnit || !toUnit || !bUnit ||
+                fromUnit->converter == toUnit->converter)
+                continue;
+            if (!lookUpBoth(from, to).both.empty())
+                return std::nullopt; // one converter holds both: its factors answer
+            const auto f = converter::usableFactor(fromUnit->factor);
+            const auto fa = converter::usableFactor(aUnit->factor);
+            const auto t = converter::usableFactor(toUnit->factor);
+            const auto fb = converter::usableFactor(bUnit->factor);
+            if (!f || !fa || !t || !fb)
+                return std::nullopt;
+            const long double inA = value * (long double)(*fa) / (long double)(*f);
+            return answer(inA * (long double)(*t) / (long double)(*fb));
+        }
+    }
+    return std::nullopt;
 }
 
 int Session::convertTemperature(const QString& valueText, temperature::Scale from,
@@ -593,6 +811,11 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
                  .arg(valueText));
         return kBadRequest;
     }
+    // The kinds that no factor joins, by their formulas.
+    if (!converterName) {
+        if (const auto done = convertByFormula(valueText, *value, from, to))
+            return *done;
+    }
     const auto fromScale = converter::temperatureScaleNamed(from);
     const auto toScale = converter::temperatureScaleNamed(to);
     if (!converterName && fromScale && toScale)
@@ -603,6 +826,8 @@ int Session::convert(const QString& valueText, const QString& from, const QStrin
     std::optional<Both> both;
     if (converterName) {
         converter = converterNamed(*converterName);
+        if (converter && toldEmpty(*converter))
+            return kBadRequest;
     } else if ((both = converterOfBoth(from, to))) {
         converter = both->converter;
     }
@@ -653,7 +878,7 @@ int Session::list(const std::optional<QString>& converterName)
         return kDone;
     }
     const auto converter = converterNamed(*converterName);
-    if (!converter)
+    if (!converter || toldEmpty(*converter))
         return kBadRequest;
     for (const IndexedUnit& entry : m_index.entries()) {
         if (entry.converter != *converter || entry.unit < 0)
@@ -697,8 +922,9 @@ int Session::exportConverter(const QString& converterName, const QByteArray& tar
         m_out.flush();
         QFile standardOutput;
         if (!standardOutput.open(stdout, QIODevice::WriteOnly) ||
-            standardOutput.write(bytes) != bytes.size()) {
-            tell(QStringLiteral("the standard output cannot be written"));
+            standardOutput.write(bytes) != bytes.size() || !standardOutput.flush()) {
+            tell(QStringLiteral("the standard output cannot be written: %1")
+                     .arg(standardOutput.errorString()));
             return kFailed;
         }
         return kDone;
@@ -757,8 +983,25 @@ bool wantsCommandLine(const QStringList& arguments)
         return false;
     const QString& first = arguments[1];
     return first.startsWith(QLatin1String("--")) || !first.startsWith(QLatin1Char('-')) ||
-           first == QLatin1String("-h") || first == QLatin1String("-v");
+           first == QLatin1String("-h") || first == QLatin1String("-v") ||
+           first == QLatin1String("-q");
 }
+
+namespace
+{
+
+int runRequest(const QByteArrayList& nativeArguments, const DataLocation& location,
+               QTextStream& out, QTextStream& err);
+
+// The system's reason why a stream could not be written.
+QString writeError(const QTextStream& stream)
+{
+    return stream.device() && !stream.device()->errorString().isEmpty()
+               ? stream.device()->errorString()
+               : QStringLiteral("write error");
+}
+
+} // namespace
 
 int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath, QTextStream& out,
         QTextStream& err)
@@ -768,6 +1011,25 @@ int run(const QByteArrayList& nativeArguments, const QByteArray& nativeDataPath,
 
 int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTextStream& out,
         QTextStream& err)
+{
+    const int code = runRequest(nativeArguments, location, out, err);
+    // A full disk or a closed pipe is no answer: what could not be written fails the command.
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        const QString program = programName({QString::fromLocal8Bit(nativeArguments.value(0))});
+        err << program << ": the standard output cannot be written: " << writeError(out) << '\n';
+        err.flush();
+        return code == kDone ? kFailed : code;
+    }
+    err.flush();
+    return err.status() != QTextStream::Ok && code == kDone ? kFailed : code;
+}
+
+namespace
+{
+
+int runRequest(const QByteArrayList& nativeArguments, const DataLocation& location,
+               QTextStream& out, QTextStream& err)
 {
     const QByteArray& nativeDataPath = location.path;
     using Command = Request::Command;
@@ -786,7 +1048,9 @@ int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTe
         out << helpText(program, nativeDataPath);
         return kDone;
     case Command::Version:
-        out << kApplicationTitle << ' ' << kVersionText << '\n'
+        // The GNU form: the program, its package and the version number after the last blank.
+        out << program << " (" << kApplicationTitle << ") " << kVersionText.section(u' ', -1)
+            << '\n'
             << kCopyrightLine << '\n'
             << kLicenceLines << '\n';
         return kDone;
@@ -847,7 +1111,7 @@ int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTe
             << " is being written by another program; try again\n";
         return kFailed;
     }
-    Session session(*opened.file, out, err, program);
+    Session session(*opened.file, out, err, program, request.quiet);
     const QStringList& operands = request.operands;
     switch (request.command) {
     case Command::Convert:
@@ -864,5 +1128,7 @@ int run(const QByteArrayList& nativeArguments, const DataLocation& location, QTe
         return kBadRequest;
     }
 }
+
+} // namespace
 
 } // namespace crvn::cli

@@ -171,6 +171,23 @@ void FindUnit::FindText_Change()
             rows.push_back(Row{hit.score, hit.entry->name.size(), order++, rowText(*hit.entry),
                                ConverterRow, hit.entry->converter, hit.entry->unit});
         }
+        // An SI prefix on a unit that a converter holds ("mSv"): listed under that unit, whose
+        // converter it opens.
+        for (const IndexedUnit& title : currentIndex().entries()) {
+            if (title.unit != -1)
+                continue;
+            for (const IndexedUnit* unit : prefixedUnits(currentIndex(), query, title.converter)) {
+                const auto units = currentIndex().unitsOf(title.converter);
+                const auto base =
+                    std::find_if(units.begin(), units.end(),
+                                 [&](const IndexedUnit& u) { return u.unit == unit->baseUnit; });
+                if (unit->unit < kDerivedUnit || base == units.end())
+                    continue; // a listed unit: the search has it
+                rows.push_back(Row{0, unit->name.size(), order++,
+                                   rowText(*unit) + QStringLiteral(", under ") + base->name,
+                                   ConverterRow, unit->converter, base->unit});
+            }
+        }
         // Each tool once, under the name that matches best.
         std::vector<Tool> listed;
         std::vector<Row> tools;

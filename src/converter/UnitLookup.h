@@ -85,6 +85,8 @@ struct UnitLookup {
     // Units that the query would name in another letter case ("MPa" for "mPa"), when it names
     // none as written.
     std::vector<const IndexedUnit*> otherCase;
+    // The units are named whole as the query is written, letter case and all (or by a default).
+    bool asWritten = false;
 };
 
 // The symbols in a name's parentheses: each comma-separated part that is one word and no
@@ -95,6 +97,35 @@ QStringList symbolsOf(const QString& name);
 // The units that the query names, in the given converter.
 UnitLookup lookUpUnit(const UnitIndex& index, const QString& query, int converter,
                       const UnitAliases& aliases = {});
+
+// The units that the query names in each converter of the index (in converter order, those
+// where it names some unit or some in another letter case), by one rule over all of them: where
+// some unit is written exactly as the query, only such units count anywhere ("kg" is the
+// kilogram, never the kilogauss kG); where some unit is named whole, no word start counts ("Pa"
+// is no start of "Parsec"); and a unit in another letter case is never offered where the case
+// turns a prefix into another ("Mg" is no "mg", "pJ" no "PJ").
+std::vector<std::pair<int, UnitLookup>>
+lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases& aliases = {});
+
+// The SI units that take a prefix wherever a converter holds them, by symbol.
+QStringList prefixableSymbols();
+
+// The units of a converter that a prefix on one of its SI units names ("mSv", "kΩ", "µs", "us",
+// "millisievert"): a unit the converter lists with the same factor, or one derived with the
+// exact factor of its base and kept by the index; none when the text is no such form.
+std::vector<const IndexedUnit*> prefixedUnits(const UnitIndex& index, const QString& query,
+                                              int converter);
+
+// The units whose names, symbols or aliases are nearest the query in spelling, nearest first:
+// at most `most`, each a few letters off at most (one in a short word), never the same unit
+// twice.
+std::vector<const IndexedUnit*> nearestInSpelling(const UnitIndex& index, const QString& query,
+                                                  const UnitAliases& aliases = {}, int most = 5);
+
+// The units of a converter that the query may shorten: its letters in order, the first first, in
+// a short word of the name or a symbol ("pt" the point, "kt" the knot, "mb" the millibar's mbar).
+std::vector<const IndexedUnit*> shortenedBy(const UnitIndex& index, const QString& query,
+                                            int converter);
 
 // The converters with a title in which each of the queries may name a unit whole: by its name, the
 // name before its parentheses, a symbol or an alias, or as a default. One pass over the raw
@@ -108,6 +139,20 @@ std::optional<std::vector<int>> convertersNamingWhole(DataFile& file, const QStr
 // names it, otherwise its whole name.
 QString selectingText(const UnitIndex& index, const IndexedUnit& unit,
                       const UnitAliases& aliases = {});
+
+// The kinds people convert that one factor cannot join. Fuel consumption (litres per 100 km)
+// is the reciprocal of the fuel economy units (100 / km/L); revolutions per second are hertz, one
+// for one, across the Angular Velocity and Frequency converters; the concentrations are pure
+// ratios.
+bool isFuelConsumption(const QString& query);
+// The units joined one for one across two converters: { "rev/s", "Hz" }.
+struct Bridge {
+    const char* from;
+    const char* to;
+};
+std::span<const Bridge> bridges();
+// The size of a concentration as a pure ratio (%: 0.01, ‰, ppm, ppb, ppt), if the word is one.
+std::optional<long double> concentrationRatio(const QString& query);
 
 // The temperature scale that a word names ("C", "°F", "degF", "kelvin", "rankine").
 std::optional<temperature::Scale> temperatureScaleNamed(const QString& query);

@@ -402,9 +402,21 @@ void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases)
     rebuild(file, aliases, every);
 }
 
+const IndexedUnit* UnitIndex::derived(const IndexedUnit& unit) const
+{
+    for (const IndexedUnit& made : m_derived) {
+        if (made.converter == unit.converter && made.name == unit.name)
+            return &made;
+    }
+    m_derived.push_back(unit);
+    m_derived.back().unit = kDerivedUnit + int(m_derived.size()) - 1;
+    return &m_derived.back();
+}
+
 void UnitIndex::rebuild(DataFile& file, const UnitAliases& aliases, std::span<const int> converters)
 {
     m_entries.clear();
+    m_derived.clear();
     m_searched.clear();
     m_classes.clear();
     m_file = &file;

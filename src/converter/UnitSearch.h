@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,10 @@ QString foldForSearch(const QString& text);
 // comes before every name where some word is only found inside a word.
 std::optional<int> matchScore(const QString& foldedName, const QString& foldedQuery);
 
+// The unit number of a unit that the look-up derives and no sheet lists (an SI prefix on one of a
+// converter's units): above every row.
+constexpr int kDerivedUnit = 1000;
+
 struct IndexedUnit {
     int converter = 0;      // 1..159
     int unit = -1;          // 0..48; -1 for the converter's title itself
@@ -51,6 +56,7 @@ struct IndexedUnit {
     // foldForSearch(name), and for a few units whose name spells no symbol the symbol everybody
     // types for them, in parentheses ("millimetre of mercury (conventional) (mmhg)").
     QString folded;
+    int baseUnit = -1; // for a unit derived by a prefix, the listed unit it is derived from
 };
 
 // Whether a text is the whole of a folded name, its part before the parentheses or one of the
@@ -110,6 +116,9 @@ public:
     const std::vector<IndexedUnit>& entries() const { return m_entries; }
     // The named units of one converter, in unit order (its title not among them).
     std::span<const IndexedUnit> unitsOf(int converter) const;
+    // A unit that a look-up derives and the file does not hold, kept as long as the index is
+    // (the same unit once: one of the same converter and name is returned again).
+    const IndexedUnit* derived(const IndexedUnit& unit) const;
     // Hits best first (score, then shorter name, then converter and unit order, a title before
     // its units); converter 0 = all, otherwise only the units (not the title) of that converter.
     // A query of blanks finds nothing.
@@ -117,6 +126,7 @@ public:
 
 private:
     std::vector<IndexedUnit> m_entries;
+    mutable std::deque<IndexedUnit> m_derived; // their places stay while more are added
     // What a search matches for each entry: its folded text, and its aliases folded as one more
     // group of symbols.
     std::vector<QString> m_searched;

@@ -142,6 +142,8 @@ private slots:
     void factorsThatConvertNothing();
     void lists();
     void helpAndVersion();
+    void fullOutputs_data();
+    void fullOutputs();
     void builtInConvertersTravelThroughTextUnchanged_data();
     void builtInConvertersTravelThroughTextUnchanged();
     void importChangesTheConverterOnlyWhenTheFileIsSound();
@@ -383,10 +385,62 @@ void CommandLineTest::helpAndVersion()
         const Run version = run(folder.program(), {option});
         QCOMPARE(version.exitCode, 0);
         const QStringList lines = version.out.split(QLatin1Char('\n'));
-        QCOMPARE(lines.value(0), QStringLiteral("Corvane 2002 Version 4.00"));
+        // The GNU form: the program, its package, the version number after the last blank.
+        QCOMPARE(lines.value(0), QStringLiteral("Crvnw (Corvane 2002) 4.00"));
         QVERIFY(lines.value(1).startsWith(QLatin1String("Copyright (C) ")));
         QVERIFY(version.out.contains(QLatin1String("GNU GPL version 3 or later")));
         QVERIFY(version.out.endsWith(QLatin1String("to the extent permitted by law.\n")));
+    }
+}
+
+// A write to a full device fails the command with the system's reason, whichever stream it
+// is, and a refusal keeps its own exit code.
+void CommandLineTest::fullOutputs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("fullOutput"); // standard output to /dev/full, else standard error
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told"); // in the error output, when it can be read
+
+    QTest::newRow("an answer") << QStringList{"--convert", "30", "psi", "bar"} << true << 1
+                               << QStringLiteral("standard output cannot be written: No space");
+    QTest::newRow("a list") << QStringList{"--list", "Length"} << true << 1
+                            << QStringLiteral("standard output cannot be written: No space");
+    QTest::newRow("an export") << QStringList{"--export", "6", "-"} << true << 1
+                               << QStringLiteral("standard output cannot be written: No space");
+    QTest::newRow("the version") << QStringList{"--version"} << true << 1
+                                 << QStringLiteral("No space left on device");
+    QTest::newRow("a note") << QStringList{"--convert", "1", "foot", "m"} << false << 1
+                            << QString();
+    QTest::newRow("a refusal keeps its code")
+        << QStringList{"--convert", "1", "zorkmid", "m"} << false << 2 << QString();
+    QTest::newRow("quiet: nothing to write")
+        << QStringList{"-q", "--convert", "1", "foot", "m"} << false << 0 << QString();
+}
+
+void CommandLineTest::fullOutputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, fullOutput);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no /dev/full");
+    ProgramFolder folder(m_shipped);
+    QProcess process;
+    process.setProcessEnvironment(shellEnvironment());
+    if (fullOutput)
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    else
+        process.setStandardErrorFile(QStringLiteral("/dev/full"));
+    process.start(folder.program(), arguments);
+    QVERIFY(process.waitForStarted(test::kStartWaitMs));
+    QVERIFY(process.waitForFinished(test::kStartWaitMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    if (!told.isEmpty()) {
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(told), qPrintable(err));
     }
 }
 

@@ -61,6 +61,8 @@ private slots:
     void initTestCase();
     void words_data();
     void words();
+    void refusalsHelp_data();
+    void refusalsHelp();
     void editedFiles_data();
     void editedFiles();
     void earlierEditionReadAsUpgraded_data();
@@ -93,22 +95,124 @@ void CommandWordsTest::words_data()
     // Never a unit from inside a word, from another letter case, or from a qualifier.
     QTest::newRow("never: inside a word (Slug)") << convert({"1", "lug", "kg"}) << 2 << QString()
                                                  << QStringList{"no converter has a unit 'lug'"};
-    QTest::newRow("never: inside a symbol (mPa·s)")
-        << convert({"1", "mPa", "Pa"}) << 2 << QString()
-        << QStringList{"no unit is written 'mPa'", "letter case", "Megapascal (MPa)"};
-    QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 2 << QString()
-                                      << QStringList{"'Mm'", "Millimetre (mm)", "write mm"};
+    // Nor a unit of another size from a prefix in another letter case: the prefix as written.
+    QTest::newRow("never: mPa for MPa, nor inside mPa·s")
+        << convert({"1", "mPa", "Pa"}) << 0 << "0.001" << QStringList();
+    QTest::newRow("never: Mm for mm") << convert({"1", "Mm", "km"}) << 0 << "1000" << QStringList();
     QTest::newRow("never: Ms for ms")
-        << convert({"1", "Ms", "s"}) << 2 << QString() << QStringList{"Millisecond (ms)"};
-    QTest::newRow("never: mb, megabit or megabyte")
-        << convert({"1", "mb", "kbit"}) << 2 << QString()
-        << QStringList{"Megabyte (MB, 1000^2 B)", "Megabit (Mbit, 1000^2 bit)"};
-    QTest::newRow("never: Ml for mL or ML") << convert({"1", "Ml", "L"}) << 2 << QString()
-                                            << QStringList{"Megalitre (ML)", "Millilitre (mL)"};
+        << convert({"1", "Ms", "s"}) << 0 << "1000000" << QStringList();
+    QTest::newRow("never: Mg for mg or mG")
+        << convert({"1", "Mg", "kg"}) << 0 << "1000" << QStringList();
+    QTest::newRow("never: pJ for PJ") << convert({"1", "pJ", "J"}) << 0 << "1e-12" << QStringList();
+    QTest::newRow("never: Ml for mL or ML")
+        << convert({"1", "Ml", "L"}) << 2 << QString()
+        << QStringList{"no unit is written 'Ml'", "Megalitre (ML)"};
     QTest::newRow("never: a qualifier (US)") << convert({"1", "US", "L"}) << 2 << QString()
                                              << QStringList{"no converter has a unit 'US'"};
     QTest::newRow("never: a qualifier (legacy)") << convert({"1", "legacy", "m"}) << 2 << QString()
                                                  << QStringList{"no converter has a unit 'legacy'"};
+
+    // One rule: a text written exactly as a unit wins everywhere; another case only where it is
+    // one unit's; a word start needs three letters and never stands for a symbol; both units
+    // from one converter, or the kinds told.
+    QTest::newRow("rule: N is the newton, no start of Nanogram")
+        << convert({"1", "lb", "N"}) << 2 << QString()
+        << QStringList{"no converter has both 'lb' and 'N': a mass and a force"};
+    QTest::newRow("rule: Pa is the pascal, no start of Parsec")
+        << convert({"1", "km", "Pa"}) << 2 << QString()
+        << QStringList{"no converter has both 'km' and 'Pa': a length and a pressure"};
+    QTest::newRow("rule: N is no start of N/mm²")
+        << convert({"1", "N", "Pa"}) << 2 << QString()
+        << QStringList{"no converter has both 'N' and 'Pa': a force and a pressure"};
+    QTest::newRow("rule: NM is the nautical mile")
+        << convert({"1", "NM", "km"}) << 0 << "1.852" << QStringList();
+    QTest::newRow("rule: kg is the kilogram, though kG exists")
+        << convert({"2.5", "kg", "g"}) << 0 << "2500" << QStringList();
+    QTest::newRow("rule: t is the tonne, though T exists")
+        << convert({"1.5", "t", "kg"}) << 0 << "1500" << QStringList();
+    QTest::newRow("rule: KG is kg or kG, so neither")
+        << convert({"1", "KG", "lb"}) << 2 << QString()
+        << QStringList{"no unit is written 'KG'", "Kilogram (kg)", "Kilogauss (kG)"};
+    QTest::newRow("rule: another case of one unit")
+        << convert({"30", "PSI", "bar"}) << 0 << "2.06842718795051" << QStringList();
+    QTest::newRow("rule: two letters start no word") << convert({"1", "ki", "m"}) << 2 << QString()
+                                                     << QStringList{"no converter has a unit 'ki'"};
+
+    // b is the bit and B the byte, in every prefix and rate.
+    QTest::newRow("bit: kb is the kilobit")
+        << convert({"1", "kb", "bits"}) << 0 << "1000" << QStringList();
+    QTest::newRow("bit: kB is the kilobyte")
+        << convert({"1", "kB", "bits"}) << 0 << "8000" << QStringList();
+    QTest::newRow("bit: b and B") << convert({"16", "b", "B"}) << 0 << "2" << QStringList();
+    QTest::newRow("bit: Gb and GB") << convert({"1", "GB", "Gb"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: kbps and kBps")
+        << convert({"1", "kBps", "kbps"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: Mb/s and MB/s")
+        << convert({"1", "MB/s", "Mb/s"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: bps and Bps") << convert({"1", "Bps", "bps"}) << 0 << "8" << QStringList();
+    QTest::newRow("bit: Kib, a form of Kibit")
+        << convert({"1", "Kib", "b"}) << 0 << "1024" << QStringList();
+
+    // SI prefixes on the units a converter holds, with the exact factor of the base.
+    QTest::newRow("prefix: mSv") << convert({"20", "mSv", "rem"}) << 0 << "2" << QStringList();
+    QTest::newRow("prefix: kΩ and MΩ")
+        << convert({"4700", "kΩ", "MΩ"}) << 0 << "4.7" << QStringList();
+    QTest::newRow("prefix: µs and us") << convert({"1", "µs", "us"}) << 0 << "1" << QStringList();
+    QTest::newRow("prefix: us, a listed unit")
+        << convert({"1500", "us", "ms"}) << 0 << "1.5" << QStringList();
+    QTest::newRow("prefix: in words")
+        << convert({"1", "kilohm", "ohms"}) << 0 << "1000" << QStringList();
+    QTest::newRow("prefix: no decibyte") << convert({"1", "dB", "B"}) << 2 << QString()
+                                         << QStringList{"no converter has a unit 'dB'"};
+
+    // The kinds that no factor joins, by their formulas.
+    QTest::newRow("formula: L/100 km to mpg")
+        << convert({"10", "L/100km", "mpg"}) << 0 << "23.5214583333333" << QStringList();
+    QTest::newRow("formula: miles per gallon UK to L/100 km")
+        << convert({"50", "miles per gallon UK", "l/100 km"}) << 0 << "5.64961872663644"
+        << QStringList();
+    QTest::newRow("formula: km/L to litres per 100 km")
+        << convert({"20", "km/L", "litres per 100 km"}) << 0 << "5" << QStringList();
+    QTest::newRow("formula: rpm to Hz")
+        << convert({"3000", "rpm", "Hz"}) << 0 << "50" << QStringList();
+    QTest::newRow("formula: kHz to rad/s")
+        << convert({"1", "kHz", "rad/s"}) << 0 << "6283.18530717959" << QStringList();
+    QTest::newRow("formula: rpm and rad/s, one converter")
+        << convert({"60", "rpm", "rev/s"}) << 0 << "1" << QStringList();
+    QTest::newRow("formula: % to ppm")
+        << convert({"0.5", "%", "ppm"}) << 0 << "5000" << QStringList();
+    QTest::newRow("formula: ppb to per mille")
+        << convert({"250", "ppb", "‰"}) << 0 << "0.00025" << QStringList();
+    QTest::newRow("formula: no economy of nothing")
+        << convert({"0", "L/100km", "mpg"}) << 1 << QString() << QStringList{"has no value in mpg"};
+
+    // The forms people write, derived: plurals, dots, qualifiers, phrases, exponents, products.
+    QTest::newRow("derived: knots")
+        << convert({"1", "knots", "km/h"}) << 0 << "1.852" << QStringList();
+    QTest::newRow("derived: in. and lb.")
+        << convert({"12", "in.", "ft"}) << 0 << "1" << QStringList();
+    QTest::newRow("derived: sq. ft.")
+        << convert({"1", "sq. ft.", "m2"}) << 0 << "0.09290304" << QStringList();
+    QTest::newRow("derived: imperial gallon")
+        << convert({"1", "imperial gallon", "L"}) << 0 << "4.54609" << QStringList();
+    QTest::newRow("derived: pints UK")
+        << convert({"2", "pints UK", "L"}) << 0 << "1.1365225" << QStringList();
+    QTest::newRow("derived: BTU/h")
+        << convert({"1", "BTU/h", "W"}) << 0 << "0.293071070172222" << QStringList();
+    QTest::newRow("derived: BTU per hour, and the watt's plural")
+        << convert({"1000", "BTU per hour", "watts"}) << 0 << "293.071070172222" << QStringList();
+    QTest::newRow("derived: kg m^-3 and g/cm^3")
+        << convert({"1000", "kg m^-3", "g/cm^3"}) << 0 << "1" << QStringList();
+    QTest::newRow("derived: m/s^2 and ft·s⁻²")
+        << convert({"1", "m/s^2", "ft·s⁻²"}) << 0 << "3.28083989501312" << QStringList();
+    QTest::newRow("derived: N·m and lbf in")
+        << convert({"1", "N·m", "lbf in"}) << 0 << "8.85074579132718" << QStringList();
+    QTest::newRow("derived: kilometres per hour")
+        << convert({"36", "kilometres per hour", "metres per second"}) << 0 << "10"
+        << QStringList();
+    QTest::newRow("derived: a sign with nothing after it")
+        << convert({"1", "kg/", "g"}) << 2 << QString()
+        << QStringList{"no converter has a unit 'kg/'"};
 
     // Case tells units apart only where it does.
     QTest::newRow("case: MJ as written")
@@ -123,8 +227,7 @@ void CommandWordsTest::words_data()
         << convert({"1", "ML", "L"}) << 0 << "1000000" << QStringList();
     QTest::newRow("case: lower case where it tells nothing apart")
         << convert({"1", "kwh", "mj"}) << 2 << QString()
-        << QStringList{"'mj' fits several units of Energy", "write MJ --converter 3",
-                       "write mJ --converter 3"};
+        << QStringList{"no unit is written 'mj'", "write mJ --converter 3"};
     QTest::newRow("case: a name in words, in any case")
         << convert({"1", "Light Second", "km"}) << 0 << "299792.458" << QStringList();
     QTest::newRow("case: a name in words, capitals inside")
@@ -272,6 +375,22 @@ void CommandWordsTest::words_data()
     QTest::newRow("temperature: the degree sign of its own")
         << convert({"100", "\u2103", "K"}) << 0 << "373.15" << QStringList();
 
+    // The notes of the defaults silenced; an empty converter said to be empty.
+    QTest::newRow("quiet: -q") << QStringList{"-q", "--convert", "1", "foot", "m"} << 0 << "0.3048"
+                               << QStringList();
+    QTest::newRow("quiet: --quiet after the command")
+        << QStringList{"--convert", "1", "gallon", "l", "--quiet"} << 0 << "3.785411784"
+        << QStringList();
+    QTest::newRow("quiet: a refusal is still told")
+        << QStringList{"--quiet", "--convert", "1", "ton", "kg"} << 2 << QString()
+        << QStringList{"'ton' fits several units of Mass"};
+    QTest::newRow("empty: --list of an empty converter")
+        << QStringList{"--list", "99"} << 2 << QString()
+        << QStringList{"converter 99 is empty: it has no unit"};
+    QTest::newRow("empty: --converter of an empty converter")
+        << QStringList{"--convert", "1", "m", "ft", "--converter", "34"} << 2 << QString()
+        << QStringList{"converter 34 is empty: it has no unit"};
+
     // "--" ends the options.
     QTest::newRow("--: a negative value") << QStringList{"--convert", "--", "-5", "m", "ft"} << 0
                                           << "-16.4041994750656" << QStringList();
@@ -296,6 +415,64 @@ void CommandWordsTest::words()
 {
     QFETCH(QStringList, arguments);
     checkAnswer(test::runCommandLine(m_data->path(), arguments));
+}
+
+// A refusal offers what to type instead: the names nearest in spelling, the unit of the other
+// word's kind that a short word may mean, and the way to see a converter; never a unit of another
+// size by letter case.
+void CommandWordsTest::refusalsHelp_data()
+{
+    QTest::addColumn<QStringList>("words"); // VALUE FROM TO
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("neverTold");
+
+    QTest::newRow("spelling: kilogrm")
+        << QStringList{"1", "kilogrm", "lb"}
+        << QStringList{"no converter has a unit 'kilogrm'; it may be:",
+                       "  Kilogram (kg)  (Mass, converter 7): write kg --converter 7",
+                       "corvane --list NAME shows the units of a converter"}
+        << QStringList();
+    QTest::newRow("spelling: nothing near")
+        << QStringList{"1", "zorkmid", "m"}
+        << QStringList{"no converter has a unit 'zorkmid'; corvane --list NAME shows the units of "
+                       "a converter"}
+        << QStringList{"may be"};
+    QTest::newRow("other kind: pt the pint or the point")
+        << QStringList{"1", "pt", "mm"}
+        << QStringList{"no converter has both 'pt' and 'mm': a volume and a length",
+                       "write 'Pint (US liquid)' --converter 12",
+                       "'pt' of the other word's kind may be:",
+                       "  Point (PostScript, 1/72 in)  (Length, converter 6): write 'Point "
+                       "(PostScript, 1/72 in)' --converter 6"}
+        << QStringList();
+    QTest::newRow("other kind: kt the kilotonne or the knot")
+        << QStringList{"1", "kt", "km/h"}
+        << QStringList{"a mass and a speed", "write kt --converter 7",
+                       "  Knot (kn)  (Speed, converter 10): write kn --converter 10"}
+        << QStringList();
+    QTest::newRow("other kind: mb the millibar, never MB")
+        << QStringList{"1", "mb", "hPa"}
+        << QStringList{"no converter has a unit 'mb'; it may be:",
+                       "  Millibar (mbar)  (Pressure, converter 9): write mbar --converter 9"}
+        << QStringList{"Megabyte", "Megabit"};
+    QTest::newRow("converter named: nearest in it")
+        << QStringList{"1", "metre", "fot", "--converter", "6"}
+        << QStringList{"Length has no unit 'fot'", "'fot' may be:", "Foot (ft)"}
+        << QStringList{"Pressure"};
+}
+
+void CommandWordsTest::refusalsHelp()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, neverTold);
+    const auto answer = test::runCommandLine(m_data->path(), QStringList{"--convert"} + words);
+    QCOMPARE(answer.code, 2);
+    QCOMPARE(answer.out, QString());
+    for (const QString& text : told)
+        QVERIFY2(answer.err.contains(text), qPrintable(answer.err));
+    for (const QString& text : neverTold)
+        QVERIFY2(!answer.err.contains(text), qPrintable(answer.err));
 }
 
 // The user's own names decide, not the shipped ones: a unit renamed, copied into a converter of

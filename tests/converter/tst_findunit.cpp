@@ -283,6 +283,9 @@ private slots:
         QTest::newRow("group 1, double click")
             << "psi" << Choose::DoubleClick << kPressure << 1 << kPressure << 22;
         QTest::newRow("group 2") << "gray (gy)" << Choose::Enter << kAbsorbedDose << 2 << 1 << 0;
+        // A prefixed unit that the sheet does not list opens at its base unit, the sievert.
+        QTest::newRow("a prefix on an SI unit, under its base")
+            << "mSv" << Choose::Enter << kAbsorbedDose << 2 << 1 << 7;
         QTest::newRow("far down a full converter")
             << "farthingale" << Choose::DoubleClick << kFull << kFullGroup << kFullSlot << 40;
         QTest::newRow("a converter's title")
