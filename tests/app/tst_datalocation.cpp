@@ -316,7 +316,8 @@ private slots:
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")}
                             << QStringLiteral("Example: Crvnw --convert 30 psi bar");
         QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
-                                   << QStringLiteral("%1 %2").arg(kApplicationTitle, kVersionText);
+                                   << QStringLiteral("Crvnw (%1) %2")
+                                          .arg(kApplicationTitle, kVersionText.section(u' ', -1));
         QTest::newRow("conversion") << QStringList{QStringLiteral("--convert"), QStringLiteral("1"),
                                                    QStringLiteral("mile"), QStringLiteral("km")}
                                     << QStringLiteral("1.609344");

@@ -195,8 +195,9 @@ private slots:
     void changesByTheProgramDoNotConvert()
     {
         Fixture f;
+        // Only a text the program sets; the user's paste or drop (QLineEdit::insert) converts.
         f.window->dB->setText(QStringLiteral("100"));
-        f.window->dBm->insert(QStringLiteral("10"));
+        f.window->dBm->setText(QStringLiteral("10"));
         QCOMPARE(f.window->dB->text(), QStringLiteral("100"));
         QCOMPARE(f.window->dBm->text(), QStringLiteral("10"));
     }

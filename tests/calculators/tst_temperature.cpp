@@ -273,8 +273,9 @@ private slots:
     void changesByTheProgramDoNotConvert()
     {
         Fixture f;
+        // Only a text the program sets; the user's paste or drop (QLineEdit::insert) converts.
         f.window->C->setText(QStringLiteral("100"));
-        f.window->C->insert(QStringLiteral("0"));
+        f.window->C->setText(f.window->C->text() + QStringLiteral("0"));
         QCOMPARE(f.texts(), (QStringList{"1000", "", "", ""}));
     }
 

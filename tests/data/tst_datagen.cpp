@@ -406,10 +406,10 @@ private slots:
             << "aliases.txt:3: 'yd' would name 'Foot (ft)', 'Yard (yd)', not only 'Foot (ft)'";
         QTest::newRow("another unit's name")
             << QByteArray("# words\nLength | Foot (ft) | metre\n")
-            << "aliases.txt:2: an alias makes 'metre' name 'Foot (ft)' instead of 'Metre (m)'";
+            << "aliases.txt:2: 'metre' would name 'Metre (m)', 'Foot (ft)', not only 'Foot (ft)'";
         QTest::newRow("a word with a meaning that is the norm")
             << QByteArray("Length | Metre (m) | yard\n")
-            << "aliases.txt:1: an alias makes 'yard' name 'Metre (m)' instead of 'Yard (yd)'";
+            << "aliases.txt:1: 'yard' would name 'Yard (yd)', not only 'Metre (m)'";
         QTest::newRow("another unit's alias")
             << QByteArray("Length | Foot (ft) | ftyd\nLength | Yard (yd) | ftyd\n")
             << "aliases.txt:2: 'ftyd' would name 'Foot (ft)', 'Yard (yd)'";
