@@ -3,6 +3,7 @@
 #include "core/Product.h"
 #include "store/DataFile.h"
 #include "store/Journal.h"
+#include "support/OtherUser.h"
 #include "support/ProgramProcess.h"
 #include "support/TestDataFile.h"
 
@@ -94,37 +95,8 @@ QList<int> convertersWithTitles(const QString& dataPath)
     return numbers;
 }
 
-constexpr uid_t kOtherUser = 65534; // nobody
-
-// A process that holds a named pipe open, as another user's would: it opens both ends (so that
-// the open never waits), becomes the other user when the test runs as root, and sleeps.
-class PipeHolder
-{
-public:
-    explicit PipeHolder(const QByteArray& path) : m_pid(::fork())
-    {
-        if (m_pid == 0) {
-            if (::open(path.constData(), O_RDWR) < 0)
-                ::_exit(1);
-            if (::geteuid() == 0 && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
-                ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-    }
-    ~PipeHolder()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    PipeHolder(const PipeHolder&) = delete;
-    PipeHolder& operator=(const PipeHolder&) = delete;
-
-private:
-    pid_t m_pid;
-};
+using test::kOtherUser;
+using test::PipeHolder;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "store/WholeFiles.h"
 #include "support/Harness.h"
+#include "support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,8 @@ using namespace crvn;
 namespace
 {
 
-constexpr uid_t kOtherUser = 65534; // nobody
+using test::kOtherUser;
+using test::PipeHolder;
 constexpr qint64 kLimit = 1 << 20;
 const QByteArray kDataBytes = QByteArray("CRVN2000 the data file, never to be changed\n");
 const QByteArray kVictimBytes = QByteArray("# the user's own notes\n");
@@ -112,39 +114,6 @@ QMap<QString, QByteArray> contentsOf(const QString& root)
     }
     return contents;
 }
-
-// A child process that holds a named pipe open as another user would: it opens it (reading and
-// writing, so that the open itself never waits), takes on the other user's identity when the test
-// runs as root, and sleeps until it is ended.
-class PipeHolder
-{
-public:
-    explicit PipeHolder(const QByteArray& path)
-    {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int fd = ::open(path.constData(), O_RDWR);
-            if (fd < 0)
-                ::_exit(1);
-            if (::geteuid() == 0 && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
-                ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-    }
-    ~PipeHolder()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    PipeHolder(const PipeHolder&) = delete;
-    PipeHolder& operator=(const PipeHolder&) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
 
 // Exchanges two names of one folder with renameat2(RENAME_EXCHANGE) as fast as it can, until it
 // is destroyed.
