@@ -121,35 +121,24 @@ void pickFromTitleMenu(GeneralConverter& sheet, const QString& action,
                        QMap<QString, bool>* seen = nullptr)
 {
     bool shown = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        poll.stop();
+    const bool picked = pickFromContextMenu(sheet.UnitTitle, [&](QMenu& menu) {
         shown = true;
         QAction* chosen = nullptr;
-        for (QAction* a : menu->actions()) {
+        for (QAction* a : menu.actions()) {
             if (seen && !a->isSeparator())
                 (*seen)[actionKey(a)] = a->isEnabled();
             if (actionKey(a) == action)
                 chosen = a;
         }
-        if (chosen && chosen->isEnabled())
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-        else
-            QTest::keyClick(menu, Qt::Key_Escape); // keys go to the open menu
+        return chosen;
     });
-    poll.start();
-    // Through the window, as the desktop delivers it: the press brings the box's context menu.
-    QWidget* window = sheet.UnitTitle->window();
-    const QPoint at = sheet.UnitTitle->mapTo(window, sheet.UnitTitle->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
-    QTRY_VERIFY(shown);
-    // Once the menu has gone, the desktop gives the window back the activation it had.
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    QVERIFY(makeActive(window));
+    QVERIFY(shown);
+    if (!picked) {
+        // Nothing was picked: the menu was closed, and the window is made active again.
+        QWidget* window = sheet.UnitTitle->window();
+        window->activateWindow();
+        QVERIFY(makeActive(window));
+    }
 }
 
 // The title that a converter's title record holds, trimmed.

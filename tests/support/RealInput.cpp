@@ -151,14 +151,9 @@ bool typeInto(QWidget* box, const QString& text, Typing how)
     return realKeyClicks(text);
 }
 
-bool pasteInto(QWidget* box, const QString& text)
+bool pickFromContextMenu(QWidget* area, const std::function<QAction*(QMenu&)>& pick)
 {
-    if (!box || !typeInto(box, QString(), Typing::AtClick) ||
-        !realKeyClick(Qt::Key_A, Qt::ControlModifier))
-        return false;
-    auto* scrollArea = qobject_cast<QAbstractScrollArea*>(box);
-    QWidget* area = scrollArea ? scrollArea->viewport() : box;
-    QApplication::clipboard()->setText(text);
+    bool shown = false;
     bool picked = false;
     QTimer poll;
     poll.setInterval(5);
@@ -167,28 +162,43 @@ bool pasteInto(QWidget* box, const QString& text)
         if (!menu || !menu->isVisible())
             return;
         poll.stop();
-        // The menu's Paste, by the shortcut it shows in any language.
-        const QString paste =
-            u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* action : menu->actions()) {
-            if (action->text().endsWith(paste) && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                picked = true;
-                return;
-            }
+        shown = true;
+        if (QAction* action = pick(*menu); action && action->isEnabled()) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            picked = true;
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape); // keys go to the open menu
         }
-        QTest::keyClick(menu, Qt::Key_Escape); // keys go to the open menu
     });
     poll.start();
-    // Through the window, as the desktop delivers it: the press brings the box's context menu.
-    QWidget* window = box->window();
+    // Through the window, as the desktop delivers it: the press brings the context menu.
+    QWidget* window = area->window();
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
                       area->mapTo(window, area->rect().center()));
-    if (!QTest::qWaitFor([&] { return !poll.isActive() && !QApplication::activePopupWidget(); }))
+    if (!QTest::qWaitFor([&] { return shown && !QApplication::activePopupWidget(); }))
         return false;
     // Once the menu has gone, the desktop gives the window back the activation it had.
     window->activateWindow();
     return picked && QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
+}
+
+bool pasteInto(QWidget* box, const QString& text)
+{
+    if (!box || !typeInto(box, QString(), Typing::AtClick) ||
+        !realKeyClick(Qt::Key_A, Qt::ControlModifier))
+        return false;
+    QApplication::clipboard()->setText(text);
+    auto* scrollArea = qobject_cast<QAbstractScrollArea*>(box);
+    return pickFromContextMenu(scrollArea ? scrollArea->viewport() : box, [](QMenu& menu) {
+        // The menu's Paste, by the shortcut it shows in any language.
+        const QString paste =
+            u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu.actions()) {
+            if (action->text().endsWith(paste))
+                return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    });
 }
 
 bool clickScrollBar(QScrollBar* bar, ScrollBarPart part)

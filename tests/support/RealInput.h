@@ -3,6 +3,10 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
+class QAction;
+class QMenu;
 class QScrollBar;
 class QWidget;
 
@@ -37,6 +41,12 @@ enum class Typing {
 // makes it active first, as the desktop does. False when the click does not give the box the
 // keyboard focus or a key cannot be delivered.
 bool typeInto(QWidget* box, const QString& text, Typing how = Typing::Replace);
+
+// Right-clicks the middle of `area` through its window, as the desktop delivers the click, and
+// clicks with the mouse the action of the context menu that opens which `pick` returns (none or a
+// disabled one: the menu is closed with Escape). True when an action was clicked and the window
+// is active again.
+bool pickFromContextMenu(QWidget* area, const std::function<QAction*(QMenu&)>& pick);
 
 // Puts `text` on the clipboard, clicks into a box (one line or several), selects its text with
 // Ctrl+A and pastes over it with the box's own context menu, picked with the mouse: a change of the
