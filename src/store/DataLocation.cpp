@@ -212,6 +212,14 @@ UserCopy makeUserCopy(const DataLocation& location)
         return failed(errno);
 
     const QByteArray folder = directoryOf(location.path);
+    // A folder that others may write without the sticky bit lets them move the user's data
+    // folder away and put one of theirs in its place: the copy is not made in one.
+    if (const QByteArray parent = directoryOf(folder); ::stat(parent.constData(), &info) == 0 &&
+                                                       (info.st_mode & S_IWOTH) &&
+                                                       !(info.st_mode & S_ISVTX))
+        return {UserCopy::Status::Failed,
+                QStringLiteral("other users may change %1, where your data folder would be made")
+                    .arg(QFile::decodeName(parent))};
     if (!makeFolders(folder))
         return failed(errno);
     if (::lstat(folder.constData(), &info) != 0)

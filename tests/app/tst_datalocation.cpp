@@ -307,6 +307,43 @@ private slots:
         QVERIFY(QDir(foreign).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
+    // The folder the data folder is made in: one that others may write lets them swap the
+    // user's data folder for theirs, unless its sticky bit keeps them from it.
+    void sharedDataHome_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("others may write") << 0777 << true;
+        QTest::newRow("others may write, sticky") << 01777 << false;
+        QTest::newRow("the user's own") << 0700 << false;
+    }
+    void sharedDataHome()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, refused);
+        const User user;
+        if (!user.second)
+            QSKIP("needs a second user: run as root");
+        Install install(user);
+        install.ship();
+        const QString xdg = install.path("xdg");
+        QCOMPARE(::chmod(QFile::encodeName(xdg).constData(), mode_t(mode)), 0);
+        if (mode != 0700) // a shared folder belongs to someone else
+            QCOMPARE(::chown(QFile::encodeName(xdg).constData(), 0, 0), 0);
+        QCOMPARE(
+            install
+                .run({QStringLiteral("--export"), QStringLiteral("6"), QStringLiteral("six.txt")},
+                     QFile::encodeName(xdg))
+                .second,
+            0);
+        const auto [output, exitCode] = install.run(
+            {QStringLiteral("--import"), QStringLiteral("6"), QStringLiteral("six.txt")},
+            QFile::encodeName(xdg));
+        QCOMPARE(exitCode, refused ? 1 : 0);
+        QCOMPARE(output.contains(QLatin1String("other users may change")), refused);
+        QCOMPARE(QFileInfo::exists(xdg + QStringLiteral("/corvane2002")), !refused);
+    }
+
     void readingNeedsNoDataFileOfTheUsers_data()
     {
         QTest::addColumn<QStringList>("arguments");
