@@ -1090,12 +1090,21 @@ lookUpEverywhere(const UnitIndex& index, const QString& query, const UnitAliases
         return found;
     // The forms people write, derived: without dots and plurals, then as factors.
     const NameWords names = nameWordsOf(index);
+    const auto anyUnit = [](const std::vector<std::pair<int, UnitLookup>>& lookups) {
+        return std::any_of(lookups.begin(), lookups.end(),
+                           [](const auto& f) { return !f.second.units.empty(); });
+    };
     if (const QString plain = plainForm(query, names); plain != query.simplified()) {
         auto derived = lookUpAsTyped(index, plain, aliases);
         if (std::any_of(derived.begin(), derived.end(), [](const auto& f) {
                 return f.second.naming != Naming::WordStart && !f.second.units.empty();
             }))
             return derived;
+        // The singular may name no unit whole but start one, as the typed plural would if
+        // written in the singular ("pounds per square inch"): that reading stands where the
+        // text as typed names nothing.
+        if (!anyUnit(found))
+            found = std::move(derived);
     }
     // An SI prefix on a unit of a converter ("mSv", "kΩ", "µs").
     std::vector<std::pair<int, UnitLookup>> prefixed;

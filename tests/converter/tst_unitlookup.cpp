@@ -207,6 +207,8 @@ void TestUnitLookup::derivedForms_data()
     row("km per hour", "Speed", "Kilometre per hour (km/h)");
     row("BTU per hour", "Power", "Btu (IT) per hour (Btu/h)");
     row("BTU/h", "Power", "Btu (IT) per hour (Btu/h)");
+    row("pound per square inch", "Pressure", "Pound-force per square inch (psi)");
+    row("pounds per square inch", "Pressure", "Pound-force per square inch (psi)");
     row("m/s^2", "Acceleration", "Metre per second squared (m/s²)");
     row("m s^-2", "Acceleration", "Metre per second squared (m/s²)");
     row("m·s⁻²", "Acceleration", "Metre per second squared (m/s²)");
