@@ -112,7 +112,8 @@ start_xvfb 1280x1024
 window_line() { xwininfo -root -tree 2>/dev/null | grep '"Corvane 2002": ("Crvnw" "Crvnw")' | head -1; }
 shown_window() {
     local pid line width result=none
-    ASAN_OPTIONS=strict_string_checks=0:detect_leaks=0 QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
+    local log=$tmp/program.log status=0
+    ASAN_OPTIONS=strict_string_checks=0:detect_leaks=0 QT_QPA_PLATFORM=xcb "$1" >"$log" 2>&1 &
     pid=$!
     if wait_while_running "$pid" 60 "a window of the program shows" \
         sh -c "xwininfo -root -tree 2>/dev/null | grep -q '\"Corvane 2002\": (\"Crvnw\" \"Crvnw\")'" >&2; then
@@ -121,7 +122,12 @@ shown_window() {
         if [ "$width" -ge 640 ]; then result=main; else result=message; fi
     fi
     kill -TERM "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || status=$?
+    # A start that showed nothing says why: its exit status and what it wrote.
+    if [ "$result" = none ]; then
+        echo "the program ended with status $status, having written:" >&2
+        cat "$log" >&2
+    fi
     echo "$result"
 }
 
